@@ -1,0 +1,2 @@
+#include "lottocard.h"
+#include "game.h"

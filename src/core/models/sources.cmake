@@ -1,0 +1,12 @@
+# Records, their JSON forms, card grids and QR pictures. Paths relative to src/core/.
+set(FEROVINE_MODELS_SOURCES
+  models/error.h
+  models/ids.h models/ids.cpp
+  models/record.h
+  models/lottocard.h models/lottocard.cpp
+  models/cardgrid.cpp
+  models/qrcode.h models/qrcode.cpp
+  models/game.h models/game.cpp
+  models/prize.h models/prize.cpp
+  models/jsonforms.cpp
+)

@@ -1,0 +1,17 @@
+#include "qmlsetup.h"
+
+#include <QQmlEngine>
+
+namespace ferovine {
+
+QUrl mainQmlUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Ferovine/qml/Main.qml"));
+}
+
+void prepareQmlEngine(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+} // namespace ferovine

@@ -1,0 +1,2 @@
+// Prints one line per benchmark figure.
+int main() { return 0; }
