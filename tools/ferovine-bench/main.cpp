@@ -1,2 +1,18 @@
-// Prints one line per benchmark figure.
-int main() { return 0; }
+// ferovine-bench: prints one line per figure. Ratios are measured in the same
+// run, so they hold on a noisy machine where absolute times do not.
+#include "bench.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool all = args.size() < 2;
+    if (all || args.contains(QStringLiteral("cards")))
+        bench::cardFigures();
+    if (all || args.contains(QStringLiteral("store")))
+        bench::storeFigures();
+    return 0;
+}
