@@ -1,0 +1,77 @@
+#include "statistics.h"
+
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+
+namespace ferovine {
+
+void StatisticsTally::addGame(const Game &)
+{
+    ++m_stats.games;
+}
+
+void StatisticsTally::addCard(const LottoCard &card)
+{
+    ++m_stats.cards;
+    if (card.state == CardState::Sold) {
+        ++m_stats.soldCards;
+        m_stats.receipts += card.price.value_or(0.0);
+    }
+}
+
+void StatisticsTally::addPrize(const Prize &prize)
+{
+    ++m_stats.prizes;
+    m_stats.expenses += prize.purchasePrice;
+    if (prize.status == PrizeStatus::validated)
+        ++m_stats.validatedPrizes;
+}
+
+Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,
+                             const QList<Prize> &prizes)
+{
+    StatisticsTally tally;
+    for (const Game &game : games)
+        tally.addGame(game);
+    for (const LottoCard &card : cards)
+        tally.addCard(card);
+    for (const Prize &prize : prizes)
+        tally.addPrize(prize);
+    return tally.result();
+}
+
+std::optional<qint64> sharePercent(qint64 part, qint64 whole)
+{
+    if (whole < 1)
+        return std::nullopt;
+    // Integer arithmetic: a floating-point quotient turns some exact halves
+    // (23 of 40 is 57.5) into 57.4999... and rounds them the wrong way.
+    const qint64 twice = 200 * part;
+    const qint64 sign = twice < 0 ? -1 : 1;
+    const qint64 magnitude = (sign * twice + whole) / (2 * whole);
+    return sign * magnitude;
+}
+
+QString shareText(qint64 part, qint64 whole, const QString &suffix)
+{
+    const std::optional<qint64> share = sharePercent(part, whole);
+    return share ? QString::number(*share) + suffix : QString();
+}
+
+QString moneyText(double amount)
+{
+    return QString::number(amount, 'f', 2) + QStringLiteral("€");
+}
+
+bool moneyTextIsNonNegative(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.endsWith(QStringLiteral("€")))
+        digits.chop(1);
+    bool ok = false;
+    const double value = digits.trimmed().toDouble(&ok);
+    return !ok || value >= 0.0;
+}
+
+} // namespace ferovine

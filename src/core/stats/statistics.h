@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace ferovine {
+
+class BoxStore;
+class Game;
+class LottoCard;
+class Prize;
+
+// The figures shown on the dashboard.
+struct Statistics {
+    qint64 games = 0;
+    qint64 cards = 0;
+    qint64 soldCards = 0;         // cards whose state is exactly "Vendu"
+    double receipts = 0.0;        // sum of the sold cards' prices (absent counts 0)
+    double expenses = 0.0;        // sum of every prize's purchase price
+    qint64 prizes = 0;
+    qint64 validatedPrizes = 0;
+
+    double profit() const { return receipts - expenses; }
+    bool operator==(const Statistics &) const = default;
+};
+
+// Adds records one by one into the figures, so that callers can feed records
+// straight from a box without copying them into lists first.
+class StatisticsTally {
+public:
+    void addGame(const Game &game);
+    void addCard(const LottoCard &card);
+    void addPrize(const Prize &prize);
+    const Statistics &result() const { return m_stats; }
+
+private:
+    Statistics m_stats;
+};
+
+Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,
+                             const QList<Prize> &prizes);
+
+// Opens the games, cards and prizes boxes of `store` (in this order) and
+// computes the figures from their current values. The boxes stay open.
+// Throws whatever the store throws when a box cannot be opened or read.
+Statistics loadStatistics(BoxStore &store);
+
+// part / whole as a whole percentage, the exact half rounded away from zero
+// (1 of 8 gives 13). Absent when whole is below 1.
+std::optional<qint64> sharePercent(qint64 part, qint64 whole);
+
+// "67% vendus"-style text: the percentage followed by `suffix` ("% vendus");
+// empty when there is nothing to share.
+QString shareText(qint64 part, qint64 whole, const QString &suffix);
+
+inline const QString SoldShareSuffix = QStringLiteral("% vendus");
+inline const QString ValidatedShareSuffix = QStringLiteral("% validés");
+
+// An amount in euros: two decimals, a point, no grouping, "€" right after the
+// digits ("12.50€", "-3.00€"; a tiny negative amount gives "-0.00€").
+QString moneyText(double amount);
+
+// Reads a money text back (with or without its "€") and tells whether the
+// amount it shows is zero or more: "-0.00€" counts as zero. An unreadable
+// text counts as not negative.
+bool moneyTextIsNonNegative(const QString &text);
+
+} // namespace ferovine
