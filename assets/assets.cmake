@@ -1,0 +1,17 @@
+# Our own pictures and sounds, compiled into the QML module as
+# qrc:/Ferovine/assets/<path>. Included from src/CMakeLists.txt after the
+# ferovine_ui target exists. make_assets.sh regenerates the files.
+set(FEROVINE_ASSET_FILES
+  icon/icon.png
+  images/background.jpg
+  images/logo_paypal.png
+  images/flags/fr.png
+  sounds/notification_simple.wav
+)
+set(_ferovine_asset_paths)
+foreach(_asset IN LISTS FEROVINE_ASSET_FILES)
+  set(_path ${CMAKE_CURRENT_LIST_DIR}/${_asset})
+  set_source_files_properties(${_path} PROPERTIES QT_RESOURCE_ALIAS assets/${_asset})
+  list(APPEND _ferovine_asset_paths ${_path})
+endforeach()
+qt_add_resources(ferovine_ui ferovine_assets PREFIX /Ferovine FILES ${_ferovine_asset_paths})
