@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 
 namespace ferovine {
@@ -75,12 +75,15 @@ signals:
     void changed(const QString &key);
 
 private:
-    void set(const QString &key, const QVariant &value);
+    QJsonValue value(const QString &key) const;
+    void set(const QString &key, const QJsonValue &value);
+    // Writes the latest values; a failure is only reported on the console.
     void save();
 
     QString m_filePath;
-    mutable QMutex m_mutex;
-    QVariantHash m_values;
+    mutable QMutex m_mutex;  // guards m_values
+    QMutex m_saveMutex;      // one save at a time, each of the latest values
+    QJsonObject m_values;
 };
 
 } // namespace ferovine
