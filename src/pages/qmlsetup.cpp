@@ -1,5 +1,7 @@
 #include "qmlsetup.h"
 
+#include "fonts.h"
+
 #include <QQmlEngine>
 
 namespace ferovine {
@@ -12,6 +14,7 @@ QUrl mainQmlUrl()
 void prepareQmlEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    loadBundledFonts();
 }
 
 } // namespace ferovine

@@ -1,4 +1,8 @@
 # C++ page states of the QML module, relative to src/.
 set(FEROVINE_PAGE_SOURCES
   pages/qmlsetup.h pages/qmlsetup.cpp
+  pages/fonts.h pages/fonts.cpp
+  pages/materialcolor.h pages/materialcolor.cpp
+  pages/thememanager.h pages/thememanager.cpp
+  pages/lotoapp.h pages/lotoapp.cpp
 )

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Ferovine
 
+// The application frame: the navigator with the named routes of the six
+// pages, and the light and dark themes of the theme-mode manager.
 ApplicationWindow {
     id: app
     objectName: "lotoApp"
@@ -12,15 +14,72 @@ ApplicationWindow {
     width: 1280
     height: 800
     font.family: Theme.fontFamily
+    font.capitalization: Font.MixedCase
 
-    Material.theme: Material.Light
-    Material.primary: Theme.primary
-    Material.accent: Theme.primary
+    // Theme changes fade over 200 ms.
+    property color themePrimary: ThemeManager.primary
+    property color themeAccent: ThemeManager.accent
+    property color themeBackground: ThemeManager.dark ? Theme.darkBackground : Theme.lightBackground
+    Behavior on themePrimary { ColorAnimation { duration: Theme.themeAnimation } }
+    Behavior on themeAccent { ColorAnimation { duration: Theme.themeAnimation } }
+    Behavior on themeBackground { ColorAnimation { duration: Theme.themeAnimation } }
+
+    Material.theme: ThemeManager.dark ? Material.Dark : Material.Light
+    Material.primary: themePrimary
+    Material.accent: themeAccent
+    Material.background: themeBackground
+
+    // The root state runs the first-launch check before any page reads the preferences.
+    readonly property bool firstStart: LotoAppState.firstStart
+
+    // Route name -> page component; every push creates the page anew.
+    readonly property var routePages: ({
+        "/settings": settingsPage,
+        "/cardgenerator": cardsPage,
+        "/editor": editorPage,
+        "/loto": drawPage,
+        "/prizes": prizesPage
+    })
 
     StackView {
         id: navigator
         objectName: "navigator"
         anchors.fill: parent
-        initialItem: PlaceholderPage {}
+        initialItem: homePage
+    }
+
+    Connections {
+        target: LotoAppState
+        function onPushRequested(route) {
+            navigator.push(app.routePages[route])
+        }
+        function onPopRequested() {
+            navigator.pop()
+        }
+    }
+
+    Component {
+        id: homePage
+        PlaceholderPage {}
+    }
+    Component {
+        id: settingsPage
+        NotReadyPage { pageTitle: "Paramètres" }
+    }
+    Component {
+        id: cardsPage
+        NotReadyPage { pageTitle: "Ferovine - générateur de cartons" }
+    }
+    Component {
+        id: editorPage
+        NotReadyPage { pageTitle: "Ferovine - éditeur de parties" }
+    }
+    Component {
+        id: drawPage
+        NotReadyPage { pageTitle: "Ferovine - Tirages" }
+    }
+    Component {
+        id: prizesPage
+        NotReadyPage { pageTitle: "Ferovine - éditeur de lots" }
     }
 }

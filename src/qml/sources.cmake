@@ -3,6 +3,15 @@ set(FEROVINE_QML_FILES
   qml/Main.qml
   qml/Theme.qml
   qml/pages/PlaceholderPage.qml
+  qml/pages/NotReadyPage.qml
+  qml/components/Icon.qml
+  qml/components/TitleBar.qml
+  qml/components/FloatingMenuButton.qml
+  qml/components/TransientNotice.qml
+  qml/components/WarningDialog.qml
+  qml/components/SelectAllBar.qml
+  qml/components/SearchField.qml
+  qml/components/ChangesBanner.qml
 )
 set_source_files_properties(qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set(FEROVINE_QML_RESOURCES)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRgb>
+
+namespace ferovine {
+
+// A colour family: the colour itself and ten opaque shades keyed 50, 100,
+// 200, ..., 900 (shade 500 is the colour made opaque).
+struct MaterialSwatch {
+    QRgb primary = 0;          // the colour's own ARGB value, alpha included
+    QList<QRgb> shades;        // in the order of shadeKeys()
+
+    // 50, 100, 200, 300, 400, 500, 600, 700, 800, 900.
+    static const QList<int> &shadeKeys();
+    // The shade of `key`; the primary value for a key that is not a shade.
+    QRgb shade(int key) const;
+
+    bool operator==(const MaterialSwatch &) const = default;
+};
+
+// Builds the ten-shade family of `color`: shades below 500 move towards
+// white, shades above it towards black.
+MaterialSwatch createMaterialColor(const QColor &color);
+
+// The standard Material blue family (opaque 2196f3 and its shades).
+MaterialSwatch standardBlueSwatch();
+
+} // namespace ferovine

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// The title bar of a page: white text on the theme colour, with a back arrow
+// that closes the page.
+ToolBar {
+    id: bar
+
+    property string title
+    property bool showBack: true
+
+    // Emitted by the back arrow; by default the page is closed.
+    signal backClicked()
+
+    Material.background: Theme.primary
+    Material.foreground: Theme.onPrimary
+    implicitHeight: Theme.titleBarHeight
+
+    onBackClicked: LotoAppState.pop()
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.smallSpacing
+        anchors.rightMargin: Theme.spacing
+        spacing: Theme.smallSpacing
+
+        ToolButton {
+            objectName: "backButton"
+            visible: bar.showBack
+            contentItem: Icon {
+                name: "arrow_back"
+                color: Theme.onPrimary
+            }
+            onClicked: bar.backClicked()
+        }
+        Label {
+            objectName: "titleLabel"
+            text: bar.title
+            color: Theme.onPrimary
+            font.pixelSize: Theme.titleSize
+            font.weight: Font.Medium
+            elide: Label.ElideRight
+            Layout.fillWidth: true
+            Layout.leftMargin: bar.showBack ? 0 : Theme.spacing
+        }
+    }
+}
