@@ -1,0 +1,67 @@
+#include "typeadapter.h"
+
+#include "models/error.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+
+namespace ferovine {
+
+namespace {
+
+QString demangled(const char *name)
+{
+    int status = 0;
+    char *text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    QString result = QString::fromUtf8(status == 0 && text ? text : name);
+    std::free(text);
+    result.remove(QStringLiteral("ferovine::"));
+    return result;
+}
+
+} // namespace
+
+const TypeAdapter *AdapterTable::forValue(const Value &value) const
+{
+    if (const auto *record = value.getIf<std::shared_ptr<Record>>())
+        return byType(typeid(**record));
+    if (value.getIf<PrizeStatus>())
+        return byType(typeid(PrizeStatus));
+    return nullptr;
+}
+
+void AdapterTable::add(std::shared_ptr<const TypeAdapter> adapter)
+{
+    const int id = adapter->typeId();
+    if (id < 0 || id > MaxRecordTypeId)
+        throw Error(QStringLiteral("Record type id %1 is out of range: ids go from 0 to %2.")
+                        .arg(id)
+                        .arg(MaxRecordTypeId));
+    if (m_byId[id])
+        throw Error(QStringLiteral("There is already an adapter for record type id %1.").arg(id));
+    m_byId[id] = adapter.get();
+    m_adapters.push_back(std::move(adapter));
+}
+
+void AdapterRegistry::add(std::shared_ptr<const TypeAdapter> adapter)
+{
+    std::lock_guard lock(m_mutex);
+    auto next = std::make_shared<AdapterTable>(*m_table);
+    next->add(std::move(adapter));
+    m_table = std::move(next);
+}
+
+QString valueTypeName(const Value &value)
+{
+    return std::visit(
+        [](const auto &v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::shared_ptr<Record>>)
+                return demangled(typeid(*v).name());
+            else
+                return demangled(typeid(T).name());
+        },
+        value.data());
+}
+
+} // namespace ferovine
