@@ -1,0 +1,61 @@
+#include "cli.h"
+
+#include "models/error.h"
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "store/boxinspect.h"
+#include "store/boxstore.h"
+
+#include <QFileInfo>
+
+namespace cli {
+
+// ferovine-cli check [--dir D]: reads the three box files without changing
+// them. Exit status 1 when one of them is damaged.
+int runCheck(Arguments &args)
+{
+    const QString dir = args.takeDataDir();
+    args.expectNothingLeft();
+
+    ferovine::BoxStore store;
+    prepareStore(store, dir);
+    bool damaged = false;
+    for (const char *name : {ferovine::CardsBoxName, ferovine::GamesBoxName, ferovine::PrizesBoxName}) {
+        const QString path = store.boxFilePath(QString::fromLatin1(name));
+        const QString file = QFileInfo(path).fileName();
+        if (!QFileInfo::exists(path)) {
+            print(QStringLiteral("%1 : absent").arg(file));
+            continue;
+        }
+        ferovine::BoxFileReport r;
+        try {
+            r = ferovine::inspectBoxFile(path, *store.adapters());
+        } catch (const ferovine::Error &e) {
+            throw Failure(QStringLiteral("%1 : lecture impossible : %2").arg(file, e.message()));
+        }
+        print(QStringLiteral("%1 : %2 trames, %3 entrées, %4 remplacées, %5 supprimées, %6 octets")
+                  .arg(file)
+                  .arg(r.frames.size())
+                  .arg(r.liveEntries)
+                  .arg(r.supersededEntries)
+                  .arg(r.deletedEntries)
+                  .arg(r.fileSize));
+        if (r.errorAt) {
+            damaged = true;
+            print(QStringLiteral("  erreur de décodage à l'octet %1 : %2").arg(*r.errorAt).arg(r.error));
+        } else if (r.damagedTailAt) {
+            damaged = true;
+            print(QStringLiteral("  fin de fichier endommagée à partir de l'octet %1 (%2 octets perdus à la prochaine ouverture)")
+                      .arg(*r.damagedTailAt)
+                      .arg(r.fileSize - *r.damagedTailAt));
+        }
+        if (r.compactionFilePresent)
+            print(QStringLiteral("  un fichier de compactage est présent"));
+    }
+    print(damaged ? QStringLiteral("Des fichiers sont endommagés.")
+                  : QStringLiteral("Tous les fichiers sont sains."));
+    return damaged ? 1 : 0;
+}
+
+} // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace ferovine {
+class BoxStore;
+}
+
+namespace cli {
+
+// A failure that ends the command: the message goes to standard error as one
+// line and the process exits with `status`.
+struct Failure : std::runtime_error {
+    Failure(const QString &message, int exitStatus = 2)
+        : std::runtime_error(message.toStdString()), status(exitStatus) {}
+    int status;
+};
+
+// The words after the command name, with the options common to every command.
+class Arguments {
+public:
+    explicit Arguments(QStringList words) : m_words(std::move(words)) {}
+
+    // Takes "--name" away; true when it was there.
+    bool takeFlag(const QString &name);
+    // Takes "--name VALUE" (or "--name=VALUE") away.
+    std::optional<QString> takeOption(const QString &name);
+    // Takes the next word that is not an option.
+    std::optional<QString> takePositional();
+    // Fails on anything left over.
+    void expectNothingLeft() const;
+
+    // The data folder: --dir, else the documents folder. It must exist.
+    QString takeDataDir();
+
+private:
+    QStringList m_words;
+};
+
+// Points `store` at `dir` and registers the record adapters, as the
+// application does at start.
+void prepareStore(ferovine::BoxStore &store, const QString &dir);
+
+void print(const QString &line);
+
+// The commands. Each returns the exit status.
+int runStats(Arguments &args);
+int runCheck(Arguments &args);
+
+} // namespace cli

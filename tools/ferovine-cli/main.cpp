@@ -1,0 +1,64 @@
+// ferovine-cli: data care and scripted preparation, over the same core code
+// as the application.
+#include "cli.h"
+
+#include "models/error.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const char *const Usage =
+    "Usage : ferovine-cli <commande> [options]\n"
+    "\n"
+    "Commandes :\n"
+    "  stats [--json] [--dir DOSSIER]   chiffres du tableau de bord\n"
+    "  check [--dir DOSSIER]            vérifie les fichiers de données sans les modifier\n"
+    "\n"
+    "DOSSIER : dossier des données (par défaut, le dossier Documents).\n";
+
+void printError(const QString &message)
+{
+    std::fprintf(stderr, "ferovine-cli : %s\n", message.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ferovine"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ferovine"));
+
+    QStringList words = app.arguments().mid(1);
+    if (words.isEmpty() || words.first() == QLatin1String("--help") || words.first() == QLatin1String("-h")) {
+        std::fputs(Usage, words.isEmpty() ? stderr : stdout);
+        return words.isEmpty() ? 2 : 0;
+    }
+    const std::map<QString, std::function<int(cli::Arguments &)>> commands = {
+        {QStringLiteral("stats"), cli::runStats},
+        {QStringLiteral("check"), cli::runCheck},
+    };
+    const QString name = words.takeFirst();
+    const auto command = commands.find(name);
+    if (command == commands.end()) {
+        printError(QStringLiteral("commande inconnue : %1 (voir --help)").arg(name));
+        return 2;
+    }
+    cli::Arguments args(words);
+    try {
+        return command->second(args);
+    } catch (const cli::Failure &f) {
+        printError(QString::fromStdString(f.what()));
+        return f.status;
+    } catch (const ferovine::Error &e) {
+        printError(e.message());
+        return 2;
+    } catch (const std::exception &e) {
+        printError(QString::fromStdString(e.what()));
+        return 2;
+    }
+}
