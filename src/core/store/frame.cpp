@@ -23,9 +23,7 @@ BoxKey readKey(ValueReader &r)
     case 1: {
         const quint8 size = r.readByte();
         const QByteArray bytes = r.readBytes(size);
-        if (!isValidUtf8(bytes.constData(), bytes.size()))
-            throw Error(QStringLiteral("Cannot read text: the bytes are not valid UTF-8."));
-        return BoxKey(QString::fromUtf8(bytes));
+        return BoxKey(decodeUtf8(bytes.constData(), bytes.size()));
     }
     default:
         throw Error(QStringLiteral("Unsupported key type. Frame might be corrupted."));

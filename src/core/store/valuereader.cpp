@@ -3,6 +3,7 @@
 #include "models/error.h"
 #include "typeadapter.h"
 
+#include <QStringDecoder>
 #include <cmath>
 
 namespace ferovine {
@@ -22,8 +23,7 @@ qint64 ValueReader::toInteger(double v)
 {
     // -2^63 <= v < 2^63; NaN fails both tests.
     if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
-        throw Error(QStringLiteral("Cannot read integer: the stored number %1 is out of range.")
-                        .arg(v));
+        throw Error(QStringLiteral("Cannot read integer: the stored number is out of range."));
     return qint64(v); // truncates toward zero
 }
 
@@ -42,9 +42,17 @@ QString ValueReader::readText()
     }
     if (ascii)
         return QString::fromLatin1(p, size);
-    if (!isValidUtf8(p, size))
+    return decodeUtf8(p, size);
+}
+
+QString decodeUtf8(const char *data, qsizetype size)
+{
+    if (!isValidUtf8(data, size))
         throw Error(QStringLiteral("Cannot read text: the bytes are not valid UTF-8."));
-    return QString::fromUtf8(p, size);
+    // A leading byte order mark is part of the text: keep it.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
 }
 
 QByteArray ValueReader::readBytes(qsizetype size)
@@ -153,10 +161,8 @@ Value ValueReader::readKind(quint8 kind)
                 const quint8 size = readByte();
                 need(size);
                 const char *p = m_data + m_pos;
-                if (!isValidUtf8(p, size))
-                    throw Error(QStringLiteral("Cannot read text: the bytes are not valid UTF-8."));
                 m_pos += size;
-                refs.append({std::move(box), BoxKey(QString::fromUtf8(p, size))});
+                refs.append({std::move(box), BoxKey(decodeUtf8(p, size))});
             } else {
                 throw Error(QStringLiteral("Unsupported key type. Frame might be corrupted."));
             }

@@ -87,5 +87,8 @@ private:
 // True when `data` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points above U+10FFFF).
 bool isValidUtf8(const char *data, qsizetype size);
+// The text of well-formed UTF-8 bytes, a leading byte order mark included.
+// Throws Error for bytes that are not UTF-8.
+QString decodeUtf8(const char *data, qsizetype size);
 
 } // namespace ferovine
