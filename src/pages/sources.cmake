@@ -5,4 +5,5 @@ set(FEROVINE_PAGE_SOURCES
   pages/materialcolor.h pages/materialcolor.cpp
   pages/thememanager.h pages/thememanager.cpp
   pages/lotoapp.h pages/lotoapp.cpp
+  pages/homepage.h pages/homepage.cpp
 )

@@ -12,6 +12,13 @@ set(FEROVINE_QML_FILES
   qml/components/SelectAllBar.qml
   qml/components/SearchField.qml
   qml/components/ChangesBanner.qml
+  qml/components/StatCard.qml
+  qml/components/DashboardBanner.qml
+  qml/components/WelcomeDialog.qml
+  qml/components/DonationDialog.qml
+  qml/components/AboutDialog.qml
+  qml/components/TutorialsDialog.qml
+  qml/pages/HomePage.qml
 )
 set_source_files_properties(qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set(FEROVINE_QML_RESOURCES)

@@ -3,6 +3,7 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
+#include "store/boxstore.h"
 
 namespace ferovine {
 
@@ -38,6 +39,24 @@ Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &c
         tally.addCard(card);
     for (const Prize &prize : prizes)
         tally.addPrize(prize);
+    return tally.result();
+}
+
+Statistics loadStatistics(BoxStore &store)
+{
+    const std::shared_ptr<Box> games = store.open(QString::fromLatin1(GamesBoxName));
+    const std::shared_ptr<Box> cards = store.open(QString::fromLatin1(CardsBoxName));
+    const std::shared_ptr<Box> prizes = store.open(QString::fromLatin1(PrizesBoxName));
+    StatisticsTally tally;
+    for (const Value &value : games->values())
+        if (const auto game = value.record<Game>())
+            tally.addGame(*game);
+    for (const Value &value : cards->values())
+        if (const auto card = value.record<LottoCard>())
+            tally.addCard(*card);
+    for (const Value &value : prizes->values())
+        if (const auto prize = value.record<Prize>())
+            tally.addPrize(*prize);
     return tally.result();
 }
 

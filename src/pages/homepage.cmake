@@ -1,0 +1,13 @@
+# Build settings of the dashboard's links (web site, donation pages, contact),
+# written into a generated header for pages/homepage.cpp.
+set(FEROVINE_WEBSITE "https://www.ferovine.fr" CACHE STRING
+  "Web site with the legal pages and the video tutorials (scheme and host)")
+set(FEROVINE_PAYPAL_ACCOUNT "dons@ferovine.fr" CACHE STRING
+  "Receiving account of the PayPal donation page")
+set(FEROVINE_KOFI_PAGE "https://ko-fi.com/ferovine" CACHE STRING
+  "The maker's page on Ko-fi")
+set(FEROVINE_CONTACT_EMAIL "contact@ferovine.fr" CACHE STRING
+  "Contact address shown in the welcome dialog")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/homepage_links.h.in
+  ${CMAKE_CURRENT_BINARY_DIR}/generated/homepage_links.h @ONLY)
+target_include_directories(ferovine_ui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)

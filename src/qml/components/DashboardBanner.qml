@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// A dismissible banner of the dashboard: a rounded box tinted with its
+// colour, an icon and a title, a close cross at the right end, and the
+// items given as children under the title.
+Rectangle {
+    id: banner
+
+    property color tint: Theme.primary
+    property string icon
+    property string title
+    property string closeObjectName: "closeBanner"
+    default property alias content: body.data
+
+    signal closeClicked()
+
+    implicitHeight: layout.implicitHeight + 2 * 20
+    radius: Theme.radius
+    color: Theme.dark ? Qt.rgba(tint.r, tint.g, tint.b, 0.16) : Qt.rgba(tint.r, tint.g, tint.b, 0.09)
+    border.width: 1
+    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.35)
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: Theme.largeSpacing
+        anchors.rightMargin: Theme.smallSpacing
+        anchors.topMargin: 20
+        anchors.bottomMargin: 20
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Icon {
+                name: banner.icon
+                size: 24
+                color: banner.tint
+            }
+            Label {
+                Layout.fillWidth: true
+                text: banner.title
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: banner.tint
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: banner.closeObjectName
+                Layout.topMargin: -10
+                Layout.bottomMargin: -10
+                contentItem: Icon {
+                    name: "close"
+                    size: 20
+                    color: Theme.grey600
+                }
+                ToolTip.visible: hovered
+                ToolTip.text: "Fermer"
+                onClicked: banner.closeClicked()
+            }
+        }
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            Layout.rightMargin: Theme.spacing
+            spacing: 4
+        }
+    }
+}

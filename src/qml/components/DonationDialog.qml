@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// Why and how to give: the reasons, then the two ways of giving.
+Dialog {
+    id: dialog
+
+    property color accent: Theme.primary
+
+    signal kofiClicked()
+    signal paypalClicked()
+
+    objectName: "donationDialog"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(620, (parent ? parent.width : 620) - 2 * Theme.largeSpacing)
+    height: Math.min(implicitHeight, (parent ? parent.height : 700) - 2 * Theme.largeSpacing)
+    padding: Theme.largeSpacing
+
+    header: RowLayout {
+        spacing: 12
+        Icon {
+            Layout.leftMargin: Theme.largeSpacing
+            Layout.topMargin: Theme.largeSpacing
+            name: "volunteer_activism"
+            size: 28
+            color: dialog.accent
+        }
+        Label {
+            Layout.topMargin: Theme.largeSpacing
+            Layout.fillWidth: true
+            text: "Faire un don"
+            font.pixelSize: 22
+            font.bold: true
+        }
+    }
+
+    contentItem: ScrollView {
+        id: scroller
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: Theme.largeSpacing
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: reasons.implicitHeight + 2 * 20
+                radius: Theme.radius
+                color: Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.08)
+                border.width: 1
+                border.color: Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.25)
+
+                ColumnLayout {
+                    id: reasons
+                    anchors.fill: parent
+                    anchors.margins: 20
+                    spacing: 10
+
+                    RowLayout {
+                        spacing: 10
+                        Icon { name: "info"; size: 22; color: dialog.accent }
+                        Label {
+                            text: "Pourquoi faire un don ?"
+                            font.pixelSize: 16
+                            font.bold: true
+                        }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Cette application gratuite et sans pub à été développée volontairement "
+                              + "pour les associations dans le but de maximiser les profits."
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "En faisant un don, vous participez activement au développement de "
+                              + "mises à jour et frais tels que l'hébergement."
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "L'ensemble des bénéfices receuillis seront reversés à une association."
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        color: Theme.success
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "Choisissez votre méthode de don"
+                font.pixelSize: 16
+                font.weight: Font.Medium
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: Theme.spacing
+
+                Button {
+                    objectName: "kofiButton"
+                    highlighted: true
+                    Material.accent: "#29abe0"
+                    Material.elevation: 2
+                    leftPadding: 18
+                    rightPadding: 18
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Icon { name: "local_cafe"; size: 20; color: "white" }
+                        Label {
+                            text: "Soutenir sur Ko-fi"
+                            color: "white"
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                        }
+                    }
+                    onClicked: dialog.kofiClicked()
+                }
+                Button {
+                    objectName: "paypalButton"
+                    Material.background: "white"
+                    Material.elevation: 2
+                    leftPadding: 18
+                    rightPadding: 18
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Image {
+                            source: "qrc:/Ferovine/assets/images/logo_paypal.png"
+                            sourceSize.height: 48
+                            Layout.preferredHeight: 24
+                            Layout.preferredWidth: 24 * implicitWidth / Math.max(1, implicitHeight)
+                            fillMode: Image.PreserveAspectFit
+                        }
+                        Label {
+                            text: "Faire un don"
+                            color: "#212121"
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                        }
+                    }
+                    onClicked: dialog.paypalClicked()
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        padding: Theme.spacing
+        Button {
+            objectName: "donationClose"
+            text: "Fermer"
+            flat: true
+            Material.foreground: dialog.accent
+            onClicked: dialog.close()
+        }
+    }
+}

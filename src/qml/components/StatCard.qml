@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Ferovine
+
+// One statistic of the dashboard: a rounded box tinted with its colour, the
+// icon and the title on top (with an optional badge at the right end), and
+// the value in large bold text, optionally blurred so it cannot be read over
+// a shoulder.
+Rectangle {
+    id: card
+
+    property color tint: Theme.primary
+    property string icon
+    property string title
+    property string value
+    property string subtitle
+    // The value is drawn through a blur.
+    property bool blurred: false
+    // Whether the pointer is over the card (only tracked when trackHover is set).
+    property bool trackHover: false
+    readonly property bool hovered: hover.hovered
+
+    implicitWidth: Math.max(190, content.implicitWidth + 2 * Theme.spacing)
+    implicitHeight: content.implicitHeight + 2 * Theme.spacing
+    radius: Theme.radius
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.10)
+    border.width: 1
+    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.30)
+
+    HoverHandler {
+        id: hover
+        enabled: card.trackHover
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: Theme.spacing
+        spacing: 10
+
+        RowLayout {
+            spacing: Theme.smallSpacing
+            Layout.fillWidth: true
+
+            Icon {
+                name: card.icon
+                size: 20
+                color: card.tint
+            }
+            Label {
+                objectName: "statTitle"
+                text: card.title
+                color: card.tint
+                font.pixelSize: 15
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                objectName: "statBadge"
+                visible: card.subtitle !== ""
+                radius: height / 2
+                color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.20)
+                implicitWidth: badgeLabel.implicitWidth + 16
+                implicitHeight: badgeLabel.implicitHeight + 6
+                Label {
+                    id: badgeLabel
+                    objectName: "statSubtitle"
+                    anchors.centerIn: parent
+                    text: card.subtitle
+                    color: card.tint
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            implicitWidth: valueLabel.implicitWidth
+            implicitHeight: valueLabel.implicitHeight
+
+            Label {
+                id: valueLabel
+                objectName: "statValue"
+                text: card.value
+                font.pixelSize: 24
+                font.bold: true
+                // Drawn only through the blur while blurred.
+                visible: !card.blurred
+            }
+            GaussianBlur {
+                objectName: "statBlur"
+                anchors.fill: valueLabel
+                source: valueLabel
+                visible: card.blurred
+                radius: 16
+                samples: 33
+                deviation: 8
+                transparentBorder: true
+            }
+        }
+    }
+}

@@ -1,0 +1,397 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Ferovine
+
+// The dashboard, page of the route "/": the navigation rail, the figures of
+// the evening, the news and donation banners, and the dialogs.
+Page {
+    id: page
+
+    objectName: "homePage"
+
+    readonly property alias state: homeState
+    readonly property color accent: homeState.themeColor
+
+    HomePageState {
+        id: homeState
+        firstStart: LotoAppState.firstStart
+        active: LotoAppState.currentRoute === "/"
+
+        onOpenRoute: (route) => LotoAppState.push(route)
+        onTutorialsRequested: tutorialsDialog.open()
+        onFirstLaunchDialogRequested: welcomeDialog.open()
+    }
+
+    Connections {
+        target: LotoAppState
+        function onReturnedToDashboard(fromRoute) {
+            homeState.returnedFrom(fromRoute)
+        }
+    }
+
+    // The welcome dialog comes once the page is on screen.
+    Component.onCompleted: Qt.callLater(() => {
+        if (homeState.welcomeDue)
+            homeState.showFirstLaunchDialog()
+    })
+
+    background: Rectangle {
+        color: Material.background
+        Image {
+            anchors.fill: parent
+            source: "qrc:/Ferovine/assets/images/background.jpg"
+            fillMode: Image.PreserveAspectCrop
+            opacity: 0.10
+            asynchronous: true
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // ---- navigation rail --------------------------------------------
+        Pane {
+            id: rail
+            objectName: "navigationRail"
+            Layout.fillHeight: true
+            Layout.preferredWidth: 168
+            padding: 0
+            Material.elevation: 0
+            Material.background: Theme.surface
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.topMargin: Theme.largeSpacing
+                anchors.bottomMargin: Theme.spacing
+                spacing: 4
+
+                Image {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: Theme.spacing
+                    source: "qrc:/Ferovine/assets/icon/icon.png"
+                    sourceSize: Qt.size(56, 56)
+                    Accessible.name: "Ferovine"
+                }
+
+                Repeater {
+                    model: homeState.destinations
+                    delegate: ItemDelegate {
+                        id: destination
+                        required property var modelData
+                        required property int index
+                        readonly property bool selected: index === homeState.selectedDestination
+
+                        objectName: "destination" + index
+                        Layout.fillWidth: true
+                        Layout.leftMargin: Theme.smallSpacing
+                        Layout.rightMargin: Theme.smallSpacing
+                        topPadding: 10
+                        bottomPadding: 10
+                        onClicked: homeState._onDestinationSelected(index)
+
+                        background: Rectangle {
+                            radius: Theme.radius
+                            color: destination.selected
+                                   ? Qt.rgba(page.accent.r, page.accent.g, page.accent.b, 0.12)
+                                   : destination.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+                        }
+                        contentItem: ColumnLayout {
+                            spacing: 4
+                            Icon {
+                                Layout.alignment: Qt.AlignHCenter
+                                name: destination.selected ? destination.modelData.selectedIcon
+                                                           : destination.modelData.icon
+                                size: destination.selected ? 28 : 24
+                                color: destination.selected ? page.accent : Theme.grey600
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                text: destination.modelData.label
+                                font.pixelSize: 12
+                                font.weight: destination.selected ? Font.Bold : Font.Normal
+                                color: destination.selected ? page.accent : Material.foreground
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                }
+
+                Item { Layout.fillHeight: true }
+
+                // Bottom left corner: donation (while its banner is hidden), about, version.
+                Button {
+                    objectName: "smallDonateButton"
+                    visible: !homeState.showDonationBanner
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    font.pixelSize: 12
+                    text: "Faire un don"
+                    icon.source: ""
+                    leftPadding: 10
+                    rightPadding: 12
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Icon { name: "volunteer_activism"; size: 18; color: Theme.danger }
+                        Label { text: "Faire un don"; font.pixelSize: 12; font.weight: Font.Medium }
+                    }
+                    onClicked: donationDialog.open()
+                }
+                Button {
+                    objectName: "aboutButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    leftPadding: 10
+                    rightPadding: 12
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Icon { name: "help_outline"; size: 18; color: Theme.grey600 }
+                        Label { text: "A propos"; font.pixelSize: 13; font.weight: Font.Medium }
+                    }
+                    onClicked: aboutDialog.open()
+                }
+                Label {
+                    objectName: "versionLabel"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Version " + homeState.version
+                    color: Theme.grey600
+                    font.pixelSize: 14
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            color: Theme.dark ? "#3a3b40" : "#dfe1e5"
+        }
+
+        // ---- main area --------------------------------------------------
+        ScrollView {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                id: main
+                width: Math.min(scroller.availableWidth - 2 * 40, 1280)
+                x: (scroller.availableWidth - width) / 2
+                spacing: Theme.largeSpacing
+
+                Label {
+                    objectName: "welcomeTitle"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 36
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Bienvenue sur Ferovine"
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+
+                // Dashboard card with the statistics.
+                Pane {
+                    objectName: "dashboardCard"
+                    Layout.fillWidth: true
+                    padding: Theme.largeSpacing
+                    background: Rectangle {
+                        radius: 16
+                        color: Theme.surface
+                        layer.enabled: true
+                        layer.effect: DropShadow {
+                            verticalOffset: 2
+                            radius: 12
+                            samples: 25
+                            color: Theme.dark ? "#80000000" : "#30000000"
+                        }
+                    }
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: Theme.spacing
+
+                        RowLayout {
+                            spacing: 10
+                            Icon { name: "dashboard"; size: 24; color: page.accent }
+                            Label {
+                                text: "Tableau de bord"
+                                font.pixelSize: 18
+                                font.bold: true
+                                color: page.accent
+                            }
+                        }
+
+                        GridLayout {
+                            id: statGrid
+                            readonly property int cardCount: homeState.showFinancialData ? 6 : 3
+                            Layout.fillWidth: true
+                            columns: width >= cardCount * 200 ? cardCount : 3
+                            columnSpacing: 14
+                            rowSpacing: 14
+
+                            StatCard {
+                                objectName: "statGames"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: "#2196f3"
+                                icon: "casino"
+                                title: "Parties"
+                                value: String(homeState.games)
+                            }
+                            StatCard {
+                                objectName: "statCards"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: Theme.dark ? "#ffca28" : "#e0a800"
+                                icon: "grid_4x4"
+                                title: "Cartons"
+                                value: String(homeState.cards)
+                                subtitle: homeState.soldShareText
+                            }
+                            StatCard {
+                                objectName: "statPrizes"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: "#ff9800"
+                                icon: "card_giftcard"
+                                title: "Lots"
+                                value: String(homeState.prizes)
+                                subtitle: homeState.validatedShareText
+                            }
+                            StatCard {
+                                objectName: "statExpenses"
+                                visible: homeState.showFinancialData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: "#f44336"
+                                icon: "shopping_cart"
+                                title: "Dépenses"
+                                value: homeState.expensesText
+                                trackHover: true
+                                blurred: !homeState.moneyHovered
+                                onHoveredChanged: homeState.moneyHovered = hovered
+                            }
+                            StatCard {
+                                objectName: "statReceipts"
+                                visible: homeState.showFinancialData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: "#4caf50"
+                                icon: "euro"
+                                title: "Recettes"
+                                value: homeState.receiptsText
+                                trackHover: true
+                                blurred: !homeState.moneyHovered
+                                onHoveredChanged: homeState.moneyHovered = hovered
+                            }
+                            StatCard {
+                                objectName: "statProfit"
+                                visible: homeState.showFinancialData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                tint: homeState.profitNegative ? "#f44336" : "#4caf50"
+                                icon: "account_balance"
+                                title: "Profit"
+                                value: homeState.profitText
+                                trackHover: true
+                                blurred: !homeState.moneyHovered
+                                onHoveredChanged: homeState.moneyHovered = hovered
+                            }
+                        }
+                    }
+                }
+
+                // News of this version.
+                DashboardBanner {
+                    objectName: "updateBanner"
+                    visible: homeState.showUpdateBanner
+                    Layout.fillWidth: true
+                    tint: "#43a047"
+                    icon: "newspaper"
+                    title: "Nouveautés de la version " + homeState.version
+                    closeObjectName: "closeUpdateBanner"
+                    onCloseClicked: homeState._closeUpdateBanner()
+
+                    Repeater {
+                        model: homeState.updateNotes
+                        delegate: Label {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
+                // Request for donations.
+                DashboardBanner {
+                    objectName: "donationBanner"
+                    visible: homeState.showDonationBanner
+                    Layout.fillWidth: true
+                    tint: page.accent
+                    icon: "volunteer_activism"
+                    title: "Soutenez Ferovine"
+                    closeObjectName: "closeDonationBanner"
+                    onCloseClicked: homeState._closeDonationBanner()
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: Theme.spacing
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Ferovine est gratuit et sans publicité. Un don, même modeste, "
+                                  + "aide à financer les mises à jour et l'hébergement."
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                        }
+                        Button {
+                            objectName: "donateButton"
+                            text: "Faire un don"
+                            highlighted: true
+                            Material.accent: page.accent
+                            icon.source: ""
+                            onClicked: donationDialog.open()
+                        }
+                    }
+                }
+
+                Item { Layout.preferredHeight: Theme.largeSpacing }
+            }
+        }
+    }
+
+    WelcomeDialog {
+        id: welcomeDialog
+        accent: page.accent
+        contactEmail: homeState.contactEmail
+        onCloseClicked: homeState._closeFirstLaunchDialog()
+        onOpenSettingsClicked: homeState._openSettingsFromFirstLaunch()
+    }
+    DonationDialog {
+        id: donationDialog
+        accent: page.accent
+        onPaypalClicked: homeState._donatePaypal()
+        onKofiClicked: homeState._donateKofi()
+    }
+    AboutDialog {
+        id: aboutDialog
+        accent: page.accent
+        onPrivacyClicked: homeState._goToPrivacy()
+        onLicenceClicked: homeState._goToLicence()
+        onWebsiteClicked: homeState._goToWebsite()
+        onContactClicked: homeState._writeToContact()
+    }
+    TutorialsDialog {
+        id: tutorialsDialog
+        accent: page.accent
+        onSettingsVideoClicked: homeState._visitSettingsVideo()
+        onCardsVideoClicked: homeState._visitCardsVideo()
+        onGamesVideoClicked: homeState._visitGamesVideo()
+        onDrawsVideoClicked: homeState._visitDrawsVideo()
+    }
+}
