@@ -57,3 +57,35 @@ inline QByteArray frameAround(const QByteArray &body)
 }
 
 } // namespace ferovine::test
+
+namespace ferovine::test {
+
+// One step of the writer that the crash test kills: step i of run r stores
+// a new key, stores the previous key again, or deletes the key stored two
+// steps before, in a fixed cycle. The number tells run and step.
+struct WriterStep {
+    bool remove = false;
+    QString key;
+    qint64 number = 0;
+};
+
+inline QString writerKey(int run, int step) { return QStringLiteral("r%1-s%2").arg(run).arg(step); }
+
+inline WriterStep writerStep(int run, int step)
+{
+    const qint64 number = qint64(run) * 1000000 + step;
+    switch (step % 4) {
+    case 2:
+        return {false, writerKey(run, step - 1), number};
+    case 3:
+        return {true, writerKey(run, step - 2), 0};
+    default:
+        return {false, writerKey(run, step), number};
+    }
+}
+
+// Cards of the crash test carry pictures of varied size, so that frames
+// span several disk blocks now and then.
+inline int writerPictureSize(qint64 number) { return 200 + int(number % 7) * 700; }
+
+} // namespace ferovine::test
