@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -54,6 +55,13 @@ public:
     // A new random grid: five numbers per row, one decade per column.
     // Throws Error with the row or total message if a rule is broken.
     static Grid generateCardNumbers();
+    // Returns an index drawn uniformly below n (n > 0).
+    using IndexDraw = std::function<quint32(quint32 n)>;
+    // The same generation with the draws taken from `drawBelow` (reproducible runs).
+    static Grid generateCardNumbers(const IndexDraw &drawBelow);
+    // The checks ending a generation: exactly five numbers in each row, then
+    // fifteen in all. Throws Error with the row or total message.
+    static void checkGeneratedGrid(const Grid &grid);
     // The 27 cells of `grid`, row after row, blanks included.
     static QList<qint64> flattenNumbersList(const Grid &grid);
 

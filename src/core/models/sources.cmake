@@ -8,5 +8,5 @@ set(FEROVINE_MODELS_SOURCES
   models/qrcode.h models/qrcode.cpp
   models/game.h models/game.cpp
   models/prize.h models/prize.cpp
-  models/jsonforms.cpp
+  models/jsonforms.h models/jsonforms.cpp
 )
