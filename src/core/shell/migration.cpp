@@ -6,6 +6,9 @@
 #include "startuplog.h"
 
 #include "models/error.h"
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "store/boxstore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +18,9 @@ namespace ferovine {
 
 namespace {
 
-const QString kBoxFileExtension = QStringLiteral(".box");
-const QString kCardsBoxName = QStringLiteral("ferovine_cards");
-const QString kGamesBoxName = QStringLiteral("ferovine_games");
+const QString kBoxFileExtension = QString::fromLatin1(BoxStore::FileExtension);
+const QString kCardsBoxName = QString::fromLatin1(CardsBoxName);
+const QString kGamesBoxName = QString::fromLatin1(GamesBoxName);
 
 struct BoxRename {
     QString oldName;
@@ -30,7 +33,12 @@ struct BoxRename {
 
 void migrateBox(const MigrationHooks &hooks, const QString &dir, const BoxRename &box)
 {
-    const QString oldPath = dir + QLatin1Char('/') + box.oldName + kBoxFileExtension;
+    // The store writes box names in lower case; on a file system that tells
+    // cases apart the old file carries that name rather than the mixed one.
+    QString oldPath = dir + QLatin1Char('/') + box.oldName + kBoxFileExtension;
+    const QString lowerOldPath = dir + QLatin1Char('/') + box.oldName.toLower() + kBoxFileExtension;
+    if (!QFileInfo::exists(oldPath) && QFileInfo::exists(lowerOldPath))
+        oldPath = lowerOldPath;
     const QString newPath = dir + QLatin1Char('/') + box.newName + kBoxFileExtension;
     if (!QFileInfo::exists(oldPath) || QFileInfo::exists(newPath)) {
         logToFile(box.nothingToDo);

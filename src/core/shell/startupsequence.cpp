@@ -5,6 +5,7 @@
 #include "startuplog.h"
 
 #include "models/error.h"
+#include "store/boxstore.h"
 
 #include <QFile>
 #include <exception>
@@ -12,6 +13,8 @@
 namespace ferovine {
 
 namespace {
+
+const QString kBoxStoreName = QString::fromLatin1(BoxStore::Name);
 
 // The text of whatever was thrown.
 QString failureText(std::exception_ptr failure)

@@ -5,9 +5,6 @@
 
 namespace ferovine {
 
-// The box store's name as the start-up log writes it.
-inline const QString kBoxStoreName = QStringLiteral("BoxStore");
-
 // The start of the program between initialising the toolkit and starting the
 // application root: the log file, the box store with its record adapters, the
 // migration of old box files and the main window's preparation, each step

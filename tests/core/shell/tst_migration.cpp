@@ -4,6 +4,9 @@
 #include "testsupport/testenv.h"
 
 #include "models/error.h"
+#include "models/lottocard.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -128,6 +131,35 @@ private slots:
         QCOMPARE(filesIn(docs.path()), after);
         QCOMPARE(logMessages(docs.path() + kLogFileName), lines);
         QVERIFY(m_dialogs.isEmpty());
+    }
+
+    void oldCardsAreReadUnderTheCurrentName()
+    {
+        // An old cards box as the store writes it (its file name in lower case).
+        QTemporaryDir docs(test::documentsDir() + QStringLiteral("/migr-XXXXXX"));
+        {
+            BoxStore store;
+            store.setDirectory(docs.path());
+            registerRecordAdapters(store);
+            auto card = std::make_shared<LottoCard>(17, QStringLiteral("Série A"), QString(),
+                                                    CardState::Sold, QStringLiteral("Loto du club"),
+                                                    QStringLiteral("Mme Martin"), false);
+            store.open(kOldCardsBoxName)->put(card->id, card);
+            store.closeAll();
+        }
+        setLogFile(docs.path() + kLogFileName);
+
+        _handleMigration(hooks(docs.path()));
+
+        QVERIFY(logMessages(docs.path() + kLogFileName).contains(kCardsRenamed));
+        BoxStore store;
+        store.setDirectory(docs.path());
+        registerRecordAdapters(store);
+        const auto cards = store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards[0]->number, qint64(17));
+        QCOMPARE(cards[0]->buyer, std::optional<QString>(QStringLiteral("Mme Martin")));
+        store.closeAll();
     }
 
     void missingDocumentsFolderIsReportedNotThrown()
