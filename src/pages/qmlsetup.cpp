@@ -1,6 +1,7 @@
 #include "qmlsetup.h"
 
 #include "fonts.h"
+#include "toolkittexts.h"
 
 #include <QQmlEngine>
 
@@ -15,6 +16,7 @@ void prepareQmlEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
     loadBundledFonts();
+    installToolkitTexts();
 }
 
 } // namespace ferovine

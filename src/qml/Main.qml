@@ -60,11 +60,11 @@ ApplicationWindow {
 
     Component {
         id: homePage
-        PlaceholderPage {}
+        HomePage {}
     }
     Component {
         id: settingsPage
-        NotReadyPage { pageTitle: "Paramètres" }
+        SettingsPage {}
     }
     Component {
         id: cardsPage

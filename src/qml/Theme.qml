@@ -18,7 +18,7 @@ QtObject {
     readonly property color warningLight: dark ? "#4a3b12" : "#fff3cd"
     readonly property color info: "#1e88e5"
     readonly property color grey600: "#757575"
-    readonly property color onPrimary: "#ffffff"
+    readonly property color textOnPrimary: "#ffffff"
     readonly property color selectionBand: dark ? "#1f3247" : "#e3f2fd"
 
     // Window backgrounds of the two modes (animated by the window).

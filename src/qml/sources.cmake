@@ -4,6 +4,7 @@ set(FEROVINE_QML_FILES
   qml/Theme.qml
   qml/pages/PlaceholderPage.qml
   qml/pages/NotReadyPage.qml
+  qml/pages/SettingsPage.qml
   qml/components/Icon.qml
   qml/components/TitleBar.qml
   qml/components/FloatingMenuButton.qml

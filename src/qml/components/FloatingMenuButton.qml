@@ -14,7 +14,7 @@ Item {
 
     property string icon: "add"
     property color color: Theme.primary
-    property color iconColor: Theme.onPrimary
+    property color iconColor: Theme.textOnPrimary
     property string toolTip
     property var actions: []
     property bool open: false

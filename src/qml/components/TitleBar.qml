@@ -11,15 +11,17 @@ ToolBar {
 
     property string title
     property bool showBack: true
+    // False when the page itself decides whether to close (after a confirmation).
+    property bool closesPage: true
 
     // Emitted by the back arrow; by default the page is closed.
     signal backClicked()
 
     Material.background: Theme.primary
-    Material.foreground: Theme.onPrimary
+    Material.foreground: Theme.textOnPrimary
     implicitHeight: Theme.titleBarHeight
 
-    onBackClicked: LotoAppState.pop()
+    onBackClicked: if (closesPage) LotoAppState.pop()
 
     RowLayout {
         anchors.fill: parent
@@ -32,14 +34,14 @@ ToolBar {
             visible: bar.showBack
             contentItem: Icon {
                 name: "arrow_back"
-                color: Theme.onPrimary
+                color: Theme.textOnPrimary
             }
             onClicked: bar.backClicked()
         }
         Label {
             objectName: "titleLabel"
             text: bar.title
-            color: Theme.onPrimary
+            color: Theme.textOnPrimary
             font.pixelSize: Theme.titleSize
             font.weight: Font.Medium
             elide: Label.ElideRight

@@ -1,0 +1,647 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Ferovine
+
+// The settings: every control writes its preference at once.
+Page {
+    id: page
+    objectName: "settingsPage"
+
+    header: TitleBar {
+        title: "Paramètres"
+    }
+
+    SettingsPageState {
+        id: settings
+    }
+
+    // Texts typed in the fields are refreshed only when the settings are read again.
+    Connections {
+        target: settings
+        function onLoadedSettings() {
+            nameField.text = settings.companyName
+            priceField.text = settings.defaultPriceText
+        }
+    }
+
+    // ---- Building blocks ------------------------------------------------
+
+    component SectionHeader: RowLayout {
+        property string icon
+        property string title
+        spacing: 12
+        Layout.topMargin: Theme.largeSpacing
+        Layout.bottomMargin: 4
+        Layout.leftMargin: 4
+
+        Icon {
+            name: parent.icon
+            color: Theme.primary
+            size: 26
+        }
+        Label {
+            text: parent.title
+            font.pixelSize: Theme.sectionSize
+            font.bold: true
+            Layout.fillWidth: true
+        }
+    }
+
+    component SettingsCard: Pane {
+        default property alias content: column.data
+        property color tint: Theme.surface
+        property color outline: Theme.dark ? "#3a3b40" : "#e3e5e8"
+        Layout.fillWidth: true
+        padding: 0
+        background: Rectangle {
+            color: parent.tint
+            radius: Theme.radius
+            border.color: parent.outline
+        }
+        contentItem: ColumnLayout {
+            id: column
+            spacing: 0
+        }
+    }
+
+    component TileDivider: Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 64
+        implicitHeight: 1
+        color: Theme.dark ? "#3a3b40" : "#eceef1"
+    }
+
+    // Leading icon, title, subtitle, then the trailing controls.
+    component Tile: Control {
+        id: tile
+        property string icon
+        property string title
+        property string subtitle
+        property color iconColor: Theme.grey600
+        property color titleColor: Material.foreground
+        property color subtitleColor: Theme.grey600
+        property bool boldTitle: false
+        default property alias trailing: trailingRow.data
+        property alias below: belowColumn.data
+
+        Layout.fillWidth: true
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 14
+        bottomPadding: 14
+
+        contentItem: RowLayout {
+            spacing: 20
+            Icon {
+                name: tile.icon
+                color: tile.iconColor
+                // Beside the title when the tile carries more below it.
+                Layout.alignment: belowColumn.visible ? Qt.AlignTop : Qt.AlignVCenter
+                Layout.topMargin: belowColumn.visible ? 2 : 0
+            }
+            ColumnLayout {
+                spacing: 3
+                Layout.fillWidth: true
+                Label {
+                    text: tile.title
+                    font.pixelSize: 16
+                    font.bold: tile.boldTitle
+                    color: tile.titleColor
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    visible: tile.subtitle.length > 0
+                    text: tile.subtitle
+                    font.pixelSize: Theme.subtitleSize
+                    color: tile.subtitleColor
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                ColumnLayout {
+                    id: belowColumn
+                    spacing: 8
+                    visible: children.length > 0
+                    Layout.topMargin: 4
+                }
+            }
+            RowLayout {
+                id: trailingRow
+                spacing: Theme.smallSpacing
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+    }
+
+    component SwitchTile: Tile {
+        id: switchTile
+        property alias checked: toggle.checked
+        property alias switchName: toggle.objectName
+        signal toggled(bool on)
+        Switch {
+            id: toggle
+            onToggled: switchTile.toggled(checked)
+        }
+    }
+
+    component Swatch: Rectangle {
+        implicitWidth: 25
+        implicitHeight: 25
+        radius: width / 2
+        border.width: 1
+        border.color: "#9e9e9e"
+    }
+
+    component DangerButton: Button {
+        highlighted: true
+        Material.accent: Theme.danger
+        leftPadding: 16
+        rightPadding: 20
+        contentItem: RowLayout {
+            spacing: 8
+            Icon {
+                name: "warning"
+                color: "white"
+                size: 20
+            }
+            Label {
+                text: "Réinitialiser"
+                color: "white"
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    // ---- The page --------------------------------------------------------
+
+    ScrollView {
+        id: scroller
+        objectName: "settingsScroll"
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: sections
+            width: Math.min(scroller.availableWidth - 2 * Theme.largeSpacing, 960)
+            x: (scroller.availableWidth - width) / 2
+            spacing: Theme.smallSpacing
+
+            Item { implicitHeight: Theme.smallSpacing }
+
+            // 1. Général
+            SectionHeader { icon: "settings"; title: "Général" }
+            SettingsCard {
+                Tile {
+                    icon: "language"
+                    title: "Langue"
+                    below: RowLayout {
+                        spacing: Theme.smallSpacing
+                        Image {
+                            source: "qrc:/Ferovine/assets/images/flags/fr.png"
+                            sourceSize: Qt.size(24, 24)
+                            Layout.preferredWidth: 24
+                            Layout.preferredHeight: 24
+                        }
+                        Label {
+                            text: "Français"
+                            font.pixelSize: Theme.bodySize
+                        }
+                    }
+                    ToolButton {
+                        objectName: "languageMenuButton"
+                        enabled: false
+                        contentItem: Icon {
+                            name: "arrow_drop_down"
+                            opacity: 0.4
+                        }
+                    }
+                }
+                TileDivider {}
+                Tile {
+                    icon: "business"
+                    title: "Nom de l'association"
+                    subtitle: "Affiché sur l'écran de tirage et les cartons"
+                    TextField {
+                        id: nameField
+                        objectName: "companyNameField"
+                        text: settings.companyName
+                        placeholderText: "Nom de l'association"
+                        selectByMouse: true
+                        Layout.preferredWidth: 360
+                        onTextEdited: settings.companyName = text
+                    }
+                }
+                TileDivider {}
+                SwitchTile {
+                    icon: "volume_up"
+                    title: "Effets sonores"
+                    subtitle: "Sons lors du tirage des numéros"
+                    switchName: "soundEffectsSwitch"
+                    checked: settings.soundEffects
+                    onToggled: on => settings.soundEffects = on
+                }
+                TileDivider {}
+                SwitchTile {
+                    icon: "visibility"
+                    title: "Afficher les données financières"
+                    subtitle: "Afficher les recettes, dépenses et profits sur le tableau de bord"
+                    switchName: "financialDataSwitch"
+                    checked: settings.showFinancialData
+                    onToggled: on => settings.showFinancialData = on
+                }
+            }
+
+            // 2. Apparence
+            SectionHeader { icon: "palette"; title: "Apparence" }
+            SettingsCard {
+                SwitchTile {
+                    icon: "dark_mode"
+                    title: "Thème sombre"
+                    subtitle: "Activer le mode sombre"
+                    switchName: "darkThemeSwitch"
+                    checked: settings.darkTheme
+                    onToggled: on => settings.darkTheme = on
+                }
+                TileDivider {}
+                Tile {
+                    icon: "color_lens"
+                    title: "Couleur du thème"
+                    below: Swatch {
+                        objectName: "themeColorSwatch"
+                        color: settings.themeColor
+                    }
+                    Button {
+                        objectName: "themeColorButton"
+                        text: "Modifier"
+                        flat: true
+                        Material.foreground: Theme.primary
+                        onClicked: colorDialog.pick("theme")
+                    }
+                }
+                TileDivider {}
+                Tile {
+                    icon: "format_color_text"
+                    title: "Couleur des numéros tirés"
+                    below: Swatch {
+                        objectName: "drawnNumbersSwatch"
+                        color: settings.drawnNumbersColor
+                    }
+                    CheckBox {
+                        objectName: "underlineCheckBox"
+                        text: "Souligner"
+                        checked: settings.underlinedNumbers
+                        onToggled: settings.underlinedNumbers = checked
+                    }
+                    Button {
+                        objectName: "drawnNumbersColorButton"
+                        text: "Modifier"
+                        flat: true
+                        Material.foreground: Theme.primary
+                        onClicked: colorDialog.pick("drawedNumbers")
+                    }
+                }
+            }
+
+            // 3. Logos
+            SectionHeader { icon: "photo_album"; title: "Logos" }
+            SettingsCard {
+                Tile {
+                    icon: "image"
+                    title: "Votre logo"
+                    subtitle: "Logo de votre association, affiché sur l'écran de tirage et les cartons."
+                    below: RowLayout {
+                        spacing: Theme.spacing
+                        ColumnLayout {
+                            spacing: 4
+                            Layout.alignment: Qt.AlignTop
+                            Button {
+                                objectName: "pickLogoButton"
+                                text: "Choisir un logo"
+                                highlighted: true
+                                onClicked: logoDialog.open()
+                            }
+                            Button {
+                                objectName: "deleteLogoButton"
+                                visible: settings.picturePath.length > 0
+                                text: "Supprimer"
+                                flat: true
+                                Material.foreground: Theme.danger
+                                onClicked: settings._deleteLogo()
+                            }
+                        }
+                        Rectangle {
+                            visible: settings.picturePath.length > 0
+                            Layout.preferredWidth: Math.max(100, logoImage.paintedWidth + 16)
+                            Layout.preferredHeight: 116
+                            radius: Theme.smallRadius
+                            color: Theme.dark ? "#202125" : "#f3f4f6"
+                            Image {
+                                id: logoImage
+                                objectName: "logoImage"
+                                anchors.centerIn: parent
+                                height: 100
+                                width: 300
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
+                                cache: false
+                                source: settings.imageSource(settings.picturePath)
+                            }
+                        }
+                        Label {
+                            objectName: "noLogoLabel"
+                            visible: settings.picturePath.length === 0
+                            text: "Aucune image sélectionnée"
+                            color: Theme.grey600
+                            font.italic: true
+                            Layout.alignment: Qt.AlignVCenter
+                        }
+                    }
+                }
+                TileDivider {}
+                Tile {
+                    icon: "collections"
+                    title: "Logo des partenaires"
+                    subtitle: "Logo de vos partenaires, affichés via un carrousel sur l'écran de tirage"
+                    below: ColumnLayout {
+                        spacing: Theme.smallSpacing
+                        Layout.fillWidth: true
+                        RowLayout {
+                            spacing: Theme.smallSpacing
+                            Button {
+                                objectName: "addPartnerLogoButton"
+                                text: "Ajouter un logo"
+                                highlighted: true
+                                onClicked: partnerDialog.open()
+                            }
+                            Button {
+                                objectName: "deleteAllPartnerLogosButton"
+                                visible: settings.partnersLogoPathList.length > 0
+                                text: "Supprimer tout"
+                                flat: true
+                                Material.foreground: Theme.danger
+                                onClicked: settings._deletePartnerLogo(true)
+                            }
+                        }
+                        GridLayout {
+                            objectName: "partnerLogoGrid"
+                            columns: 4
+                            columnSpacing: Theme.smallSpacing
+                            rowSpacing: Theme.smallSpacing
+                            visible: settings.partnersLogoPathList.length > 0
+                            Layout.fillWidth: true
+
+                            Repeater {
+                                model: settings.partnersLogoPathList
+                                delegate: Rectangle {
+                                    required property string modelData
+                                    required property int index
+                                    Layout.preferredWidth: 132
+                                    Layout.preferredHeight: 132
+                                    radius: Theme.smallRadius
+                                    color: Theme.dark ? "#202125" : "#f3f4f6"
+                                    border.color: Theme.dark ? "#3a3b40" : "#e3e5e8"
+                                    Image {
+                                        anchors.fill: parent
+                                        anchors.margins: 12
+                                        fillMode: Image.PreserveAspectFit
+                                        asynchronous: true
+                                        cache: false
+                                        source: settings.imageSource(parent.modelData)
+                                    }
+                                    RoundButton {
+                                        objectName: "deletePartnerLogo" + parent.index
+                                        anchors.top: parent.top
+                                        anchors.right: parent.right
+                                        anchors.margins: -6
+                                        width: 40
+                                        height: 40
+                                        Material.background: Theme.surface
+                                        contentItem: Icon {
+                                            name: "delete"
+                                            color: Theme.danger
+                                            size: 20
+                                        }
+                                        onClicked: settings._deletePartnerLogo(false, parent.index)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // 4. Tirages
+            SectionHeader { icon: "casino"; title: "Tirages" }
+            SettingsCard {
+                SwitchTile {
+                    icon: "celebration"
+                    title: "Annoncer cartons gagnants"
+                    subtitle: "Notification des cartons gagnants pendant la partie"
+                    switchName: "notifyWinnersSwitch"
+                    checked: settings.notifyWinners
+                    onToggled: on => settings.notifyWinners = on
+                }
+                TileDivider {}
+                SwitchTile {
+                    icon: "casino"
+                    title: "Bouton tirage aléatoire"
+                    subtitle: "Afficher le bouton de tirage aléatoire"
+                    switchName: "randomButtonSwitch"
+                    checked: settings.randomButton
+                    onToggled: on => settings.randomButton = on
+                }
+                TileDivider {}
+                SwitchTile {
+                    icon: "check_circle"
+                    title: "Bouton contrôleur de carton"
+                    subtitle: "Afficher le bouton de vérification"
+                    switchName: "checkButtonSwitch"
+                    checked: settings.checkButton
+                    onToggled: on => settings.checkButton = on
+                }
+            }
+
+            // 5. Cartons
+            SectionHeader { icon: "grid_on"; title: "Cartons" }
+            SettingsCard {
+                Tile {
+                    icon: "euro"
+                    title: "Prix de vente par défaut"
+                    subtitle: "Prix par défaut pour les nouveaux cartons"
+                    TextField {
+                        id: priceField
+                        objectName: "defaultPriceField"
+                        text: settings.defaultPriceText
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        selectByMouse: true
+                        horizontalAlignment: TextInput.AlignRight
+                        rightPadding: 32
+                        font.pixelSize: 18
+                        Layout.preferredWidth: 160
+                        onTextEdited: settings.setDefaultPriceText(text)
+                        Label {
+                            anchors.right: parent.right
+                            anchors.rightMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "€"
+                            font.pixelSize: 18
+                            color: Theme.grey600
+                        }
+                    }
+                }
+            }
+
+            // 6. Zone de danger
+            SectionHeader { icon: "warning"; title: "Zone de danger" }
+            SettingsCard {
+                tint: Theme.dangerLight
+                outline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
+                Tile {
+                    icon: "delete_forever"
+                    iconColor: Theme.danger
+                    title: "Réinitialiser les données"
+                    titleColor: Theme.danger
+                    boldTitle: true
+                    subtitle: "Cette action supprimera définitivement tous les cartons et parties enregistrés"
+                    subtitleColor: Theme.danger
+                    DangerButton {
+                        objectName: "resetDataButton"
+                        onClicked: resetDataDialog.open()
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 20
+                    Layout.rightMargin: 20
+                    implicitHeight: 1
+                    color: Qt.rgba(0.9, 0.22, 0.21, 0.45)
+                }
+                Tile {
+                    icon: "restore"
+                    iconColor: Theme.danger
+                    title: "Réinitialiser les paramètres"
+                    titleColor: Theme.danger
+                    boldTitle: true
+                    subtitle: "Cette action réinitialisera tous les paramètres à leurs valeurs par défaut"
+                    subtitleColor: Theme.danger
+                    DangerButton {
+                        objectName: "resetSettingsButton"
+                        onClicked: resetSettingsDialog.open()
+                    }
+                }
+            }
+
+            Item { implicitHeight: Theme.largeSpacing * 2 }
+        }
+    }
+
+    // ---- Dialogs ---------------------------------------------------------
+
+    ColorDialog {
+        id: colorDialog
+        objectName: "colorDialog"
+        // "theme" or "drawedNumbers"
+        property string target
+        title: "Choisir une couleur"
+        options: ColorDialog.ShowAlphaChannel
+
+        function pick(what) {
+            target = what
+            selectedColor = settings.colorPickerInitial(what)
+            open()
+        }
+
+        onAccepted: {
+            if (target === "theme")
+                settings.themeColor = selectedColor
+            else if (target === "drawedNumbers")
+                settings.drawnNumbersColor = selectedColor
+        }
+    }
+
+    FileDialog {
+        id: logoDialog
+        objectName: "logoFileDialog"
+        title: "Choisir un logo"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
+        onAccepted: settings._pickLogo(selectedFile)
+    }
+
+    FileDialog {
+        id: partnerDialog
+        objectName: "partnerFileDialog"
+        title: "Ajouter un logo"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
+        onAccepted: settings._pickPartnerLogo(selectedFile)
+    }
+
+    component ConfirmDialog: Dialog {
+        id: confirm
+        property string message
+        property bool dangerous: false
+        signal confirmed()
+
+        modal: true
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(520, page.width - 2 * Theme.largeSpacing)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        contentItem: Label {
+            text: confirm.message
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+        }
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            padding: Theme.spacing
+            spacing: Theme.smallSpacing
+            Button {
+                objectName: confirm.objectName + "Cancel"
+                text: "Annuler"
+                flat: true
+                onClicked: confirm.close()
+            }
+            Button {
+                objectName: confirm.objectName + "Confirm"
+                text: "Confirmer"
+                highlighted: true
+                Material.accent: confirm.dangerous ? Theme.danger : Theme.primary
+                onClicked: {
+                    confirm.close()
+                    confirm.confirmed()
+                }
+            }
+        }
+    }
+
+    ConfirmDialog {
+        id: resetDataDialog
+        objectName: "resetDataDialog"
+        title: "Réinitialiser les données"
+        message: "Êtes-vous sûr de vouloir réinitialiser toutes les données ? Cette action supprimera tous les cartons et parties enregistrés."
+        dangerous: true
+        onConfirmed: {
+            if (settings._resetBoxes())
+                notice.show("Les données ont été réinitialisées avec succès", { duration: 4000, icon: "" })
+        }
+    }
+
+    ConfirmDialog {
+        id: resetSettingsDialog
+        objectName: "resetSettingsDialog"
+        title: "Réinitialiser les paramètres"
+        message: "Êtes-vous sûr de vouloir réinitialiser les paramètres ?"
+        onConfirmed: settings.resetSettings()
+    }
+
+    TransientNotice {
+        id: notice
+        objectName: "settingsNotice"
+    }
+}

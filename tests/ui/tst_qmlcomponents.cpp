@@ -1,0 +1,25 @@
+#include "pages/qmlsetup.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+// Runs every qml/tst_<Component>.qml in private documents and configuration
+// folders, on engines prepared like the application's.
+class ComponentTestSetup : public QObject {
+    Q_OBJECT
+
+public:
+    ComponentTestSetup() { ferovine::test::isolateEnvironment(); }
+
+public slots:
+    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void qmlEngineAvailable(QQmlEngine *engine) { ferovine::prepareQmlEngine(*engine); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tst_qmlcomponents, ComponentTestSetup)
+#include "tst_qmlcomponents.moc"
