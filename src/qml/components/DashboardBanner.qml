@@ -20,9 +20,16 @@ Rectangle {
 
     implicitHeight: layout.implicitHeight + 2 * 20
     radius: Theme.radius
-    color: Theme.dark ? Qt.rgba(tint.r, tint.g, tint.b, 0.16) : Qt.rgba(tint.r, tint.g, tint.b, 0.09)
+    // Opaque, so that the page's background picture does not show through.
+    color: Theme.surface
     border.width: 1
     border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.35)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: parent.radius
+        color: Qt.rgba(banner.tint.r, banner.tint.g, banner.tint.b, Theme.dark ? 0.16 : 0.09)
+    }
 
     ColumnLayout {
         id: layout

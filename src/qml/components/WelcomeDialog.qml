@@ -47,7 +47,7 @@ Dialog {
 
         Label {
             Layout.fillWidth: true
-            text: "Merci d'avoir choisi Ferovine pour organiser le loto de votre association !"
+            text: "Merci d'avoir choisi Ferovine pour organiser le loto de votre association\u00a0!"
             font.pixelSize: 16
             font.weight: Font.Medium
             wrapMode: Text.Wrap
@@ -55,7 +55,7 @@ Dialog {
         Label {
             objectName: "welcomeContact"
             Layout.fillWidth: true
-            text: "Ferovine est entièrement gratuit. Une question, une idée ? Écrivez-nous à "
+            text: "Ferovine est entièrement gratuit. Une question, une idée\u00a0? Écrivez-nous à "
                   + dialog.contactEmail + "."
             font.pixelSize: 15
             wrapMode: Text.Wrap

@@ -179,7 +179,7 @@ Page {
 
             ColumnLayout {
                 id: main
-                width: Math.min(scroller.availableWidth - 2 * 40, 1280)
+                width: Math.min(scroller.availableWidth - 2 * 40, 1500)
                 x: (scroller.availableWidth - width) / 2
                 spacing: Theme.largeSpacing
 
@@ -229,7 +229,7 @@ Page {
                             id: statGrid
                             readonly property int cardCount: homeState.showFinancialData ? 6 : 3
                             Layout.fillWidth: true
-                            columns: width >= cardCount * 200 ? cardCount : 3
+                            columns: width >= cardCount * 225 ? cardCount : 3
                             columnSpacing: 14
                             rowSpacing: 14
 

@@ -1,0 +1,71 @@
+#include "demodata.h"
+
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "store/boxstore.h"
+
+namespace ferovine {
+
+bool fillDemoEvening(BoxStore &store, QString *why)
+{
+    const auto games = store.open(QString::fromLatin1(GamesBoxName));
+    const auto cards = store.open(QString::fromLatin1(CardsBoxName));
+    const auto prizes = store.open(QString::fromLatin1(PrizesBoxName));
+    if (games->count() || cards->count() || prizes->count()) {
+        *why = QStringLiteral("the boxes in %1 already hold records").arg(store.directory());
+        return false;
+    }
+
+    const QList<std::pair<QString, QString>> evening{
+        {GameType::Quine, QStringLiteral("Partie 1")},
+        {GameType::DoubleQuine, QStringLiteral("Partie 2")},
+        {GameType::FullCard, QStringLiteral("Partie 3")},
+        {GameType::Quine, QStringLiteral("Partie 4")},
+        {GameType::FullCard, QStringLiteral("Partie 5")},
+        {GameType::Other, QStringLiteral("Partie enfants")}};
+    QList<std::pair<BoxKey, Value>> gameEntries;
+    for (qsizetype i = 0; i < evening.size(); ++i) {
+        auto game = std::make_shared<Game>(i + 1, evening[i].second, evening[i].first, QString(),
+                                           false, false, GameState::Draft, QList<qint64>{},
+                                           QStringLiteral("Ligne du milieu"));
+        gameEntries.append({game->id, game});
+    }
+    games->putMany(gameEntries);
+
+    QList<std::pair<BoxKey, Value>> cardEntries;
+    for (int n = 1; n <= 240; ++n) {
+        const bool sold = n <= 187;
+        auto card = std::make_shared<LottoCard>(
+            n, QStringLiteral("Lot du 14 juillet"), QStringLiteral("2024-07-01"),
+            sold ? CardState::Sold : (n <= 220 ? CardState::Printed : CardState::New),
+            QStringLiteral("Comité des fêtes"),
+            sold ? std::optional<QString>(QStringLiteral("Acheteur %1").arg(n)) : std::nullopt,
+            false, std::nullopt, std::nullopt,
+            sold ? std::optional<double>(n % 4 == 0 ? 10.0 : 3.0) : std::nullopt);
+        card->numbersList = LottoCard::generateCardNumbers();
+        cardEntries.append({card->id, card});
+    }
+    cards->putMany(cardEntries);
+
+    const QList<std::tuple<QString, QString, double, PrizeStatus>> lots{
+        {QStringLiteral("Téléviseur 43 pouces"), QStringLiteral("Électro Centre"), 279.0, PrizeStatus::validated},
+        {QStringLiteral("Bon d'achat boucherie"), QStringLiteral("Boucherie Martin"), 50.0, PrizeStatus::validated},
+        {QStringLiteral("Panier garni"), QStringLiteral("Épicerie du village"), 35.5, PrizeStatus::validated},
+        {QStringLiteral("Robot pâtissier"), QStringLiteral("Maison Plus"), 89.9, PrizeStatus::pending},
+        {QStringLiteral("Vélo enfant"), QStringLiteral("Cycles Duval"), 119.0, PrizeStatus::validated},
+        {QStringLiteral("Jambon sec"), QStringLiteral("Ferme des Ormes"), 42.0, PrizeStatus::draft},
+        {QStringLiteral("Cafetière"), QStringLiteral("Maison Plus"), 24.99, PrizeStatus::validated},
+        {QStringLiteral("Lot de bouteilles"), QStringLiteral("Cave Saint-Jean"), 30.0, PrizeStatus::pending}};
+    QList<std::pair<BoxKey, Value>> prizeEntries;
+    qint64 number = 0;
+    for (const auto &[name, provider, price, status] : lots) {
+        auto prize = std::make_shared<Prize>(name, provider, price, status, ++number);
+        prizeEntries.append({prize->id, prize});
+    }
+    prizes->putMany(prizeEntries);
+    store.closeAll();
+    return true;
+}
+
+} // namespace ferovine

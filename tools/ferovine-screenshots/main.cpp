@@ -1,0 +1,252 @@
+// Saves a PNG of every page and dialog of the application, for people to look
+// at. Run by scripts/screenshots on a throw-away home folder under Xvfb:
+//
+//   FEROVINE_SCREENSHOT_DIR=<folder> ferovine-screenshots [--size 1920x1080] [--mode light|dark]
+#include "demodata.h"
+#include "pages/editor.h"
+#include "pages/prizeeditor.h"
+#include "pages/cardgenerator.h"
+#include "pages/lotoapp.h"
+#include "pages/qmlsetup.h"
+#include "pages/thememanager.h"
+#include "shell/documentsdir.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class Shooter {
+public:
+    Shooter(QQuickWindow *window, QString dir, QString suffix)
+        : m_window(window), m_dir(std::move(dir)), m_suffix(std::move(suffix))
+    {
+    }
+
+    void shoot(const QString &name)
+    {
+        settle(700);
+        const QString path = QDir(m_dir).filePath(name + m_suffix + QStringLiteral(".png"));
+        if (!m_window->grabWindow().save(path))
+            m_failures.append(path);
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+    QObject *find(const QString &objectName) const
+    {
+        QObject *found = m_window->findChild<QObject *>(objectName);
+        if (!found)
+            std::fprintf(stderr, "No object named %s\n", qPrintable(objectName));
+        return found;
+    }
+
+    // Opens a popup of the dashboard, shoots it and closes it.
+    void shootPopup(const QString &objectName, const QString &name)
+    {
+        QObject *popup = find(objectName);
+        if (!popup)
+            return;
+        QMetaObject::invokeMethod(popup, "open");
+        shoot(name);
+        QMetaObject::invokeMethod(popup, "close");
+        settle(300);
+    }
+
+    const QStringList &failures() const { return m_failures; }
+
+private:
+    QQuickWindow *m_window;
+    QString m_dir;
+    QString m_suffix;
+    QStringList m_failures;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Ferovine"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Window size."), QStringLiteral("WxH"),
+                      QStringLiteral("1920x1080")});
+    parser.addOption({QStringLiteral("mode"), QStringLiteral("light or dark."),
+                      QStringLiteral("mode"), QStringLiteral("light")});
+    parser.addOption({QStringLiteral("root"), QStringLiteral("Root QML file instead of Main.qml."),
+                      QStringLiteral("url")});
+    parser.process(app);
+
+    const QString outDir = qEnvironmentVariable("FEROVINE_SCREENSHOT_DIR");
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr, "Set FEROVINE_SCREENSHOT_DIR to the folder of the pictures.\n");
+        return 2;
+    }
+    QDir().mkpath(outDir);
+    const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    const bool dark = parser.value(QStringLiteral("mode")) == QStringLiteral("dark");
+    if (width < 640 || height < 480) {
+        std::fprintf(stderr, "Unreadable size %s\n", qPrintable(parser.value(QStringLiteral("size"))));
+        return 2;
+    }
+
+    // What the start-up sequence does for the application, then an evening of demo data.
+    BoxStore &store = BoxStore::instance();
+    store.setDirectory(documentsDirectory());
+    registerRecordAdapters(store);
+    QString why;
+    if (!fillDemoEvening(store, &why)) {
+        std::fprintf(stderr, "Refusing to add demo data: %s\n", qPrintable(why));
+        return 2;
+    }
+    if (dark)
+        ThemeManager::instance().setDarkMode();
+
+    QQmlApplicationEngine engine;
+    prepareQmlEngine(engine);
+    int warnings = 0;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &list) {
+        for (const QQmlError &e : list)
+            std::fprintf(stderr, "QML: %s\n", qPrintable(e.toString()));
+        warnings += int(list.size());
+    });
+    engine.load(parser.isSet(QStringLiteral("root")) ? QUrl(parser.value(QStringLiteral("root")))
+                                                     : mainQmlUrl());
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    window->setGeometry(0, 0, width, height);
+    window->show();
+    settle(1200);
+
+    const QString suffix = QStringLiteral("-%1x%2-%3")
+                               .arg(width)
+                               .arg(height)
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    Shooter shooter(window, outDir, suffix);
+
+    // First start: the welcome dialog is over the dashboard.
+    shooter.shoot(QStringLiteral("01-welcome"));
+    if (QObject *welcome = shooter.find(QStringLiteral("welcomeDialog")))
+        QMetaObject::invokeMethod(welcome, "close");
+    shooter.shoot(QStringLiteral("02-dashboard"));
+
+    if (QObject *page = shooter.find(QStringLiteral("homePage"))) {
+        QObject *state = page->property("state").value<QObject *>();
+        if (state) {
+            state->setProperty("moneyHovered", true);
+            shooter.shoot(QStringLiteral("03-dashboard-figures"));
+            state->setProperty("moneyHovered", false);
+        }
+    }
+    shooter.shootPopup(QStringLiteral("tutorialsDialog"), QStringLiteral("04-tutorials"));
+    shooter.shootPopup(QStringLiteral("donationDialog"), QStringLiteral("05-donation"));
+    shooter.shootPopup(QStringLiteral("aboutDialog"), QStringLiteral("06-about"));
+
+    // Every other page, opened from the dashboard and closed again.
+    LotoAppState &root = LotoAppState::instance();
+    int index = 7;
+    for (const QString &route : LotoAppState::routes()) {
+        if (route == Route::home)
+            continue;
+        root.push(route);
+        QString name = route.mid(1);
+        shooter.shoot(QStringLiteral("%1-page-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(name));
+        root.pop();
+        settle(400);
+    }
+
+    // The cards page: a card in the pane, the sale dialog, and the empty view
+    // (every card of this throw-away home deleted: the last cards picture).
+    root.push(Route::cards);
+    settle(800);
+    if (auto *cards = window->contentItem()->findChild<CardGeneratorPageState *>()) {
+        cards->selectRow(1);
+        shooter.shoot(QStringLiteral("%1-cards-card-shown").arg(index++, 2, 10, QLatin1Char('0')));
+        cards->toggleMark(1);
+        cards->toggleMark(2);
+        cards->startSale();
+        settle(400);
+        shooter.shoot(QStringLiteral("%1-cards-sale-dialog").arg(index++, 2, 10, QLatin1Char('0')));
+        if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
+            QMetaObject::invokeMethod(sale, "close");
+        settle(300);
+        cards->requestDeleteAll();
+        cards->confirmDelete();
+        settle(5600); // the notice of the deletion goes away
+        shooter.shoot(QStringLiteral("%1-cards-empty").arg(index++, 2, 10, QLatin1Char('0')));
+    }
+    root.pop();
+    settle(400);
+
+    // The two editors: a form open, then the empty page (every record of
+    // this throw-away home deleted).
+    root.push(Route::editor);
+    settle(800);
+    if (auto *editor = window->contentItem()->findChild<EditorPageState *>()) {
+        editor->selectRow(1);
+        shooter.shoot(QStringLiteral("%1-editor-form").arg(index++, 2, 10, QLatin1Char('0')));
+        editor->tapSelectAll();
+        editor->requestDelete();
+        editor->confirmDelete();
+        settle(5600);
+        shooter.shoot(QStringLiteral("%1-editor-empty").arg(index++, 2, 10, QLatin1Char('0')));
+    }
+    root.pop();
+    settle(400);
+    root.push(Route::prizes);
+    settle(800);
+    if (auto *prizes = window->contentItem()->findChild<PrizeEditorPageState *>()) {
+        prizes->selectRow(0);
+        shooter.shoot(QStringLiteral("%1-prizes-form").arg(index++, 2, 10, QLatin1Char('0')));
+        prizes->requestDeleteAll();
+        prizes->confirmDelete();
+        settle(2600);
+        shooter.shoot(QStringLiteral("%1-prizes-empty").arg(index++, 2, 10, QLatin1Char('0')));
+    }
+    root.pop();
+    settle(400);
+
+    // Both banners closed: the small donation button appears in the corner.
+    if (QObject *close = shooter.find(QStringLiteral("closeUpdateBanner")))
+        QMetaObject::invokeMethod(close, "clicked");
+    if (QObject *close = shooter.find(QStringLiteral("closeDonationBanner")))
+        QMetaObject::invokeMethod(close, "clicked");
+    shooter.shoot(QStringLiteral("%1-dashboard-banners-closed").arg(index, 2, 10, QLatin1Char('0')));
+
+    for (const QString &failed : shooter.failures())
+        std::fprintf(stderr, "Could not save %s\n", qPrintable(failed));
+    if (warnings)
+        std::fprintf(stderr, "%d QML warning(s)\n", warnings);
+    return shooter.failures().isEmpty() ? 0 : 1;
+}
