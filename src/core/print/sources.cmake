@@ -1,3 +1,4 @@
 # Paths relative to src/core/.
 set(FEROVINE_PRINT_SOURCES
+  print/cardpdf.h print/cardpdf.cpp
 )

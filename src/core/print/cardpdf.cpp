@@ -1,0 +1,377 @@
+#include "cardpdf.h"
+
+#include "models/error.h"
+
+#include <QLoggingCategory>
+#include <QFile>
+#include <QSaveFile>
+#include <hpdf.h>
+
+#include <array>
+#include <memory>
+
+namespace ferovine {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPrint, "ferovine.print")
+
+// A4 portrait, in points.
+constexpr double PageWidth = 595.28;
+constexpr double PageHeight = 841.89;
+constexpr double SideMargin = 10;
+constexpr double TopMargin = 15;
+constexpr double Space = 5;
+constexpr double CutLineHeight = 16;
+constexpr double FaceWidth = 500;
+constexpr double FaceHeight = 300;
+constexpr double FaceBorder = 2;
+constexpr double GridTop = 70;
+constexpr double GridBottom = 10;
+constexpr double CellWidth = 52;
+constexpr double CellHeight = 70;
+constexpr double BlankGrey = 0.8;
+constexpr double NumberSize = 28;
+constexpr double NumberGap = 8;
+constexpr double TextSize = 12;
+constexpr double HeaderInset = 5;
+constexpr double IconBoxWidth = 20;
+constexpr double IconHeight = 16;
+constexpr double HeaderGap = 10;
+constexpr double QrSide = 50;
+constexpr int CardsPerPage = 2;
+constexpr int RowsShown = 3;
+constexpr int CellsPerRow = 9;
+
+// Windows-1252 code points 0x80 to 0x9F (0 where the code is unused).
+constexpr std::array<char16_t, 32> WinAnsiHigh = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+struct ErrorState {
+    HPDF_STATUS first = HPDF_OK;
+    HPDF_STATUS detail = 0;
+};
+
+void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
+{
+    auto *state = static_cast<ErrorState *>(data);
+    if (state->first == HPDF_OK) {
+        state->first = error;
+        state->detail = detail;
+    }
+}
+
+struct DocDeleter {
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+};
+
+// Builds one document; texts go through the standard fonts when they can,
+// else through the fallback TrueType fonts.
+class Writer {
+public:
+    explicit Writer(const CardPdfOptions &options) : m_options(options)
+    {
+        m_doc.reset(HPDF_New(onHaruError, &m_errors));
+        if (!m_doc)
+            throw Error(QStringLiteral("Impossible de créer le document PDF"));
+        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
+        m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
+        m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
+        check("fonts");
+        if (!options.iconPng.isEmpty()) {
+            m_icon = HPDF_LoadPngImageFromMem(m_doc.get(),
+                                              reinterpret_cast<const HPDF_BYTE *>(options.iconPng.constData()),
+                                              HPDF_UINT(options.iconPng.size()));
+            if (!m_icon) {
+                // A header without the icon is still a usable card.
+                qCWarning(lcPrint) << "Icon not readable, printed without it";
+                resetError();
+            }
+        }
+    }
+
+    void addPage(const QList<PrintedCard> &group)
+    {
+        m_page = HPDF_AddPage(m_doc.get());
+        check("page");
+        HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
+        HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
+        double y = TopMargin + Space;
+        cutLine(y);
+        y += CutLineHeight + Space;
+        for (const PrintedCard &card : group) {
+            face(card, (PageWidth - FaceWidth) / 2, y);
+            y += FaceHeight + Space;
+            cutLine(y);
+            y += CutLineHeight + Space;
+        }
+        check("page content");
+    }
+
+    QByteArray bytes()
+    {
+        HPDF_SaveToStream(m_doc.get());
+        check("save");
+        QByteArray out;
+        out.resize(qsizetype(HPDF_GetStreamSize(m_doc.get())));
+        HPDF_UINT32 size = HPDF_UINT32(out.size());
+        HPDF_ResetStream(m_doc.get());
+        HPDF_ReadFromStream(m_doc.get(), reinterpret_cast<HPDF_BYTE *>(out.data()), &size);
+        // Reading to the very end reports an end-of-stream "error".
+        resetError();
+        out.truncate(qsizetype(size));
+        return out;
+    }
+
+private:
+    struct Text {
+        HPDF_Font font;
+        QByteArray bytes;
+    };
+
+    void check(const char *step)
+    {
+        if (m_errors.first == HPDF_OK)
+            return;
+        const QString message = QStringLiteral("Erreur PDF (%1) : 0x%2/%3")
+                                    .arg(QString::fromLatin1(step))
+                                    .arg(m_errors.first, 0, 16)
+                                    .arg(m_errors.detail);
+        throw Error(message);
+    }
+
+    void resetError()
+    {
+        m_errors = {};
+        HPDF_ResetError(m_doc.get());
+    }
+
+    HPDF_Font fallbackFont(bool bold)
+    {
+        HPDF_Font &font = bold ? m_ttfBold : m_ttfRegular;
+        const QString &path = bold ? m_options.fallbackBoldFont : m_options.fallbackRegularFont;
+        if (font || path.isEmpty())
+            return font;
+        if (!m_utf) {
+            HPDF_UseUTFEncodings(m_doc.get());
+            m_utf = true;
+        }
+        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(path).constData(), HPDF_TRUE);
+        if (name)
+            font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
+        if (!font) {
+            qCWarning(lcPrint) << "Fallback font not usable:" << path;
+            resetError();
+        }
+        return font;
+    }
+
+    Text text(const QString &s, bool bold)
+    {
+        if (auto ansi = toWinAnsi(s))
+            return {bold ? m_bold : m_regular, *ansi};
+        if (HPDF_Font font = fallbackFont(bold))
+            return {font, s.toUtf8()};
+        // No font can show it: keep what the standard font has, mark the rest.
+        QByteArray bytes;
+        for (const QChar c : s) {
+            const auto one = toWinAnsi(QString(c));
+            bytes += one ? *one : QByteArray("?");
+        }
+        return {bold ? m_bold : m_regular, bytes};
+    }
+
+    double width(const Text &t, double size)
+    {
+        HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
+        return HPDF_Page_TextWidth(m_page, t.bytes.constData());
+    }
+
+    // Draws `t` with the top of its line at `top` (top-down page coordinates).
+    void draw(const Text &t, double size, double x, double top)
+    {
+        const double ascent = HPDF_Font_GetAscent(t.font) / 1000.0 * size;
+        HPDF_Page_BeginText(m_page);
+        HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
+        HPDF_Page_TextOut(m_page, HPDF_REAL(x), HPDF_REAL(PageHeight - top - ascent), t.bytes.constData());
+        HPDF_Page_EndText(m_page);
+    }
+
+    void image(HPDF_Image img, double x, double top, double boxW, double boxH)
+    {
+        const double w = HPDF_Image_GetWidth(img);
+        const double h = HPDF_Image_GetHeight(img);
+        if (w <= 0 || h <= 0)
+            return;
+        const double scale = std::min(boxW / w, boxH / h);
+        const double dw = w * scale;
+        const double dh = h * scale;
+        HPDF_Page_DrawImage(m_page, img, HPDF_REAL(x + (boxW - dw) / 2),
+                            HPDF_REAL(PageHeight - top - (boxH + dh) / 2), HPDF_REAL(dw), HPDF_REAL(dh));
+    }
+
+    void cutLine(double top)
+    {
+        const double y = PageHeight - top - CutLineHeight / 2;
+        const HPDF_UINT16 dash[] = {3};
+        HPDF_Page_SetLineWidth(m_page, 1);
+        HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+        HPDF_Page_SetDash(m_page, dash, 1, 0);
+        HPDF_Page_MoveTo(m_page, HPDF_REAL(SideMargin), HPDF_REAL(y));
+        HPDF_Page_LineTo(m_page, HPDF_REAL(PageWidth - SideMargin), HPDF_REAL(y));
+        HPDF_Page_Stroke(m_page);
+        HPDF_Page_SetDash(m_page, nullptr, 0, 0);
+    }
+
+    void face(const PrintedCard &card, double left, double top)
+    {
+        // Frame: the 2-point border lies inside the 500 x 300 box.
+        HPDF_Page_SetLineWidth(m_page, HPDF_REAL(FaceBorder));
+        HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+        HPDF_Page_Rectangle(m_page, HPDF_REAL(left + FaceBorder / 2),
+                            HPDF_REAL(PageHeight - top - FaceHeight + FaceBorder / 2),
+                            HPDF_REAL(FaceWidth - FaceBorder), HPDF_REAL(FaceHeight - FaceBorder));
+        HPDF_Page_Stroke(m_page);
+
+        grid(card.grid, left, top);
+        header(card, left, top);
+    }
+
+    void grid(const Grid &rows, double left, double top)
+    {
+        // Rows centred in the band between the grid's top and bottom spaces.
+        const qsizetype shown = std::min<qsizetype>(rows.size(), RowsShown);
+        const double band = FaceHeight - GridTop - GridBottom;
+        double y = top + GridTop + (band - shown * CellHeight) / 2;
+        const double x0 = left + (FaceWidth - CellsPerRow * CellWidth) / 2;
+        HPDF_Page_SetLineWidth(m_page, 1);
+        for (qsizetype r = 0; r < shown; ++r) {
+            const QList<qint64> &row = rows.at(r);
+            const qsizetype cells = std::min<qsizetype>(row.size(), CellsPerRow);
+            for (qsizetype c = 0; c < cells; ++c) {
+                const double x = x0 + double(c) * CellWidth;
+                const qint64 value = row.at(c);
+                const double fill = value == 0 ? BlankGrey : 1.0;
+                HPDF_Page_SetRGBFill(m_page, HPDF_REAL(fill), HPDF_REAL(fill), HPDF_REAL(fill));
+                HPDF_Page_Rectangle(m_page, HPDF_REAL(x), HPDF_REAL(PageHeight - y - CellHeight),
+                                    HPDF_REAL(CellWidth), HPDF_REAL(CellHeight));
+                HPDF_Page_FillStroke(m_page);
+                if (value == 0)
+                    continue;
+                HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+                const QString digits = QString::number(value);
+                const Text big = text(digits, true);
+                const Text small = text(digits, false);
+                const double textTop = y + (CellHeight - NumberSize - NumberGap - TextSize) / 2;
+                draw(big, NumberSize, x + (CellWidth - width(big, NumberSize)) / 2, textTop);
+                draw(small, TextSize, x + (CellWidth - width(small, TextSize)) / 2,
+                     textTop + NumberSize + NumberGap);
+            }
+            y += CellHeight;
+        }
+        HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+    }
+
+    void header(const PrintedCard &card, double left, double top)
+    {
+        const double innerLeft = left + HeaderInset;
+        const double innerRight = left + FaceWidth - HeaderInset;
+        const double y = top + HeaderInset;
+        HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+
+        // Left: icon, gap, web address.
+        const Text site = text(m_options.website, false);
+        if (m_icon)
+            image(m_icon, innerLeft, y, IconBoxWidth, IconHeight);
+        const double siteX = innerLeft + IconBoxWidth + HeaderGap;
+        draw(site, TextSize, siteX, y);
+        const double leftEnd = siteX + width(site, TextSize);
+
+        // Right: batch and number, gap, QR picture.
+        const Text lot = text(QStringLiteral("N° Lot : %1 / ").arg(card.batch), false);
+        const Text number = text(QStringLiteral("Carton : # %1").arg(card.number), true);
+        const double lotW = width(lot, TextSize);
+        const double numberW = width(number, TextSize);
+        const double rightX = innerRight - (lotW + numberW + HeaderGap + QrSide);
+        draw(lot, TextSize, rightX, y);
+        draw(number, TextSize, rightX + lotW, y);
+        if (!card.qrPng.isEmpty()) {
+            HPDF_Image qr = HPDF_LoadPngImageFromMem(
+                m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(card.qrPng.constData()),
+                HPDF_UINT(card.qrPng.size()));
+            check("QR picture");
+            image(qr, innerRight - QrSide, y, QrSide, QrSide);
+        }
+
+        // Middle: the title, halfway between the two other groups.
+        const Text title = text(card.title, false);
+        const double titleW = width(title, TextSize);
+        draw(title, TextSize, leftEnd + (rightX - leftEnd - titleW) / 2, y);
+    }
+
+    const CardPdfOptions &m_options;
+    ErrorState m_errors;
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
+    HPDF_Page m_page = nullptr;
+    HPDF_Font m_regular = nullptr;
+    HPDF_Font m_bold = nullptr;
+    HPDF_Font m_ttfRegular = nullptr;
+    HPDF_Font m_ttfBold = nullptr;
+    HPDF_Image m_icon = nullptr;
+    bool m_utf = false;
+};
+
+} // namespace
+
+std::optional<QByteArray> toWinAnsi(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) {
+            out.append(char(c));
+            continue;
+        }
+        bool found = false;
+        for (std::size_t i = 0; i < WinAnsiHigh.size(); ++i) {
+            if (WinAnsiHigh[i] != 0 && WinAnsiHigh[i] == c) {
+                out.append(char(0x80 + i));
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return out;
+}
+
+QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                         const PrintProgress &progress)
+{
+    if (cards.isEmpty())
+        throw Error(QStringLiteral("Aucun carton à imprimer"));
+    Writer writer(options);
+    const int total = int(cards.size());
+    for (int i = 0; i < total; i += CardsPerPage) {
+        writer.addPage(cards.mid(i, CardsPerPage));
+        if (progress)
+            progress(std::min(i + CardsPerPage, total), total);
+    }
+    return writer.bytes();
+}
+
+void writePdfFile(const QString &path, const QByteArray &pdf)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+        qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
+        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, "
+                                   "puis réessayez."));
+    }
+}
+
+} // namespace ferovine
