@@ -234,8 +234,11 @@ QColor SettingsPageState::colorPickerInitial(const QString &target) const
     return defaultDrawnNumbersColor;
 }
 
-std::optional<QString> SettingsPageState::copyIntoLogos(const QString &source) const
+std::optional<QString> SettingsPageState::copyIntoLogos(const QUrl &file) const
 {
+    const QString source = file.toLocalFile();
+    if (source.isEmpty()) // the file dialog was cancelled
+        return std::nullopt;
     const QFileInfo info(source);
     if (!info.isFile()) {
         qCWarning(lcSettings) << "Not a picture file:" << source;
@@ -271,10 +274,7 @@ void SettingsPageState::deleteLogoFile(const QString &path) const
 
 bool SettingsPageState::_pickLogo(const QUrl &file)
 {
-    const QString source = file.toLocalFile();
-    if (source.isEmpty())
-        return false;
-    const auto copy = copyIntoLogos(source);
+    const auto copy = copyIntoLogos(file);
     if (!copy)
         return false;
     m_picturePath = *copy;
@@ -297,10 +297,7 @@ bool SettingsPageState::_deleteLogo()
 
 bool SettingsPageState::_pickPartnerLogo(const QUrl &file)
 {
-    const QString source = file.toLocalFile();
-    if (source.isEmpty())
-        return false;
-    const auto copy = copyIntoLogos(source);
+    const auto copy = copyIntoLogos(file);
     if (!copy)
         return false;
     m_partnerLogos.append(*copy);

@@ -127,9 +127,9 @@ signals:
     void loadedSettings();
 
 private:
-    // Copies `source` into the logos folder under a free name; the copy's
-    // path, or nothing when the copy failed.
-    std::optional<QString> copyIntoLogos(const QString &source) const;
+    // Copies the chosen file into the logos folder under a free name; the
+    // copy's path, or nothing when no file was chosen or the copy failed.
+    std::optional<QString> copyIntoLogos(const QUrl &file) const;
     // Deletes a logo copy unless it lies outside the logos folder or is still
     // used by the association logo or another partner entry.
     void deleteLogoFile(const QString &path) const;

@@ -1,6 +1,8 @@
 #include "pages/lotoapp.h"
 #include "pages/qmlsetup.h"
 #include "pages/thememanager.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -63,6 +65,9 @@ private slots:
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         g_previousHandler = qInstallMessageHandler(recordMessage);
+        // As the start-up sequence does before the window.
+        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
+        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
 
         m_engine = new QQmlApplicationEngine(this);
         ferovine::prepareQmlEngine(*m_engine);
@@ -80,14 +85,29 @@ private slots:
         qInstallMessageHandler(g_previousHandler);
     }
 
+    void init()
+    {
+        // Each test starts on the dashboard, whatever the previous one left.
+        while (ferovine::LotoAppState::instance().pop()) {
+        }
+        QTRY_COMPARE(navigator()->property("depth").toInt(), 1);
+        QTRY_VERIFY(navigatorIdle());
+    }
+
     void windowFrame()
     {
         QCOMPARE(m_window->title(), QStringLiteral("Ferovine"));
         QCOMPARE(m_window->minimumSize(), QSize(1280, 800));
         QVERIFY(navigator());
         QCOMPARE(navigator()->property("depth").toInt(), 1);
-        // A fresh configuration: this start wrote the first-launch values.
+        // A fresh configuration: this start wrote the first-launch values and
+        // the dashboard greets the user; "Fermer" closes the welcome dialog.
         QVERIFY(ferovine::LotoAppState::instance().firstStart());
+        QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog"));
+        QVERIFY(welcome);
+        QTRY_VERIFY(welcome->property("opened").toBool());
+        click(findItem(m_window, QStringLiteral("welcomeClose")));
+        QTRY_VERIFY(!welcome->property("visible").toBool());
     }
 
     // Each route opens its own page; a page not built yet is stood in for by
