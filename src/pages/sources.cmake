@@ -5,6 +5,7 @@ set(FEROVINE_PAGE_SOURCES
   pages/materialcolor.h pages/materialcolor.cpp
   pages/thememanager.h pages/thememanager.cpp
   pages/lotoapp.h pages/lotoapp.cpp
+  pages/errordialogs.h pages/errordialogs.cpp
   pages/toolkittexts.h pages/toolkittexts.cpp
   pages/settings.h pages/settings.cpp
   pages/homepage.h pages/homepage.cpp

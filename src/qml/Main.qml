@@ -48,6 +48,9 @@ ApplicationWindow {
         initialItem: homePage
     }
 
+    // Start-up errors, shown over the first page.
+    ErrorDialog {}
+
     Connections {
         target: LotoAppState
         function onPushRequested(route) {

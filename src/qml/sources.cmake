@@ -13,6 +13,7 @@ set(FEROVINE_QML_FILES
   qml/components/SelectAllBar.qml
   qml/components/SearchField.qml
   qml/components/ChangesBanner.qml
+  qml/components/ErrorDialog.qml
   qml/components/StatCard.qml
   qml/components/DashboardBanner.qml
   qml/components/WelcomeDialog.qml

@@ -2,6 +2,7 @@
 
 #include "documentsdir.h"
 #include "errordialog.h"
+#include "failuretext.h"
 #include "stacktrace.h"
 #include "startuplog.h"
 
@@ -48,10 +49,8 @@ void migrateBox(const MigrationHooks &hooks, const QString &dir, const BoxRename
     QString failure;
     try {
         failure = hooks.renameFile(oldPath, newPath);
-    } catch (const Error &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = failureText(std::current_exception());
     }
     if (failure.isEmpty())
         logToFile(box.renamed);
@@ -103,12 +102,8 @@ void _handleMigration(const MigrationHooks &hooks)
                     QStringLiteral("[ERR-004] Erreur lors du renommage de la boîte de parties: "),
                     QStringLiteral("[MIGR-INFO] Pas de boîte de parties à migrer")});
         logToFile(QStringLiteral("[MIGR-006] Migration terminée"));
-    } catch (const Error &e) {
-        fail(e.message());
-    } catch (const std::exception &e) {
-        fail(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        fail(QStringLiteral("erreur inconnue"));
+        fail(failureText(std::current_exception()));
     }
 }
 

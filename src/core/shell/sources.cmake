@@ -5,6 +5,7 @@ set(FEROVINE_SHELL_SOURCES
   shell/preferences.h shell/preferences.cpp
   shell/startuplog.h shell/startuplog.cpp
   shell/errordialog.h shell/errordialog.cpp
+  shell/failuretext.h shell/failuretext.cpp
   shell/documentsdir.h shell/documentsdir.cpp
   shell/stacktrace.h shell/stacktrace.cpp
   shell/migration.h shell/migration.cpp

@@ -1,6 +1,7 @@
 #include "startupsequence.h"
 
 #include "errordialog.h"
+#include "failuretext.h"
 #include "migration.h"
 #include "startuplog.h"
 
@@ -15,20 +16,6 @@ namespace ferovine {
 namespace {
 
 const QString kBoxStoreName = QString::fromLatin1(BoxStore::Name);
-
-// The text of whatever was thrown.
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
-}
 
 } // namespace
 
