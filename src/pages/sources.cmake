@@ -9,4 +9,7 @@ set(FEROVINE_PAGE_SOURCES
   pages/toolkittexts.h pages/toolkittexts.cpp
   pages/settings.h pages/settings.cpp
   pages/homepage.h pages/homepage.cpp
+  pages/shownlistmodel.h pages/gamelistmodel.h pages/gamelistmodel.cpp
+  pages/editor.h pages/editor.cpp pages/editordraws.cpp
+  pages/prizelistmodel.h pages/prizelistmodel.cpp pages/prizeeditor.h pages/prizeeditor.cpp
 )

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "prizelistmodel.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace ferovine {
+
+class Box;
+class BoxStore;
+
+// A price as typed: a decimal number with a point or a decimal comma
+// ("12,50" is 12.5); nothing for an empty text, letters or a non-finite value.
+std::optional<double> readPriceText(const QString &text);
+// A price in a form field: the shortest decimal form, always with a point and
+// at least one decimal (0 -> "0.0", 12.5 -> "12.5").
+QString priceFieldText(double price);
+
+// State of the prize editor: the prizes box in key order, the search, the
+// marks, the current prize with its five form fields and status, creation,
+// saving and deletion. The view only binds and forwards gestures.
+class PrizeEditorPageState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+    Q_PROPERTY(PrizeListModel *prizes READ model CONSTANT)
+    Q_PROPERTY(int prizeCount READ prizeCount NOTIFY prizesChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY prizesChanged)
+    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentPrizeChanged)
+    // Index of the current prize's status in statusLabels.
+    Q_PROPERTY(int statusIndex READ statusIndex NOTIFY currentPrizeChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    // The five form fields; writing them is the user typing.
+    Q_PROPERTY(QString numberField READ numberField WRITE setNumberField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString nameField READ nameField WRITE setNameField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString providerField READ providerField WRITE setProviderField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString priceField READ priceField WRITE setPriceField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString infoField READ infoField WRITE setInfoField NOTIFY fieldsChanged)
+    Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
+    Q_PROPERTY(QVariantList statusColors READ statusColors CONSTANT)
+
+public:
+    // For QML: the application's box store; opens when complete.
+    explicit PrizeEditorPageState(QObject *parent = nullptr);
+    // For tests: an explicit store; call start().
+    explicit PrizeEditorPageState(BoxStore &store, QObject *parent = nullptr);
+    ~PrizeEditorPageState() override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Opening: the prizes box and its prizes in key order.
+    void start();
+    // Leaving: closes every open box.
+    Q_INVOKABLE void leave();
+
+    bool initialized() const { return m_initialized; }
+    PrizeListModel *model() { return &m_model; }
+    int prizeCount() const { return int(m_prizes.size()); }
+    int shownCount() const { return m_model.rowCount(); }
+    int markedCount() const { return int(m_marks.size()); }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool hasCurrent() const { return m_current != nullptr; }
+    int statusIndex() const;
+    bool hasChanges() const { return m_changes; }
+    QString numberField() const { return m_numberField; }
+    void setNumberField(const QString &text) { edit(m_numberField, text); }
+    QString nameField() const { return m_nameField; }
+    void setNameField(const QString &text) { edit(m_nameField, text); }
+    QString providerField() const { return m_providerField; }
+    void setProviderField(const QString &text) { edit(m_providerField, text); }
+    QString priceField() const { return m_priceField; }
+    void setPriceField(const QString &text) { edit(m_priceField, text); }
+    QString infoField() const { return m_infoField; }
+    void setInfoField(const QString &text) { edit(m_infoField, text); }
+    static QStringList statusLabels();
+    static QVariantList statusColors();
+
+    const QList<PrizePtr> &prizeList() const { return m_prizes; }
+    const QList<PrizePtr> &shownPrizes() const { return m_model.rows(); }
+    const QList<PrizePtr> &markedPrizes() const { return m_marks.list(); }
+    PrizePtr current() const { return m_current; }
+    bool hasBox() const { return m_box != nullptr; }
+
+    // ---- list, search, marks ----
+    Q_INVOKABLE void filterPrizes();
+    // A tap on a row's check box: the mark only.
+    Q_INVOKABLE void toggleMark(int row);
+    // A tap elsewhere on a row.
+    Q_INVOKABLE void selectRow(int row);
+    // A tap on the "Tout sélectionner" bar.
+    Q_INVOKABLE void tapSelectAll();
+
+    // ---- creation and form ----
+    Q_INVOKABLE void addPrize();
+    // The "État" dropdown: draft, pending, validated by index.
+    Q_INVOKABLE void setStatus(int index);
+    // "Sauvegarder": false, writing nothing, when the price cannot be read.
+    Q_INVOKABLE bool save();
+    // "Ignorer": clears the changes flag, nothing else.
+    Q_INVOKABLE void discard();
+
+    // ---- deletion ----
+    // "Supprimer le lot sélectionné".
+    Q_INVOKABLE void requestDeleteCurrent();
+    // "! Supprimer tous les lots !": nothing when there is no prize.
+    Q_INVOKABLE void requestDeleteAll();
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    void _handleDelete(const QList<PrizePtr> &prizes);
+
+signals:
+    void initializedChanged();
+    void prizesChanged();
+    void marksChanged();
+    void searchTextChanged();
+    void currentPrizeChanged();
+    void hasChangesChanged();
+    void fieldsChanged();
+    void notify(const QString &message);
+    void deleteConfirmationRequested(const QString &question);
+
+private:
+    std::shared_ptr<Box> boxForWrite() const;
+    void writePrize(const PrizePtr &prize);
+    void showAll();
+    void setCurrent(PrizePtr prize);
+    void setChanges(bool changes);
+    void edit(QString &field, const QString &text);
+    void prizeEdited();
+
+    BoxStore &m_store;
+    bool m_started = false;
+    bool m_left = false;
+    bool m_initialized = false;
+    std::shared_ptr<Box> m_box;
+    QList<PrizePtr> m_prizes;
+    Marks<Prize> m_marks;
+    PrizePtr m_current;
+    QList<PrizePtr> m_pendingDelete;
+    PrizeListModel m_model;
+    QString m_searchText;
+    QString m_numberField;
+    QString m_nameField;
+    QString m_providerField;
+    QString m_priceField;
+    QString m_infoField;
+    bool m_changes = false;
+};
+
+} // namespace ferovine
