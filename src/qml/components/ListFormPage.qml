@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// The two-pane page of the editors: at the left the "Tout sélectionner" bar,
+// the search field and the list (or, with no item at all, the empty-state
+// text); at the right, while an item is current, the changes banner above a
+// scrolling form. Floating buttons sit at the bottom right. The page owns
+// one transient notice and one warning dialog.
+Page {
+    id: root
+
+    property string pageTitle
+    property int itemCount: 0
+    property int shownCount: 0
+    property int markedCount: 0
+    property bool hasCurrent: false
+    property bool hasChanges: false
+    property string searchHint
+    property string emptyText
+    property alias listModel: list.model
+    property alias rowDelegate: list.delegate
+    property alias searchField: search
+    property alias notice: notice
+    // The form of the current item, one item under the other.
+    default property alias formContent: formColumn.data
+    // The floating buttons, laid out from left to right.
+    property alias floatingButtons: fabRow.data
+
+    signal selectAllClicked()
+    // The search field reported a change (text, cursor or selection).
+    signal searchChanged(string text)
+    signal saveRequested()
+    signal discardRequested()
+    signal noticeActionTriggered()
+    signal warningAnswered(bool yes)
+
+    function ask(question) {
+        warning.ask(question)
+    }
+
+    header: TitleBar {
+        title: root.pageTitle
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacing
+
+        // ---- list pane ----
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 2
+
+            ColumnLayout {
+                anchors.fill: parent
+                visible: root.itemCount > 0
+                spacing: Theme.smallSpacing
+
+                SelectAllBar {
+                    Layout.fillWidth: true
+                    marked: root.markedCount
+                    shown: root.shownCount
+                    onClicked: root.selectAllClicked()
+                }
+                SearchField {
+                    id: search
+                    Layout.fillWidth: true
+                    hint: root.searchHint
+                    onTextChanged: root.searchChanged(text)
+                    onCursorPositionChanged: root.searchChanged(text)
+                }
+                ListView {
+                    id: list
+                    objectName: "itemList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    bottomMargin: 96
+                    ScrollBar.vertical: ScrollBar {}
+                }
+            }
+
+            ColumnLayout {
+                objectName: "emptyView"
+                anchors.centerIn: parent
+                visible: root.itemCount === 0
+                spacing: Theme.spacing
+                Icon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "add_circle_outline"
+                    size: 96
+                    color: Theme.grey600
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: root.width - 2 * Theme.largeSpacing
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.emptyText
+                    color: Theme.grey600
+                    font.pixelSize: 16
+                }
+            }
+        }
+
+        // ---- form pane ----
+        ColumnLayout {
+            objectName: "formPane"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 3
+            visible: root.hasCurrent
+            spacing: Theme.smallSpacing
+
+            ChangesBanner {
+                Layout.fillWidth: true
+                visible: root.hasChanges
+                onSaveRequested: root.saveRequested()
+                onDiscardRequested: root.discardRequested()
+            }
+            ScrollView {
+                id: formScroll
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+                clip: true
+
+                ColumnLayout {
+                    id: formColumn
+                    width: formScroll.availableWidth
+                    spacing: Theme.spacing
+                }
+            }
+        }
+    }
+
+    Row {
+        id: fabRow
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.largeSpacing
+        spacing: Theme.spacing
+    }
+
+    TransientNotice {
+        id: notice
+        onActionTriggered: root.noticeActionTriggered()
+    }
+
+    WarningDialog {
+        id: warning
+        onAnswered: (yes) => root.warningAnswered(yes)
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import Ferovine
+
+// A rounded pill holding a short state label in small white text.
+Rectangle {
+    id: pill
+
+    property string text
+    property color fill: "#9e9e9e"
+
+    radius: height / 2
+    color: fill
+    implicitWidth: Math.max(label.implicitWidth + 20, 24)
+    implicitHeight: label.implicitHeight + 8
+
+    Label {
+        id: label
+        anchors.centerIn: parent
+        text: pill.text
+        color: "white"
+        font.pixelSize: Theme.smallSize
+        font.weight: Font.Medium
+    }
+}

@@ -1,0 +1,412 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Dialogs
+import Ferovine
+
+// The game editor: the games of the evening and the form of the current game.
+// Every rule lives in EditorPageState.
+ListFormPage {
+    id: page
+
+    objectName: "editorPage"
+    pageTitle: "Ferovine - éditeur de parties"
+    itemCount: pageState.gameCount
+    shownCount: pageState.shownCount
+    markedCount: pageState.markedCount
+    hasCurrent: pageState.hasCurrent
+    hasChanges: pageState.hasChanges
+    searchHint: "Rechercher une partie..."
+    emptyText: "Pour commencer, appuyez sur + pour créer une partie.\nVous pourrez y renseigner le type de partie, les lots,..."
+    listModel: pageState.games
+
+    readonly property var game: pageState.currentGame
+    readonly property var stateLabels: ({ "draft": "Brouillon", "started": "Démarrée", "done": "Terminée" })
+    readonly property var stateColors: ({ "draft": "#2196f3", "started": "#ffc107", "done": "#4caf50" })
+    // The state chosen while the information dialog is shown.
+    property string pendingState
+
+    EditorPageState {
+        id: pageState
+        objectName: "editorState"
+        onNotify: (message, duration, icon, undo) => {
+            page.notice.show(message, undo ? { duration: duration, icon: icon, action: "Annuler" }
+                                           : { duration: duration, icon: icon })
+        }
+        onDeleteConfirmationRequested: (question) => page.ask(question)
+    }
+
+    onSelectAllClicked: pageState.tapSelectAll()
+    onSearchChanged: (text) => pageState.searchText = text
+    onSaveRequested: pageState.save()
+    onDiscardRequested: pageState.discard()
+    onNoticeActionTriggered: pageState.restoreDeletedGames()
+    onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
+
+    rowDelegate: ItemDelegate {
+        id: row
+        required property int index
+        required property var number
+        required property string title
+        required property string gameType
+        required property string prize
+        required property string stateLabel
+        required property color stateColor
+        required property bool hasWinner
+        required property bool marked
+        objectName: "gameRow_" + index
+        width: ListView.view.width
+        padding: 4
+        onClicked: pageState.selectRow(index)
+        background: Rectangle {
+            color: row.marked ? Theme.selectionBand : "transparent"
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+            }
+        }
+        contentItem: RowLayout {
+            spacing: Theme.smallSpacing
+            ToolButton {
+                objectName: "gameCheck"
+                contentItem: Icon {
+                    name: row.marked ? "check_box" : "check_box_outline_blank"
+                    color: Theme.primary
+                }
+                onClicked: pageState.toggleMark(row.index)
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    spacing: 4
+                    Label {
+                        text: row.title
+                        font.bold: true
+                        font.pixelSize: Theme.bodySize
+                    }
+                    Icon {
+                        visible: row.hasWinner
+                        name: "emoji_events"
+                        color: "orange"
+                        size: 18
+                    }
+                }
+                Label {
+                    text: "Type : " + row.gameType
+                    font.pixelSize: Theme.smallSize
+                }
+                Label {
+                    visible: row.prize.length > 0
+                    text: "Lot(s) : " + row.prize
+                    color: Theme.success
+                    font.italic: true
+                    font.pixelSize: Theme.smallSize
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+            }
+            StatusPill {
+                text: row.stateLabel
+                fill: row.stateColor
+            }
+        }
+    }
+
+    floatingButtons: [
+        RoundButton {
+            objectName: "addButton"
+            width: 64
+            height: 64
+            Material.background: Theme.success
+            Material.elevation: 6
+            contentItem: Icon { name: "add"; color: "white"; size: 28 }
+            onClicked: pageState.addGame()
+        },
+        FloatingMenuButton {
+            objectName: "deleteMenu"
+            icon: "delete"
+            color: Theme.danger
+            actions: [
+                { name: "deleteMarked", text: "Supprimer les parties sélectionnées", icon: "delete_outline",
+                  visible: pageState.markedCount > 0 }
+            ]
+            onTriggered: pageState.requestDelete()
+        },
+        FloatingMenuButton {
+            objectName: "exchangeMenu"
+            icon: "import_export"
+            actions: [
+                { name: "export", text: "Exporter les tirages", icon: "upload" },
+                { name: "import", text: "Importer les tirages", icon: "download" }
+            ]
+            onTriggered: (name) => name === "export" ? exportDialog.open() : importDialog.open()
+        }
+    ]
+
+    // ---- form of the current game ----
+    RowLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: Theme.smallSpacing
+        Icon { name: "emoji_events"; color: Theme.primary; size: 32 }
+        Label {
+            objectName: "gameTitle"
+            text: "Partie " + (page.game.number !== undefined ? page.game.number : "")
+            color: Theme.primary
+            font.pixelSize: Theme.largeTitleSize
+            font.bold: true
+        }
+    }
+
+    FormCard {
+        title: "Type de partie"
+        icon: "category"
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            ComboBox {
+                id: typeBox
+                objectName: "typeBox"
+                Layout.preferredWidth: 260
+                model: pageState.gameTypes
+                currentIndex: page.game.typeIndex !== undefined ? page.game.typeIndex : -1
+                onActivated: (index) => pageState.setType(pageState.gameTypes[index])
+            }
+            TextField {
+                objectName: "typeManualField"
+                Layout.fillWidth: true
+                visible: page.game.type === "Autre"
+                placeholderText: "Préciser"
+                text: pageState.typeManualField
+                onTextEdited: pageState.typeManualField = text
+            }
+        }
+    }
+
+    FormCard {
+        title: "État et options"
+        icon: "settings"
+        RowLayout {
+            spacing: Theme.smallSpacing
+            Icon { name: "flag"; color: Theme.grey600 }
+            Label { text: "État :"; font.pixelSize: Theme.bodySize }
+            ComboBox {
+                id: stateBox
+                objectName: "stateBox"
+                Layout.preferredWidth: 220
+                model: pageState.gameStates
+                currentIndex: page.game.stateIndex !== undefined ? page.game.stateIndex : -1
+                displayText: currentIndex >= 0 ? page.stateLabels[pageState.gameStates[currentIndex]] : ""
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    width: ListView.view.width
+                    contentItem: Row {
+                        spacing: 10
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12; height: 12; radius: 6
+                            color: page.stateColors[modelData]
+                        }
+                        Label { text: page.stateLabels[modelData] }
+                    }
+                }
+                onActivated: (index) => page.chooseState(pageState.gameStates[index])
+            }
+        }
+        RowLayout {
+            spacing: Theme.smallSpacing
+            Icon { name: "refresh"; color: Theme.grey600 }
+            Label {
+                text: "Remise à zéro des tirages"
+                font.pixelSize: Theme.bodySize
+                ToolTip.visible: resetHover.hovered
+                ToolTip.text: "Les numéros tirés seront remis à 0 au début de cette partie"
+                HoverHandler { id: resetHover }
+            }
+            CheckBox {
+                objectName: "resetGameBox"
+                checked: page.game.resetGame === true
+                onClicked: pageState.setResetGame(checked)
+            }
+        }
+    }
+
+    FormCard {
+        title: "Lots à gagner"
+        icon: "card_giftcard"
+        TextField {
+            objectName: "prizeField"
+            Layout.fillWidth: true
+            placeholderText: "Renseigner le lot (texte libre)"
+            leftPadding: 40
+            text: pageState.prizeField
+            onTextEdited: pageState.prizeField = text
+            Icon {
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                name: "notes"
+                color: Theme.grey600
+            }
+        }
+        Label {
+            text: "Ou sélection des lots référencés :"
+            font.bold: true
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            visible: pageState.prizeChips.length > 0
+            Repeater {
+                model: pageState.prizeChips
+                delegate: Button {
+                    required property var modelData
+                    objectName: "prizeChip_" + modelData.name
+                    flat: !modelData.selected
+                    highlighted: modelData.selected
+                    icon.width: 0
+                    contentItem: Row {
+                        spacing: 6
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: modelData.selected ? "check_circle" : "radio_button_unchecked"
+                            size: 18
+                            color: modelData.selected ? "white" : Theme.primary
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.name
+                            color: modelData.selected ? "white" : Material.foreground
+                        }
+                    }
+                    onClicked: pageState.togglePrize(modelData.id)
+                }
+            }
+        }
+        Label {
+            visible: pageState.prizeChips.length === 0
+            text: "Aucun lot disponible. Créez des lots dans l'éditeur de lots."
+            color: Theme.grey600
+            font.italic: true
+        }
+        Pane {
+            objectName: "selectedPrizes"
+            Layout.fillWidth: true
+            visible: pageState.selectedPrizes.length > 0
+            background: Rectangle { color: Theme.selectionBand; radius: Theme.smallRadius }
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 4
+                Label { text: "Lots sélectionnés :"; font.bold: true }
+                Repeater {
+                    model: pageState.selectedPrizes
+                    delegate: Row {
+                        required property var modelData
+                        spacing: 6
+                        Icon { name: "emoji_events"; color: "orange"; size: 18 }
+                        Label { text: modelData.name + " (" + modelData.price + "€)" }
+                    }
+                }
+            }
+        }
+    }
+
+    FormCard {
+        title: "Numéros tirés"
+        icon: "format_list_numbered"
+        Label {
+            visible: !page.game.drawnNumbers || page.game.drawnNumbers.length === 0
+            text: "Aucun numéro tiré pour cette partie"
+            color: Theme.grey600
+            font.italic: true
+        }
+        Flow {
+            objectName: "drawnNumbers"
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: page.game.drawnNumbers ? page.game.drawnNumbers : []
+                delegate: Rectangle {
+                    required property var modelData
+                    width: 44
+                    height: 32
+                    radius: 16
+                    color: page.game.done ? "#e0e0e0" : "#bbdefb"
+                    Label {
+                        anchors.centerIn: parent
+                        text: modelData
+                        font.bold: true
+                        color: page.game.done ? Theme.grey600 : "black"
+                    }
+                }
+            }
+        }
+    }
+
+    Pane {
+        objectName: "winnerCard"
+        Layout.fillWidth: true
+        visible: page.game.winner !== undefined && page.game.winner.length > 0
+        background: Rectangle { color: Theme.warningLight; radius: Theme.radius }
+        RowLayout {
+            spacing: Theme.smallSpacing
+            Icon { name: "emoji_events"; color: "orange" }
+            Label {
+                text: "Carton gagnant : " + (page.game.winner !== undefined ? page.game.winner : "")
+                color: "#ef6c00"
+                font.bold: true
+            }
+        }
+    }
+
+    Item { Layout.preferredHeight: 96 }
+
+    function chooseState(value) {
+        if (pageState.needsDraftNotice(value)) {
+            page.pendingState = value
+            infoDialog.open()
+        } else {
+            pageState.setGameState(value)
+        }
+    }
+
+    Dialog {
+        id: infoDialog
+        objectName: "draftInfoDialog"
+        title: "Information"
+        modal: true
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 480
+        Label {
+            width: parent.width
+            text: "En remettant la partie en brouillon, les numéros tirés de la partie seront effacés lors de la sauvegarde."
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "infoUnderstood"
+                text: "Compris"
+                flat: true
+                onClicked: infoDialog.close()
+            }
+        }
+        // Whichever way it closes, the change goes on.
+        onClosed: pageState.setGameState(page.pendingState)
+    }
+
+    FolderDialog {
+        id: exportDialog
+        onAccepted: pageState.exportDraws(selectedFolder)
+    }
+    FileDialog {
+        id: importDialog
+        nameFilters: ["JSON (*.json)"]
+        onAccepted: pageState.importDraws(selectedFile)
+    }
+}

@@ -1,0 +1,211 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// The prize editor: the prizes of the evening and the form of the current
+// prize. Every rule lives in PrizeEditorPageState.
+ListFormPage {
+    id: page
+
+    objectName: "prizeEditorPage"
+    pageTitle: "Ferovine - éditeur de lots"
+    itemCount: pageState.prizeCount
+    shownCount: pageState.shownCount
+    markedCount: pageState.markedCount
+    hasCurrent: pageState.hasCurrent
+    hasChanges: pageState.hasChanges
+    searchHint: "Rechercher un lot..."
+    emptyText: "Pour commencer, appuyez sur + pour créer un lot.\nVous pourrez y renseigner le numéro, le nom, le fournisseur, le prix d'achat, et les informations complémentaires."
+    listModel: pageState.prizes
+
+    PrizeEditorPageState {
+        id: pageState
+        objectName: "prizeEditorState"
+        onNotify: (message) => page.notice.show(message)
+        onDeleteConfirmationRequested: (question) => page.ask(question)
+    }
+
+    onSelectAllClicked: pageState.tapSelectAll()
+    onSearchChanged: (text) => pageState.searchText = text
+    onSaveRequested: pageState.save()
+    onDiscardRequested: pageState.discard()
+    onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
+
+    rowDelegate: ItemDelegate {
+        id: row
+        required property int index
+        required property var number
+        required property bool hasNumber
+        required property string name
+        required property string provider
+        required property string price
+        required property string statusLabel
+        required property color statusColor
+        required property bool marked
+        objectName: "prizeRow_" + index
+        width: ListView.view.width
+        padding: 4
+        onClicked: pageState.selectRow(index)
+        background: Rectangle {
+            color: "transparent"
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+            }
+        }
+        contentItem: RowLayout {
+            spacing: Theme.smallSpacing
+            ToolButton {
+                objectName: "prizeCheck"
+                contentItem: Icon {
+                    name: row.marked ? "check_box" : "check_box_outline_blank"
+                    color: Theme.primary
+                }
+                onClicked: pageState.toggleMark(row.index)
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    spacing: 6
+                    Rectangle {
+                        objectName: "numberBadge"
+                        visible: row.hasNumber
+                        radius: 4
+                        color: "#bbdefb"
+                        implicitWidth: badge.implicitWidth + 10
+                        implicitHeight: badge.implicitHeight + 4
+                        Label {
+                            id: badge
+                            anchors.centerIn: parent
+                            text: "N°" + (row.hasNumber ? row.number : "")
+                            font.pixelSize: Theme.smallSize
+                            color: "black"
+                        }
+                    }
+                    Label {
+                        text: row.name
+                        font.bold: true
+                        font.pixelSize: Theme.bodySize
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                }
+                RowLayout {
+                    spacing: Theme.spacing
+                    Label {
+                        text: "Fournisseur: " + row.provider
+                        font.pixelSize: Theme.smallSize
+                    }
+                    Label {
+                        text: row.price + " €"
+                        font.bold: true
+                        font.pixelSize: Theme.smallSize
+                        color: Theme.grey600
+                    }
+                }
+            }
+            StatusPill {
+                text: row.statusLabel
+                fill: row.statusColor
+            }
+        }
+    }
+
+    floatingButtons: [
+        RoundButton {
+            objectName: "addButton"
+            width: 64
+            height: 64
+            Material.background: Theme.success
+            Material.elevation: 6
+            contentItem: Icon { name: "add"; color: "white"; size: 28 }
+            onClicked: pageState.addPrize()
+        },
+        FloatingMenuButton {
+            objectName: "deleteMenu"
+            icon: "delete"
+            color: Theme.danger
+            actions: [
+                { name: "deleteCurrent", text: "Supprimer le lot sélectionné", icon: "delete_outline",
+                  visible: pageState.hasCurrent },
+                { name: "deleteAll", text: "! Supprimer tous les lots !", icon: "delete", iconColor: Theme.danger }
+            ]
+            onTriggered: (name) => name === "deleteAll" ? pageState.requestDeleteAll()
+                                                        : pageState.requestDeleteCurrent()
+        }
+    ]
+
+    // ---- form of the current prize ----
+    FormCard {
+        TextField {
+            objectName: "numberField"
+            Layout.fillWidth: true
+            placeholderText: "Numéro du lot"
+            text: pageState.numberField
+            onTextEdited: pageState.numberField = text
+        }
+        TextField {
+            objectName: "nameField"
+            Layout.fillWidth: true
+            placeholderText: "Nom du lot"
+            text: pageState.nameField
+            onTextEdited: pageState.nameField = text
+        }
+        TextField {
+            objectName: "providerField"
+            Layout.fillWidth: true
+            placeholderText: "Fournisseur"
+            text: pageState.providerField
+            onTextEdited: pageState.providerField = text
+        }
+        TextField {
+            objectName: "priceField"
+            Layout.fillWidth: true
+            placeholderText: "Prix d'achat (€)"
+            text: pageState.priceField
+            onTextEdited: pageState.priceField = text
+        }
+        TextArea {
+            objectName: "infoField"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 96
+            placeholderText: "Informations complémentaires"
+            wrapMode: TextEdit.Wrap
+            text: pageState.infoField
+            // TextArea has no textEdited: only changes typed while it has focus count.
+            onTextChanged: if (activeFocus && text !== pageState.infoField) pageState.infoField = text
+        }
+        RowLayout {
+            spacing: Theme.smallSpacing
+            Label { text: "État"; font.pixelSize: Theme.bodySize }
+            ComboBox {
+                objectName: "statusBox"
+                Layout.preferredWidth: 220
+                model: pageState.statusLabels
+                currentIndex: pageState.statusIndex
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    width: ListView.view.width
+                    contentItem: Row {
+                        spacing: 10
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 12; height: 12; radius: 6
+                            color: pageState.statusColors[index]
+                        }
+                        Label { text: modelData }
+                    }
+                }
+                onActivated: (index) => pageState.setStatus(index)
+            }
+        }
+    }
+
+    Item { Layout.preferredHeight: 96 }
+}

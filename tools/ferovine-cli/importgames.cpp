@@ -1,0 +1,31 @@
+#include "gamespage.h"
+
+#include "models/error.h"
+
+namespace cli {
+
+// ferovine-cli import-games FILE [--dir D]: adds the games of a draws file
+// under new ids. Elements that are not games are reported and skipped.
+int runImportGames(Arguments &args)
+{
+    const QString dir = args.takeDataDir();
+    const std::optional<QString> file = args.takePositional();
+    args.expectNothingLeft();
+    if (!file)
+        throw Failure(QStringLiteral("Indiquez le fichier à importer."));
+    GamesPage games(dir);
+    ferovine::DrawsImport result;
+    try {
+        result = games.page.readImport(*file);
+    } catch (const ferovine::Error &e) {
+        throw Failure(ferovine::EditorTexts::ImportInvalid + QStringLiteral(" (%1)").arg(e.message()), 1);
+    }
+    if (result.emptyFile) {
+        print(ferovine::EditorTexts::ImportEmpty);
+        return 0;
+    }
+    print(QStringLiteral("%1 parties ont été importées").arg(result.imported));
+    return result.skipped > 0 ? 1 : 0;
+}
+
+} // namespace cli
