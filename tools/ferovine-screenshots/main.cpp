@@ -5,7 +5,6 @@
 #include "demodata.h"
 #include "pages/editor.h"
 #include "pages/prizeeditor.h"
-#include "pages/cardgenerator.h"
 #include "pages/lotoapp.h"
 #include "pages/qmlsetup.h"
 #include "pages/thememanager.h"
@@ -185,29 +184,6 @@ int main(int argc, char *argv[])
         root.pop();
         settle(400);
     }
-
-    // The cards page: a card in the pane, the sale dialog, and the empty view
-    // (every card of this throw-away home deleted: the last cards picture).
-    root.push(Route::cards);
-    settle(800);
-    if (auto *cards = window->contentItem()->findChild<CardGeneratorPageState *>()) {
-        cards->selectRow(1);
-        shooter.shoot(QStringLiteral("%1-cards-card-shown").arg(index++, 2, 10, QLatin1Char('0')));
-        cards->toggleMark(1);
-        cards->toggleMark(2);
-        cards->startSale();
-        settle(400);
-        shooter.shoot(QStringLiteral("%1-cards-sale-dialog").arg(index++, 2, 10, QLatin1Char('0')));
-        if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
-            QMetaObject::invokeMethod(sale, "close");
-        settle(300);
-        cards->requestDeleteAll();
-        cards->confirmDelete();
-        settle(5600); // the notice of the deletion goes away
-        shooter.shoot(QStringLiteral("%1-cards-empty").arg(index++, 2, 10, QLatin1Char('0')));
-    }
-    root.pop();
-    settle(400);
 
     // The two editors: a form open, then the empty page (every record of
     // this throw-away home deleted).
