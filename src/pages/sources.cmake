@@ -9,6 +9,7 @@ set(FEROVINE_PAGE_SOURCES
   pages/toolkittexts.h pages/toolkittexts.cpp
   pages/settings.h pages/settings.cpp
   pages/homepage.h pages/homepage.cpp
+  pages/cardlistmodel.h pages/cardlistmodel.cpp pages/cardgenerator.h pages/cardgenerator.cpp
   pages/shownlistmodel.h pages/gamelistmodel.h pages/gamelistmodel.cpp
   pages/editor.h pages/editor.cpp pages/editordraws.cpp
   pages/prizelistmodel.h pages/prizelistmodel.cpp pages/prizeeditor.h pages/prizeeditor.cpp
