@@ -9,6 +9,7 @@ set(FEROVINE_QML_FILES
   qml/components/TitleBar.qml
   qml/components/FloatingMenuButton.qml
   qml/components/TransientNotice.qml
+  qml/components/ConfirmationDialog.qml
   qml/components/WarningDialog.qml
   qml/components/SelectAllBar.qml
   qml/components/SearchField.qml

@@ -1,4 +1,6 @@
 #include "pages/qmlsetup.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlEngine>
@@ -8,7 +10,7 @@
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
-// Runs every qml/tst_<Component>.qml in private documents and configuration
+// Runs every qml/tst_<Component>.qml (and page views) in private documents and configuration
 // folders, on engines prepared like the application's.
 class ComponentTestSetup : public QObject {
     Q_OBJECT
@@ -17,7 +19,13 @@ public:
     ComponentTestSetup() { ferovine::test::isolateEnvironment(); }
 
 public slots:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        // As the start-up sequence does, for the pages that use boxes.
+        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
+        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
+    }
     void qmlEngineAvailable(QQmlEngine *engine) { ferovine::prepareQmlEngine(*engine); }
 };
 

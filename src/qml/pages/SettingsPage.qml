@@ -16,6 +16,7 @@ Page {
 
     SettingsPageState {
         id: settings
+        objectName: "settingsState"
     }
 
     // Texts typed in the fields are refreshed only when the settings are read again.
@@ -182,6 +183,9 @@ Page {
         objectName: "settingsScroll"
         anchors.fill: parent
         contentWidth: availableWidth
+        // Fixed implicit size: the page must not size itself from its content.
+        implicitWidth: 960
+        implicitHeight: 600
 
         ColumnLayout {
             id: sections
@@ -543,6 +547,8 @@ Page {
     ColorDialog {
         id: colorDialog
         objectName: "colorDialog"
+        // The page is created before it is put in the window.
+        parentWindow: page.Window.window
         // "theme" or "drawedNumbers"
         property string target
         title: "Choisir une couleur"
@@ -565,6 +571,8 @@ Page {
     FileDialog {
         id: logoDialog
         objectName: "logoFileDialog"
+        // The page is created before it is put in the window.
+        parentWindow: page.Window.window
         title: "Choisir un logo"
         fileMode: FileDialog.OpenFile
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
@@ -574,70 +582,35 @@ Page {
     FileDialog {
         id: partnerDialog
         objectName: "partnerFileDialog"
+        // The page is created before it is put in the window.
+        parentWindow: page.Window.window
         title: "Ajouter un logo"
         fileMode: FileDialog.OpenFile
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
         onAccepted: settings._pickPartnerLogo(selectedFile)
     }
 
-    component ConfirmDialog: Dialog {
-        id: confirm
-        property string message
-        property bool dangerous: false
-        signal confirmed()
-
-        modal: true
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(520, page.width - 2 * Theme.largeSpacing)
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-        contentItem: Label {
-            text: confirm.message
-            wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-        footer: DialogButtonBox {
-            alignment: Qt.AlignRight
-            padding: Theme.spacing
-            spacing: Theme.smallSpacing
-            Button {
-                objectName: confirm.objectName + "Cancel"
-                text: "Annuler"
-                flat: true
-                onClicked: confirm.close()
-            }
-            Button {
-                objectName: confirm.objectName + "Confirm"
-                text: "Confirmer"
-                highlighted: true
-                Material.accent: confirm.dangerous ? Theme.danger : Theme.primary
-                onClicked: {
-                    confirm.close()
-                    confirm.confirmed()
-                }
-            }
-        }
-    }
-
-    ConfirmDialog {
+    ConfirmationDialog {
         id: resetDataDialog
         objectName: "resetDataDialog"
         title: "Réinitialiser les données"
         message: "Êtes-vous sûr de vouloir réinitialiser toutes les données ? Cette action supprimera tous les cartons et parties enregistrés."
         dangerous: true
-        onConfirmed: {
-            if (settings._resetBoxes())
+        onAnswered: yes => {
+            if (yes && settings._resetBoxes())
                 notice.show("Les données ont été réinitialisées avec succès", { duration: 4000, icon: "" })
         }
     }
 
-    ConfirmDialog {
+    ConfirmationDialog {
         id: resetSettingsDialog
         objectName: "resetSettingsDialog"
         title: "Réinitialiser les paramètres"
         message: "Êtes-vous sûr de vouloir réinitialiser les paramètres ?"
-        onConfirmed: settings.resetSettings()
+        onAnswered: yes => {
+            if (yes)
+                settings.resetSettings()
+        }
     }
 
     TransientNotice {

@@ -34,17 +34,17 @@ Item {
 
         function test_texts() {
             compare(dialog.title, "Attention")
-            compare(dialog.contentItem.objectName, "warningQuestion")
+            compare(dialog.contentItem.objectName, "dialogMessage")
             compare(dialog.contentItem.text, "Voulez-vous vraiment supprimer ce lot ?")
-            const yes = findChild(dialog.footer, "warningYes")
+            const yes = findChild(dialog.footer, "dialogConfirm")
             compare(yes.text, "Oui")
             compare(yes.Material.accent, Theme.danger)
-            compare(findChild(dialog.footer, "warningNo").text, "Non")
+            compare(findChild(dialog.footer, "dialogCancel").text, "Non")
         }
 
         function test_answers_data() {
-            return [{ tag: "Oui", button: "warningYes", yes: true },
-                    { tag: "Non", button: "warningNo", yes: false },
+            return [{ tag: "Oui", button: "dialogConfirm", yes: true },
+                    { tag: "Non", button: "dialogCancel", yes: false },
                     { tag: "Échap", button: "", yes: false }]
         }
 
