@@ -9,6 +9,7 @@
 #include "valuewriter.h"
 
 #include <QDir>
+#include <QHash>
 #include <algorithm>
 #include <fcntl.h>
 #include <vector>
@@ -79,17 +80,68 @@ void Box::load()
 
         const QByteArray data = fileio::readAll(m_fd, fileio::fileSize(m_fd, m_path), m_path);
         const auto table = m_registry->table();
+        // Collect the current entries in a hash first and build the ordered
+        // index once, from sorted keys: far cheaper than a tree insert per frame.
+        struct Loaded {
+            BoxKey key;
+            Entry entry;
+            bool live;
+        };
+        std::vector<Loaded> loaded;
+        QHash<BoxKey, size_t> where;
+        // A guess from the file size avoids most regrowth for record boxes.
+        const size_t guess = size_t(std::min<qint64>(data.size() / 512, 1 << 20));
+        loaded.reserve(guess);
+        where.reserve(qsizetype(guess));
         const FrameScan scan =
-            scanFrames(data.constData(), data.size(), *table, [this](DecodedFrame &&frame) {
+            scanFrames(data.constData(), data.size(), *table, [&](DecodedFrame &&frame) {
+                const auto it = where.constFind(frame.key);
                 if (frame.value) {
-                    auto [it, inserted] = m_index.try_emplace(std::move(frame.key));
-                    if (!inserted)
+                    Entry entry{std::move(*frame.value), frame.offset, frame.length};
+                    if (it != where.cend()) {
                         ++m_deleted;
-                    it->second = Entry{std::move(*frame.value), frame.offset, frame.length};
-                } else if (m_index.erase(frame.key)) {
+                        loaded[*it].entry = std::move(entry);
+                    } else {
+                        where.insert(frame.key, loaded.size());
+                        loaded.push_back({std::move(frame.key), std::move(entry), true});
+                    }
+                } else if (it != where.cend()) {
                     ++m_deleted;
+                    loaded[*it] = {BoxKey(quint32(0)), {}, false};
+                    where.erase(it);
                 }
             });
+        where.clear();
+        // Sort on the first code units, packed into integers, before whole keys.
+        struct Sorted {
+            quint64 head[3];
+            Loaded *loaded;
+        };
+        std::vector<Sorted> live;
+        live.reserve(loaded.size());
+        for (Loaded &l : loaded) {
+            if (!l.live)
+                continue;
+            Sorted s{{0, 0, 0}, &l};
+            if (l.key.isText()) {
+                s.head[0] = 1;
+                const QString &text = l.key.text();
+                const qsizetype n = std::min<qsizetype>(text.size(), 8);
+                for (qsizetype i = 0; i < n; ++i)
+                    s.head[1 + i / 4] |= quint64(text[i].unicode() + 1) << (16 * (3 - i % 4));
+            } else {
+                s.head[1] = l.key.number();
+            }
+            live.push_back(s);
+        }
+        std::sort(live.begin(), live.end(), [](const Sorted &a, const Sorted &b) {
+            for (int i = 0; i < 3; ++i)
+                if (a.head[i] != b.head[i])
+                    return a.head[i] < b.head[i];
+            return a.loaded->key < b.loaded->key;
+        });
+        for (const Sorted &s : live)
+            m_index.emplace_hint(m_index.end(), std::move(s.loaded->key), std::move(s.loaded->entry));
         if (scan.damaged) {
             qCInfo(lcStore, "Recovering corrupted box.");
             fileio::truncate(m_fd, scan.end, m_path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 #include <compare>
@@ -36,5 +37,11 @@ public:
 private:
     std::variant<quint32, QString> m_key;
 };
+
+inline size_t qHash(const BoxKey &key, size_t seed = 0)
+{
+    // Qualified: the integer would convert back to a BoxKey and recurse.
+    return key.isText() ? ::qHash(key.text(), seed) : ::qHash(uint(key.number()), seed);
+}
 
 } // namespace ferovine

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <cmath>
+#include <cstring>
 
 namespace ferovine {
 
@@ -12,6 +13,20 @@ namespace {
 // Nested lists and maps deeper than this are refused rather than read
 // recursively until the stack runs out.
 constexpr int MaxDepth = 256;
+bool isAscii(const char *p, qsizetype size)
+{
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < size; ++i)
+        any |= uchar(p[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 void ValueReader::notEnoughBytes()
@@ -33,14 +48,7 @@ QString ValueReader::readText()
     need(size);
     const char *p = m_data + m_pos;
     m_pos += size;
-    bool ascii = true;
-    for (quint32 i = 0; i < size; ++i) {
-        if (uchar(p[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAscii(p, size))
         return QString::fromLatin1(p, size);
     return decodeUtf8(p, size);
 }
