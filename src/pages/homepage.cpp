@@ -13,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -297,11 +298,21 @@ void HomePageState::_onDestinationSelected(int index)
     emit openRoute(route);
 }
 
-void HomePageState::returnedFrom(const QString &route)
+void HomePageState::returnedFrom(const QString &route, QObject *closedPage)
 {
-    _loadStats();
-    if (route == Route::settings)
-        _refreshSettings();
+    const auto refresh = [this, route] {
+        _loadStats();
+        if (route == Route::settings)
+            _refreshSettings();
+    };
+    if (!closedPage) {
+        refresh();
+        return;
+    }
+    // destroyed() comes before the page's children (its state, which closes
+    // the boxes) are deleted: wait for the event loop.
+    connect(closedPage, &QObject::destroyed, this,
+            [this, refresh] { QTimer::singleShot(0, this, refresh); });
 }
 
 void HomePageState::showFirstLaunchDialog()

@@ -138,8 +138,10 @@ public:
 
     // A click on the rail: asks for a route (openRoute) or the tutorials.
     Q_INVOKABLE void _onDestinationSelected(int index);
-    // The page of `route` was closed and the dashboard is on top again.
-    Q_INVOKABLE void returnedFrom(const QString &route);
+    // The page of `route` was closed and the dashboard is on top again. When
+    // the closed page still exists (it goes away after its transition), the
+    // figures are read once it is destroyed, after it closed its boxes.
+    Q_INVOKABLE void returnedFrom(const QString &route, QObject *closedPage = nullptr);
 
     Q_INVOKABLE void _closeUpdateBanner();
     Q_INVOKABLE void _closeDonationBanner();

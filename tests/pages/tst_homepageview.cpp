@@ -18,6 +18,26 @@ Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
 using namespace ferovine;
 
+namespace {
+
+// What happened, in order: a page closing its boxes, the figures read.
+QStringList g_sequence;
+
+// Stands for a page opened from the dashboard: it closes every box when it
+// goes away, as the pages do.
+class BoxCloser : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~BoxCloser() override
+    {
+        BoxStore::instance().closeAll();
+        g_sequence.append(QStringLiteral("closed"));
+    }
+};
+
+} // namespace
+
 // The dashboard's view on a first start: the welcome dialog, the figures and
 // their blur, the rail and the refresh on return. Fails on any QML warning.
 class TestHomePageView : public QObject {
@@ -101,15 +121,31 @@ private slots:
         prepareQmlEngine(*m_engine);
         connect(m_engine, &QQmlEngine::warnings, this,
                 [this](const QList<QQmlError> &list) { m_warnings += list; });
+        qmlRegisterType<BoxCloser>("FerovineTest", 1, 0, "BoxCloser");
         m_engine->loadData(R"(
             import QtQuick
             import QtQuick.Controls
             import Ferovine
+            import FerovineTest
             ApplicationWindow {
                 width: 1280
                 height: 800
                 visible: true
-                HomePage { anchors.fill: parent }
+                StackView {
+                    id: navigator
+                    objectName: "navigator"
+                    anchors.fill: parent
+                    initialItem: HomePage {}
+                }
+                Component {
+                    id: otherPage
+                    Page { BoxCloser {} }
+                }
+                Connections {
+                    target: LotoAppState
+                    function onPushRequested(route) { navigator.push(otherPage) }
+                    function onPopRequested() { navigator.pop() }
+                }
             })");
         QCOMPARE(m_engine->rootObjects().size(), 1);
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
@@ -161,19 +197,26 @@ private slots:
         QTRY_COMPARE(moneyBlurred(), QList<bool>({true, true, true}));
     }
 
+    // The figures are read again after the closed page has closed its boxes.
     void railOpensAPageAndTheReturnRefreshes()
     {
         LotoAppState &root = LotoAppState::instance();
+        QQuickItem *navigator = item("navigator");
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("destination1")));
         QCOMPARE(root.currentRoute(), QStringLiteral("/cardgenerator"));
         QVERIFY(!state()->active());
+        QTRY_VERIFY(!navigator->property("busy").toBool());
 
         addCard(3.0);
-        BoxStore::instance().closeAll();
+        g_sequence.clear();
+        connect(state(), &HomePageState::statsLoadFinished, this,
+                [] { g_sequence.append(QStringLiteral("loaded")); });
         QVERIFY(root.pop());
         QVERIFY(state()->active());
         QTRY_COMPARE(valueOf("statCards"), QStringLiteral("4"));
         QCOMPARE(valueOf("statReceipts"), QStringLiteral("7.00€"));
+        QCOMPARE(g_sequence, QStringList({"closed", "loaded"}));
+        disconnect(state(), &HomePageState::statsLoadFinished, this, nullptr);
     }
 
     void tutorialsKeepTheRailOnSettings()
@@ -191,6 +234,7 @@ private slots:
     {
         LotoAppState &root = LotoAppState::instance();
         QVERIFY(root.push(Route::settings));
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
         Preferences::instance().setBool(PrefKey::showFinancialData, false);
         QVERIFY(root.pop());
         QTRY_VERIFY(!item("statExpenses")->isVisible());
@@ -202,6 +246,7 @@ private slots:
 
     void closingTheDonationBannerShowsTheSmallButton()
     {
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
         QVERIFY(item("donationBanner")->isVisible());
         QVERIFY(!item("smallDonateButton")->isVisible());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("closeDonationBanner")));

@@ -25,10 +25,16 @@ Page {
         onFirstLaunchDialogRequested: welcomeDialog.open()
     }
 
+    // The page opened over the dashboard: the figures are read again once it
+    // is gone and has closed its boxes.
+    property Item pageOnTop: null
+    StackView.onDeactivated: pageOnTop = StackView.view ? StackView.view.currentItem : null
+
     Connections {
         target: LotoAppState
         function onReturnedToDashboard(fromRoute) {
-            homeState.returnedFrom(fromRoute)
+            homeState.returnedFrom(fromRoute, page.pageOnTop)
+            page.pageOnTop = null
         }
     }
 
