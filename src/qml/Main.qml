@@ -79,7 +79,7 @@ ApplicationWindow {
     }
     Component {
         id: drawPage
-        NotReadyPage { pageTitle: "Ferovine - Tirages" }
+        LotoPage {}
     }
     Component {
         id: prizesPage

@@ -22,6 +22,19 @@ set(FEROVINE_QML_FILES
   qml/components/AboutDialog.qml
   qml/components/TutorialsDialog.qml
   qml/pages/HomePage.qml
+  qml/pages/LotoPage.qml
+  qml/components/BoardCell.qml
+  qml/components/NumberBall.qml
+  qml/components/PartnerCarousel.qml
+  qml/components/DrawFloatingButton.qml
+  qml/components/DialogBand.qml
+  qml/components/GameProgressDialog.qml
+  qml/components/WinnerDialog.qml
+  qml/components/CardCheckerDialog.qml
+  qml/components/DrawOptionsDialog.qml
+  qml/components/GameEditDialog.qml
+  qml/components/ExitConfirmationDialog.qml
+  qml/components/DrawsFinishedDialog.qml
 )
 set_source_files_properties(qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set(FEROVINE_QML_RESOURCES)

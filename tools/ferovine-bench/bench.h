@@ -42,5 +42,7 @@ inline void ratio(const QString &name, double value, double limit)
 // Groups of figures; each lives in a file of its own.
 void cardFigures();
 void storeFigures();
+void cardsPageFigures();
+void drawFigures();
 
 } // namespace bench

@@ -14,5 +14,9 @@ int main(int argc, char **argv)
         bench::cardFigures();
     if (all || args.contains(QStringLiteral("store")))
         bench::storeFigures();
+    if (all || args.contains(QStringLiteral("cardspage")))
+        bench::cardsPageFigures();
+    if (all || args.contains(QStringLiteral("draw")))
+        bench::drawFigures();
     return 0;
 }

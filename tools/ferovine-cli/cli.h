@@ -48,5 +48,11 @@ void print(const QString &line);
 // The commands. Each returns the exit status.
 int runStats(Arguments &args);
 int runCheck(Arguments &args);
+int runGenerate(Arguments &args);
+int runPrint(Arguments &args);
+int runExportCards(Arguments &args);
+int runImportCards(Arguments &args);
+int runPlay(Arguments &args);
+int runNextGame(Arguments &args);
 
 } // namespace cli

@@ -17,6 +17,18 @@ const char *const Usage =
     "Commandes :\n"
     "  stats [--json] [--dir DOSSIER]   chiffres du tableau de bord\n"
     "  check [--dir DOSSIER]            vérifie les fichiers de données sans les modifier\n"
+    "  generate --count N [--batch LOT] [--dir DOSSIER]\n"
+    "                                   crée un lot de N cartons (1 à 10000)\n"
+    "  print (--all | --new) [--out FICHIER] [--dir DOSSIER]\n"
+    "                                   écrit le PDF des cartons (tous ou nouveaux)\n"
+    "  export-cards DOSSIER [--dir DOSSIER]\n"
+    "                                   exporte les cartons en JSON dans DOSSIER\n"
+    "  import-cards FICHIER [--dir DOSSIER]\n"
+    "                                   importe les cartons d'un fichier JSON\n"
+    "  play N [N ...] [--dir DOSSIER]   tire les numéros comme la saisie au clavier du tirage\n"
+    "                                   et affiche les nouveaux gagnants\n"
+    "  next-game [--dir DOSSIER]        termine la partie en cours et démarre la suivante\n"
+    "                                   (tirage libre quand il n'en reste aucune)\n"
     "\n"
     "DOSSIER : dossier des données (par défaut, le dossier Documents).\n";
 
@@ -41,6 +53,12 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(cli::Arguments &)>> commands = {
         {QStringLiteral("stats"), cli::runStats},
         {QStringLiteral("check"), cli::runCheck},
+        {QStringLiteral("generate"), cli::runGenerate},
+        {QStringLiteral("print"), cli::runPrint},
+        {QStringLiteral("export-cards"), cli::runExportCards},
+        {QStringLiteral("import-cards"), cli::runImportCards},
+        {QStringLiteral("play"), cli::runPlay},
+        {QStringLiteral("next-game"), cli::runNextGame},
     };
     const QString name = words.takeFirst();
     const auto command = commands.find(name);

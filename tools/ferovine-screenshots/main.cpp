@@ -3,8 +3,11 @@
 //
 //   FEROVINE_SCREENSHOT_DIR=<folder> ferovine-screenshots [--size 1920x1080] [--mode light|dark]
 #include "demodata.h"
+#include "models/game.h"
+#include "models/lottocard.h"
 #include "pages/editor.h"
 #include "pages/prizeeditor.h"
+#include "pages/loto.h"
 #include "pages/lotoapp.h"
 #include "pages/qmlsetup.h"
 #include "pages/thememanager.h"
@@ -185,6 +188,40 @@ int main(int argc, char *argv[])
         settle(400);
     }
 
+    // The draw page: the game presented, a few draws, then a winner (the
+    // first row of a sold card) announced in its dialog.
+    root.push(Route::draw);
+    settle(800);
+    if (auto *draw = window->contentItem()->findChild<LotoPageState *>()) {
+        shooter.shoot(QStringLiteral("%1-loto-game-dialog").arg(index++, 2, 10, QLatin1Char('0')));
+        if (QObject *dialog = shooter.find(QStringLiteral("progressDialog")))
+            QMetaObject::invokeMethod(dialog, "close");
+        settle(300);
+        shooter.shoot(QStringLiteral("%1-loto-before-draws").arg(index++, 2, 10, QLatin1Char('0')));
+        QList<int> winningRow;
+        for (const auto &card : draw->cards()) {
+            if (card->state == CardState::Sold && card->numbersList.size() == 3) {
+                for (qint64 n : card->numbersList.constFirst())
+                    if (n > 0)
+                        winningRow.append(int(n));
+                break;
+            }
+        }
+        for (int n : {7, 33, 61})
+            if (!winningRow.contains(n))
+                draw->addNumber(n);
+        shooter.shoot(QStringLiteral("%1-loto-after-draws").arg(index++, 2, 10, QLatin1Char('0')));
+        draw->setNotifyWinners(true);
+        draw->setCurrentType(GameType::Quine);
+        for (int n : winningRow)
+            draw->addNumber(n);
+        shooter.shoot(QStringLiteral("%1-loto-winner").arg(index++, 2, 10, QLatin1Char('0')));
+        if (QObject *dialog = shooter.find(QStringLiteral("winnerDialog")))
+            QMetaObject::invokeMethod(dialog, "close");
+        draw->closeBoxes();
+    }
+    root.pop();
+    settle(400);
     // The two editors: a form open, then the empty page (every record of
     // this throw-away home deleted).
     root.push(Route::editor);

@@ -1,0 +1,334 @@
+#pragma once
+
+#include "lotoboard.h"
+#include "lotosound.h"
+#include "lotowinners.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace ferovine {
+
+class Box;
+class BoxStore;
+class Game;
+class LottoCard;
+class Prize;
+class Preferences;
+class SerialWorker;
+
+// Texts of the draw page used in more than one place.
+namespace LotoText {
+inline const QString ResetNotice = QStringLiteral("Tirage remis à 0");
+inline const QString RangeNotice = QStringLiteral("Le numéro doit être compris entre 1 et 90");
+// The mark of the notices shown in orange with a refresh symbol.
+inline const QString ResetMark = QStringLiteral("remis à 0");
+} // namespace LotoText
+
+// State of the draw page (route "/loto"): the options read from the
+// preferences, the numbers drawn, the board, the game in play and the
+// evening's games, the sold cards and the winners found.
+//
+// Every change happens at once on the calling thread; the records changed are
+// written to their boxes, in the order of the changes, by a worker of the
+// page (each write is durable before the next starts). Winners are announced
+// once their writes are done. Dialogs are split: the state asks for one
+// through a signal and the view calls back with the answer.
+class LotoPageState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // Options (preferences).
+    Q_PROPERTY(bool soundEffects READ soundEffects WRITE setSoundEffects NOTIFY optionsChanged)
+    Q_PROPERTY(bool notifyWinners READ notifyWinners WRITE setNotifyWinners NOTIFY optionsChanged)
+    Q_PROPERTY(bool randomButton READ randomButton WRITE setRandomButton NOTIFY optionsChanged)
+    Q_PROPERTY(bool checkButton READ checkButton WRITE setCheckButton NOTIFY optionsChanged)
+    Q_PROPERTY(QString picturePath READ picturePath NOTIFY optionsChanged)
+    Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY optionsChanged)
+    Q_PROPERTY(QStringList partnersLogoPathList READ partnersLogoPathList NOTIFY optionsChanged)
+    Q_PROPERTY(QList<QUrl> partnerLogoUrls READ partnerLogoUrls NOTIFY optionsChanged)
+    Q_PROPERTY(QColor drawnColor READ drawnColor NOTIFY optionsChanged)
+    Q_PROPERTY(bool audioReady READ audioReady NOTIFY audioReadyChanged)
+
+    // The draw.
+    Q_PROPERTY(QList<int> drawnNumbers READ drawnNumbers NOTIFY drawChanged)
+    Q_PROPERTY(int drawnCount READ drawnCount NOTIFY drawChanged)
+    Q_PROPERTY(int lastNumber READ lastNumber NOTIFY drawChanged)
+    Q_PROPERTY(int secondLastNumber READ secondLastNumber NOTIFY drawChanged)
+    Q_PROPERTY(int thirdLastNumber READ thirdLastNumber NOTIFY drawChanged)
+    Q_PROPERTY(LotoBoardModel *board READ board CONSTANT)
+    Q_PROPERTY(bool drawInProgress READ drawInProgress NOTIFY drawInProgressChanged)
+
+    // The game in play, as the header shows it.
+    Q_PROPERTY(int displayedGameNumber READ displayedGameNumber NOTIFY gameChanged)
+    Q_PROPERTY(QString displayedPrize READ displayedPrize NOTIFY gameChanged)
+    Q_PROPERTY(QString currentType READ currentType WRITE setCurrentType NOTIFY gameChanged)
+    Q_PROPERTY(int currentTypeIndex READ currentTypeIndex NOTIFY gameChanged)
+    Q_PROPERTY(QStringList gameTypes READ gameTypes CONSTANT)
+    Q_PROPERTY(bool freeDraw READ freeDraw NOTIFY gameChanged)
+    Q_PROPERTY(bool hasCurrentGame READ hasCurrentGame NOTIFY gameChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerChanged)
+    Q_PROPERTY(QStringList headerPrizes READ headerPrizes NOTIFY gameChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+
+    // Contents of the dialogs.
+    Q_PROPERTY(bool progressMarking READ progressMarking NOTIFY progressChanged)
+    Q_PROPERTY(QVariantList progressGames READ progressGames NOTIFY progressChanged)
+    Q_PROPERTY(int progressHighlight READ progressHighlight NOTIFY progressChanged)
+    Q_PROPERTY(QVariantList checkerCards READ checkerCards NOTIFY checkerChanged)
+    Q_PROPERTY(QString editNumberText READ editNumberText WRITE setEditNumberText NOTIFY editFieldsChanged)
+    Q_PROPERTY(QString editPrizeText READ editPrizeText WRITE setEditPrizeText NOTIFY editFieldsChanged)
+    Q_PROPERTY(QString editCustomTypeText READ editCustomTypeText WRITE setEditCustomTypeText NOTIFY editFieldsChanged)
+
+public:
+    static inline const QColor DefaultDrawnColor = QColor::fromRgba(0xff4caf50);
+
+    // For QML: the shared preferences and box store, the system's audio output.
+    explicit LotoPageState(QObject *parent = nullptr);
+    // For tests and tools: explicit stores; without a sound the page plays nothing.
+    LotoPageState(Preferences &prefs, BoxStore &store, std::unique_ptr<DrawSound> sound = {},
+                  QObject *parent = nullptr);
+    ~LotoPageState() override;
+
+    // Opening the page: the sound, the options, the type "Carton plein", then
+    // the boxes on the worker (and the progress dialog 100 ms later at the
+    // earliest). Runs once.
+    void start();
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Tests and tools: waits until every box operation started so far is done
+    // and its outcome applied (winners announced, records loaded).
+    void waitForStorage();
+
+    // ---- options --------------------------------------------------------
+    bool soundEffects() const { return m_soundEffects; }
+    bool notifyWinners() const { return m_notifyWinners; }
+    bool randomButton() const { return m_randomButton; }
+    bool checkButton() const { return m_checkButton; }
+    QString picturePath() const { return m_picturePath; }
+    QUrl pictureUrl() const;
+    QStringList partnersLogoPathList() const { return m_partnersLogoPathList; }
+    QList<QUrl> partnerLogoUrls() const;
+    QColor drawnColor() const { return m_drawnColor; }
+    bool audioReady() const { return m_audioReady; }
+    // The options dialog: the option changes at once and is stored.
+    void setSoundEffects(bool on);
+    void setNotifyWinners(bool on);
+    void setRandomButton(bool on);
+    void setCheckButton(bool on);
+
+    Q_INVOKABLE void _initializeAudio();
+    Q_INVOKABLE void _initializePreferences();
+    Q_INVOKABLE void _loadSettings();
+
+    // ---- the draw -------------------------------------------------------
+    QList<int> drawnNumbers() const { return m_drawnNumbers; }
+    int drawnCount() const { return int(m_drawnNumbers.size()); }
+    int lastNumber() const { return m_lastNumber; }
+    int secondLastNumber() const { return m_secondLastNumber; }
+    int thirdLastNumber() const { return m_thirdLastNumber; }
+    LotoBoardModel *board() const { return m_board; }
+    // Colour of the cell of number i at index i - 1.
+    QList<QColor> boardColors() const;
+    QSet<int> turnedCells() const;
+    bool drawInProgress() const { return m_drawInProgress; }
+
+    // Draws n (1..90, not drawn yet), writes it into the game in play and
+    // searches for winners; a number already drawn only repeats the search.
+    Q_INVOKABLE void addNumber(int n);
+    // Draws a number not drawn yet at random; 0 when all 90 are drawn.
+    Q_INVOKABLE int randomDraw();
+    Q_INVOKABLE void undoLastNumber();
+    Q_INVOKABLE void resetGame();
+    // The keyboard entry on Enter. True when the number was drawn: the view
+    // then empties the field and gives it the focus again.
+    Q_INVOKABLE bool submitKeyboardEntry(const QString &text);
+    Q_INVOKABLE void playDrawSound();
+
+    // ---- winners --------------------------------------------------------
+    // Every sold card that wins now, in the cards box's order; flags each
+    // card and adds its number to the game's winners (each write queued in
+    // that order).
+    QList<std::shared_ptr<LottoCard>> findWinningCards();
+    QList<std::shared_ptr<LottoCard>> winnersFound() const { return m_winnersFound; }
+    // "Carton: #12 - propriétaire: Jean"
+    static QString winnerLine(const LottoCard &card);
+    // The checker dialog opens: the cards are sorted by number.
+    Q_INVOKABLE void openChecker();
+    QVariantList checkerCards() const { return m_checkerCards; }
+    // The checker's verdict for the value of a chosen entry.
+    Q_INVOKABLE bool isWinningCard(const QString &value) const;
+
+    // ---- games ----------------------------------------------------------
+    int displayedGameNumber() const { return m_displayedGameNumber; }
+    QString displayedPrize() const { return m_displayedPrize; }
+    QString currentType() const { return m_currentType; }
+    // The game edit dialog's choice: takes effect at once.
+    void setCurrentType(const QString &type);
+    int currentTypeIndex() const;
+    static QStringList gameTypes();
+    bool freeDraw() const { return m_freeDraw; }
+    bool hasCurrentGame() const { return bool(m_currentGame); }
+    std::shared_ptr<Game> currentGame() const { return m_currentGame; }
+    QList<std::shared_ptr<Game>> games() const { return m_games; }
+    QList<std::shared_ptr<LottoCard>> cards() const { return m_cards; }
+    // "Tirage 3 (libre) #5"
+    QString headerTitle() const;
+    // The prize lines of the header.
+    QStringList headerPrizes() const;
+    // Names of the prizes linked to `game`, in the prizes box's order.
+    QStringList getSelectedPrizesForGame(const Game &game) const;
+    bool loaded() const { return m_loaded; }
+
+    // The progress dialog: marking finishes the current game first (it comes
+    // back unfinished on cancel). Opens the summary when every game is done.
+    Q_INVOKABLE void showGameProgressDialog(bool markCurrentGameAsCompleted = false);
+    bool progressMarking() const { return m_progressMarking; }
+    QVariantList progressGames() const { return m_progressGames; }
+    int progressHighlight() const { return m_progressHighlight; }
+    // "Annuler" of the progress dialog.
+    Q_INVOKABLE void cancelGameProgress();
+    // "Démarrer la partie" or "Commencer".
+    Q_INVOKABLE void confirmGameProgress();
+    Q_INVOKABLE void nextGame();
+    // "Continuer" of "Tirages terminés", "Continuer en tirage libre" of the summary.
+    Q_INVOKABLE void enterFreeDraw();
+    Q_INVOKABLE void nextFreeGame(bool reset);
+
+    // ---- game edit dialog -----------------------------------------------
+    QString editNumberText() const { return m_editNumberText; }
+    QString editPrizeText() const { return m_editPrizeText; }
+    QString editCustomTypeText() const { return m_editCustomTypeText; }
+    void setEditNumberText(const QString &text);
+    void setEditPrizeText(const QString &text);
+    void setEditCustomTypeText(const QString &text);
+    // "Editer les infos de la partie": the number field shows the displayed number.
+    Q_INVOKABLE void editGame();
+    // "Valider": false (the dialog stays open) when the number is not an integer.
+    Q_INVOKABLE bool validateGameEdit();
+
+    // ---- leaving ----------------------------------------------------------
+    // Closes every open box of the store once the pending writes are done.
+    // Returns when they are closed, so that the next page finds them free.
+    Q_INVOKABLE void closeBoxes();
+
+signals:
+    void optionsChanged();
+    void audioReadyChanged();
+    void drawChanged();
+    void drawInProgressChanged();
+    void gameChanged();
+    void headerChanged();
+    void loadedChanged();
+    void progressChanged();
+    void checkerChanged();
+    void editFieldsChanged();
+
+    // A transient notice; `resetStyle` for the orange one with a refresh symbol.
+    void notice(const QString &text, bool resetStyle);
+    // A draw found new winners and their records are written (always emitted).
+    void winnersAnnounced(const QStringList &lines);
+    // The same, when the winner dialog is wanted (option "notifyWinners").
+    void winnerDialogRequested(const QStringList &lines);
+    void progressDialogRequested();
+    void summaryDialogRequested();
+    void drawsFinishedDialogRequested();
+    // A box could not be opened or written.
+    void storageFailed(const QString &message);
+
+private:
+    struct LoadResult;
+
+    void applyLoad(const LoadResult &result);
+    void chooseGame();
+    void maybeShowStartDialog();
+    void restoreNumbers(const QList<qint64> &numbers);
+    void appendDrawn(int n);
+    void takeTailNumbers();
+    void clearNumbers(bool keepTurned);
+    void beginGame(const std::shared_ptr<Game> &game);
+    void announceWinners(const QList<std::shared_ptr<LottoCard>> &cards);
+    void onPlayFailed(const QString &error);
+    void setDrawInProgress(bool on);
+    void setOption(bool &field, const QString &key, bool on);
+    void showNotification(const QString &text);
+    void emitDrawChanged();
+    void emitGameChanged();
+
+    // Queues `job` on the worker; `then` runs on this object's thread after it.
+    void onWorker(std::function<void()> job, std::function<void()> then = {});
+    // From the worker: runs `then` on this object's thread.
+    void postToPage(std::function<void()> then);
+    template <class T> void writeRecord(const std::shared_ptr<Box> &box, const T &record);
+    void writeGame(const Game &game);
+    void writeCard(const LottoCard &card);
+
+    Preferences &m_prefs;
+    BoxStore &m_store;
+    DrawSound *m_sound = nullptr;
+    LotoBoardModel *m_board = nullptr;
+    std::unique_ptr<SerialWorker> m_worker;
+    std::atomic<int> m_callbacksInFlight{0};
+    bool m_started = false;
+    bool m_loaded = false;
+    bool m_delayElapsed = false;
+    bool m_closed = false;
+
+    // Options.
+    bool m_soundEffects = true;
+    bool m_notifyWinners = false;
+    bool m_randomButton = false;
+    bool m_checkButton = false;
+    QString m_picturePath;
+    QStringList m_partnersLogoPathList;
+    QColor m_drawnColor = DefaultDrawnColor;
+    bool m_audioReady = false;
+
+    // Draw.
+    QList<int> m_drawnNumbers;
+    DrawnSet m_drawnSet;
+    int m_lastNumber = 0;
+    int m_secondLastNumber = 0;
+    int m_thirdLastNumber = 0;
+    bool m_drawInProgress = false;
+
+    // Games and cards.
+    int m_displayedGameNumber = 1;
+    QString m_displayedPrize;
+    QString m_currentType;
+    bool m_freeDraw = true;
+    std::shared_ptr<Game> m_currentGame;
+    QList<std::shared_ptr<Game>> m_games;
+    QList<std::shared_ptr<LottoCard>> m_cards;        // sorted by the checker
+    QList<std::shared_ptr<LottoCard>> m_cardsInBoxOrder;
+    WinnerIndex m_winnerIndex;
+    QList<std::shared_ptr<LottoCard>> m_winnersFound;
+    QSet<const LottoCard *> m_winnerSet;
+    QList<std::shared_ptr<Prize>> m_prizes;
+    std::shared_ptr<Box> m_gamesBox;
+    std::shared_ptr<Box> m_cardsBox;
+    std::shared_ptr<Box> m_prizesBox;
+
+    // Dialogs.
+    bool m_progressMarking = false;
+    QVariantList m_progressGames;
+    int m_progressHighlight = -1;
+    QVariantList m_checkerCards;
+    QString m_editNumberText;
+    QString m_editPrizeText;
+    QString m_editCustomTypeText;
+};
+
+} // namespace ferovine

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// "Paramètres du tirage": the four draw options, each stored at once.
+Dialog {
+    id: dialog
+
+    // The draw page's state (LotoPageState).
+    property var pageState
+
+    readonly property color darkBlue: "#0d47a1"
+
+    objectName: "drawOptionsDialog"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    padding: Theme.largeSpacing
+    topPadding: Theme.spacing
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    header: DialogBand {
+        icon: "settings"
+        title: "Paramètres du tirage"
+    }
+
+    component SettingTile: RowLayout {
+        id: tile
+        property string icon
+        property string title
+        property string description
+        property bool value
+        property string name
+        signal toggled(bool on)
+
+        Layout.fillWidth: true
+        spacing: 14
+        Icon {
+            name: tile.icon
+            color: Theme.dark ? "#90caf9" : "#0d47a1"
+            size: 26
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                text: tile.title
+                font.bold: true
+                font.pixelSize: 16
+            }
+            Label {
+                Layout.fillWidth: true
+                text: tile.description
+                color: Theme.grey600
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+        }
+        Switch {
+            objectName: "option_" + tile.name
+            checked: tile.value
+            Material.accent: "#0d47a1"
+            onToggled: tile.toggled(checked)
+        }
+    }
+
+    contentItem: ColumnLayout {
+        width: 400
+        implicitWidth: 400
+        spacing: Theme.smallSpacing
+
+        SettingTile {
+            name: "soundEffects"
+            icon: "music_note"
+            title: "Effets sonores"
+            description: "Jouer un son lors du tirage d'un numéro"
+            value: dialog.pageState ? dialog.pageState.soundEffects : false
+            onToggled: (on) => dialog.pageState.soundEffects = on
+        }
+        MenuSeparator { Layout.fillWidth: true }
+        SettingTile {
+            name: "notifyWinners"
+            icon: "emoji_events"
+            title: "Annoncer les gagnants"
+            description: "Afficher une popup quand un carton est gagnant"
+            value: dialog.pageState ? dialog.pageState.notifyWinners : false
+            onToggled: (on) => dialog.pageState.notifyWinners = on
+        }
+        MenuSeparator { Layout.fillWidth: true }
+        SettingTile {
+            name: "randomButton"
+            icon: "shuffle"
+            title: "Tirage aléatoire"
+            description: "Afficher le bouton de tirage aléatoire"
+            value: dialog.pageState ? dialog.pageState.randomButton : false
+            onToggled: (on) => dialog.pageState.randomButton = on
+        }
+        MenuSeparator { Layout.fillWidth: true }
+        SettingTile {
+            name: "checkButton"
+            icon: "how_to_reg"
+            title: "Contrôle des cartons"
+            description: "Afficher le bouton de vérification des cartons"
+            value: dialog.pageState ? dialog.pageState.checkButton : false
+            onToggled: (on) => dialog.pageState.checkButton = on
+        }
+    }
+
+    footer: DialogButtonBox {
+        padding: Theme.spacing
+        Button {
+            objectName: "optionsClose"
+            text: "Fermer"
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}

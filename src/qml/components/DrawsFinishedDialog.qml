@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// "Tirages terminés": every planned game was played.
+Dialog {
+    id: dialog
+
+    signal continueClicked()
+
+    objectName: "drawsFinishedDialog"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(520, parent ? parent.width - 2 * Theme.largeSpacing : 520)
+    padding: Theme.largeSpacing
+    topPadding: Theme.spacing
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    header: DialogBand {
+        icon: "warning"
+        title: "Tirages terminés"
+    }
+
+    contentItem: Label {
+        text: "Tous les tirages paramétrés ont été joués. Continuer en tirage libre ?"
+        font.pixelSize: 16
+        wrapMode: Text.Wrap
+    }
+
+    footer: DialogButtonBox {
+        padding: Theme.spacing
+        spacing: Theme.smallSpacing
+        Button {
+            objectName: "finishedCancel"
+            text: "Annuler"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "finishedContinue"
+            text: "Continuer"
+            highlighted: true
+            Material.accent: "#1e88e5"
+            Material.foreground: "white"
+            onClicked: {
+                dialog.close()
+                dialog.continueClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,266 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// The evening's games: the progress form ("Partie en cours", or "Partie
+// suivante" when the current game was just marked as finished) and the
+// summary form when every game is done. `games` holds one map per game
+// (number, type, prize, winner, done, resetGame, highlighted).
+Dialog {
+    id: dialog
+
+    property var games: []
+    property bool marking: false
+    property bool summary: false
+    property int highlight: -1
+
+    signal cancelClicked()
+    signal startClicked()
+    signal freeDrawClicked()
+
+    readonly property color orange: "#fb8c00"
+    readonly property color blue: "#1e88e5"
+    readonly property color lightGrey: "#e0e0e0"
+
+    objectName: summary ? "summaryDialog" : "progressDialog"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: parent ? parent.width * 0.6 : 600
+    padding: Theme.largeSpacing
+    topPadding: Theme.spacing
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onOpened: if (highlight >= 0) scrollTo.restart()
+
+    header: DialogBand {
+        icon: dialog.summary ? "list" : (dialog.marking ? "skip_next" : "list")
+        title: dialog.summary ? "Résumé des parties"
+                              : (dialog.marking ? "Partie suivante" : "Partie en cours")
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Theme.spacing
+
+        // Markers, one per game.
+        Flickable {
+            Layout.fillWidth: true
+            Layout.preferredHeight: markers.implicitHeight
+            contentWidth: Math.max(width, markers.implicitWidth)
+            clip: true
+            interactive: contentWidth > width
+
+            Row {
+                id: markers
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: Theme.spacing
+                Repeater {
+                    model: dialog.games
+                    delegate: Column {
+                        id: marker
+                        required property var modelData
+                        required property int index
+                        readonly property bool current: index === dialog.highlight
+                        spacing: 4
+                        Rectangle {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 40
+                            height: 40
+                            radius: 20
+                            color: marker.current ? dialog.orange
+                                                      : (marker.modelData.done ? dialog.blue : dialog.lightGrey)
+                            border.width: 1
+                            border.color: Qt.rgba(0, 0, 0, 0.12)
+                            Icon {
+                                anchors.centerIn: parent
+                                size: 22
+                                color: "white"
+                                name: marker.modelData.done ? "check"
+                                                            : (marker.current ? "play_arrow" : "pending")
+                            }
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: marker.modelData.number
+                            color: marker.current ? dialog.orange
+                                                      : (marker.modelData.done ? dialog.blue : Theme.grey600)
+                            font.bold: marker.current
+                        }
+                    }
+                }
+            }
+        }
+
+        // The summary's notice.
+        Rectangle {
+            visible: dialog.summary
+            Layout.fillWidth: true
+            implicitHeight: 52
+            radius: 10
+            color: Theme.dark ? "#1b3320" : "#e8f5e9"
+            border.color: "#43a047"
+            RowLayout {
+                anchors.centerIn: parent
+                spacing: 10
+                Icon { name: "check_circle"; color: "#43a047" }
+                Label {
+                    text: "Toutes les parties sont terminées"
+                    font.bold: true
+                    font.pixelSize: 16
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 300
+            radius: 10
+            color: "transparent"
+            border.color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+
+            ListView {
+                id: list
+                objectName: "progressList"
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                model: dialog.games
+                currentIndex: dialog.highlight
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: ItemDelegate {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    readonly property bool current: index === dialog.highlight
+                    width: ListView.view.width
+                    height: 76
+                    hoverEnabled: false
+                    background: Rectangle {
+                        color: entry.current ? (Theme.dark ? "#4a3312" : "#fff3e0") : "transparent"
+                    }
+
+                    contentItem: RowLayout {
+                        spacing: 14
+                        Rectangle {
+                            width: 40
+                            height: 40
+                            radius: 20
+                            color: entry.modelData.done ? dialog.blue
+                                   : (entry.current ? dialog.orange : dialog.lightGrey)
+                            Label {
+                                anchors.centerIn: parent
+                                text: entry.modelData.number
+                                color: "white"
+                                font.bold: true
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            RowLayout {
+                                spacing: 8
+                                Label {
+                                    text: "Partie " + entry.modelData.number
+                                    font.pixelSize: 16
+                                    font.bold: entry.current
+                                }
+                                Rectangle {
+                                    visible: !entry.modelData.done
+                                    implicitWidth: tagRow.implicitWidth + 12
+                                    implicitHeight: 22
+                                    radius: 11
+                                    color: entry.modelData.resetGame ? "#ffebee" : "#e8f5e9"
+                                    RowLayout {
+                                        id: tagRow
+                                        anchors.centerIn: parent
+                                        spacing: 4
+                                        Icon {
+                                            name: entry.modelData.resetGame ? "refresh" : "save"
+                                            size: 14
+                                            color: entry.modelData.resetGame ? "#b71c1c" : "#1b5e20"
+                                        }
+                                        Label {
+                                            text: entry.modelData.resetGame ? "Remise à 0 des numéros"
+                                                                            : "Conserver les numéros"
+                                            font.pixelSize: 12
+                                            color: entry.modelData.resetGame ? "#b71c1c" : "#1b5e20"
+                                        }
+                                    }
+                                }
+                            }
+                            Label {
+                                text: entry.modelData.type
+                                color: Theme.grey600
+                                visible: text.length > 0
+                            }
+                            Label {
+                                text: "Lot: " + entry.modelData.prize
+                                visible: entry.modelData.prize.length > 0
+                                color: Theme.grey600
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                            }
+                            Label {
+                                text: "Gagnant(s): " + entry.modelData.winner
+                                visible: entry.modelData.winner.length > 0
+                                color: Theme.grey600
+                                elide: Text.ElideRight
+                                Layout.fillWidth: true
+                            }
+                        }
+                        Icon {
+                            name: entry.modelData.done ? "check_circle"
+                                  : (entry.current ? "play_circle" : "radio_button_unchecked")
+                            color: entry.modelData.done ? "#43a047"
+                                   : (entry.current ? dialog.orange : Theme.grey600)
+                            size: 28
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The highlighted entry slides into view once the list is built.
+    NumberAnimation {
+        id: scrollTo
+        target: list
+        property: "contentY"
+        duration: 300
+        easing.type: Easing.InOutQuad
+        to: Math.max(0, Math.min(dialog.highlight * 76 - (list.height - 76) / 2,
+                                 list.contentHeight - list.height))
+    }
+
+    footer: DialogButtonBox {
+        padding: Theme.spacing
+        spacing: Theme.smallSpacing
+        Button {
+            objectName: "progressCancel"
+            text: "Annuler"
+            flat: true
+            onClicked: {
+                dialog.close()
+                dialog.cancelClicked()
+            }
+        }
+        Button {
+            objectName: "progressStart"
+            text: dialog.summary ? "Continuer en tirage libre"
+                                 : (dialog.marking ? "Démarrer la partie" : "Commencer")
+            highlighted: true
+            Material.accent: dialog.summary ? dialog.orange : dialog.blue
+            Material.foreground: "white"
+            onClicked: {
+                dialog.close()
+                if (dialog.summary)
+                    dialog.freeDrawClicked()
+                else
+                    dialog.startClicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import Ferovine
+
+// A ball of the row of last numbers: a disc shaded diagonally from its colour
+// at 80 % opacity to its colour and back, with a dark shadow below right and
+// the number in white. With `animate`, it grows from 80 % to full size in
+// 300 ms each time it shows a new number.
+Item {
+    id: ball
+
+    property int number
+    property real diameter: 120
+    property color color: "#2196f3"
+    property real fontSize: 72
+    property bool animate: false
+
+    implicitWidth: diameter
+    implicitHeight: diameter
+    visible: number > 0
+
+    onNumberChanged: if (animate && number > 0) grow.restart()
+    Component.onCompleted: if (animate && number > 0) grow.restart()
+
+    NumberAnimation {
+        id: grow
+        target: body
+        property: "scale"
+        from: 0.8
+        to: 1
+        duration: 300
+        easing.type: Easing.OutBack
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+
+        Rectangle {
+            x: ball.diameter * 0.04
+            y: ball.diameter * 0.05
+            width: ball.diameter
+            height: ball.diameter
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, 0.28)
+        }
+        Rectangle {
+            objectName: "ballDisc"
+            width: ball.diameter
+            height: ball.diameter
+            radius: width / 2
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: Qt.rgba(ball.color.r, ball.color.g, ball.color.b, ball.color.a * 0.8) }
+                GradientStop { position: 0.5; color: ball.color }
+                GradientStop { position: 1.0; color: Qt.rgba(ball.color.r, ball.color.g, ball.color.b, ball.color.a * 0.8) }
+            }
+            // The horizontal gradient turned by 45°: top left to bottom right.
+            rotation: 45
+        }
+        Text {
+            x: (ball.diameter - width) / 2 + 2
+            y: (ball.diameter - height) / 2 + 2
+            text: ball.number
+            color: Qt.rgba(0, 0, 0, 0.35)
+            font.bold: true
+            font.pixelSize: ball.fontSize
+        }
+        Text {
+            objectName: "ballNumber"
+            anchors.centerIn: parent
+            text: ball.number
+            color: "white"
+            font.bold: true
+            font.pixelSize: ball.fontSize
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// "Carton(s) gagnant(s) !": one line per new winning card.
+Dialog {
+    id: dialog
+
+    property var lines: []
+
+    function show(newLines) {
+        lines = newLines
+        open()
+    }
+
+    objectName: "winnerDialog"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(760, parent ? parent.width - 2 * Theme.largeSpacing : 760)
+    padding: Theme.largeSpacing
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    header: RowLayout {
+        spacing: 14
+        Item { Layout.fillWidth: true }
+        Icon {
+            Layout.topMargin: Theme.largeSpacing
+            name: "emoji_events"
+            size: 50
+            color: "#fb8c00"
+        }
+        Label {
+            Layout.topMargin: Theme.largeSpacing
+            text: "Carton(s) gagnant(s) !"
+            color: "#fb8c00"
+            font.pixelSize: 36
+            font.bold: true
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    contentItem: ListView {
+        objectName: "winnerLines"
+        implicitHeight: Math.min(contentHeight, 360)
+        clip: true
+        model: dialog.lines
+        ScrollBar.vertical: ScrollBar {}
+        delegate: Label {
+            required property string modelData
+            width: ListView.view.width
+            text: modelData
+            font.pixelSize: 24
+            topPadding: 4
+            bottomPadding: 4
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: DialogButtonBox {
+        padding: Theme.spacing
+        Button {
+            objectName: "winnerOk"
+            text: "OK"
+            highlighted: true
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,192 @@
+// The draw page in the whole window: clicks on the board and the keyboard
+// entry draw numbers into the game record; leaving during a draw asks first.
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "pages/loto.h"
+#include "pages/lotoapp.h"
+#include "pages/qmlsetup.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestLotoView : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QString m_gameId;
+
+    // Visible items of that name, popups and delegates included: delegates
+    // have no QObject parent, so walk the visual tree.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    // Popups are not items: ask the popup itself.
+    bool popupShown(const char *name) const
+    {
+        const QObject *popup = m_window->findChild<QObject *>(QLatin1String(name));
+        return popup && popup->property("visible").toBool();
+    }
+    void typeText(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(m_window, *c);
+    }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    LotoPageState *state() const { return m_window->findChild<LotoPageState *>("lotoPageState"); }
+    QList<qint64> writtenNumbers() const
+    {
+        state()->waitForStorage();
+        const auto value = BoxStore::instance().openedBox(GamesBoxName)->get(m_gameId);
+        return value ? value->record<Game>()->drawnNumbersList : QList<qint64>{};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        BoxStore &store = BoxStore::instance();
+        store.setDirectory(test::documentsDir());
+        registerRecordAdapters(store);
+        auto game = std::make_shared<Game>(1, "Partie 1", GameType::Quine, "Jambon", false, false,
+                                           GameState::Draft, QList<qint64>{}, "");
+        m_gameId = game->id;
+        store.open(GamesBoxName)->put(game->id, Value(game));
+        store.closeAll();
+
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+        m_engine = new QQmlApplicationEngine(this);
+        prepareQmlEngine(*m_engine);
+        m_engine->load(mainQmlUrl());
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->resize(1280, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        if (QObject *welcome = m_window->findChild<QObject *>("welcomeDialog"))
+            QMetaObject::invokeMethod(welcome, "close");
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        qInstallMessageHandler(g_previousHandler);
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    }
+
+    void drawWithBoardAndKeyboard()
+    {
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QTRY_VERIFY(state());
+        QTRY_VERIFY(state()->loaded());
+        QCOMPARE(state()->currentGame()->id, m_gameId);
+
+        // The game in play is presented first; "Commencer" closes it.
+        QTRY_VERIFY(find("progressStart"));
+        click(find("progressStart"));
+        QTRY_VERIFY(!popupShown("progressDialog"));
+
+        QQuickItem *cell = find("cell_5");
+        QVERIFY(cell);
+        click(cell);
+        QCOMPARE(state()->drawnNumbers(), QList<int>{5});
+        QCOMPARE(writtenNumbers(), QList<qint64>{5});
+        QTRY_COMPARE(find("lastBall")->property("number").toInt(), 5);
+
+        QQuickItem *entry = find("keyboardEntry");
+        QVERIFY(entry);
+        click(entry);
+        QTRY_VERIFY(entry->hasActiveFocus());
+        typeText("42");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(state()->drawnNumbers(), (QList<int>{5, 42}));
+        QCOMPARE(writtenNumbers(), (QList<qint64>{5, 42}));
+        QCOMPARE(entry->property("text").toString(), QString());
+        QVERIFY(entry->hasActiveFocus());
+        QCOMPARE(find("headerTitle")->property("text").toString(), QStringLiteral("Tirage 1 #2"));
+
+        // A number already drawn: the notice, and nothing drawn.
+        typeText("05");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(find("noticeText"));
+        QCOMPARE(find("noticeText")->property("text").toString(),
+                 QStringLiteral("Le numéro 05 a déjà été tiré"));
+        QCOMPARE(state()->drawnCount(), 2);
+        // Letters never reach the field.
+        typeText("x");
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("05"));
+    }
+
+    void leavingAsksDuringADraw()
+    {
+        click(find("backButton"));
+        QTRY_VERIFY(popupShown("exitDialog"));
+        QVERIFY(find("exitSavedProgress"));
+        click(find("exitCancel"));
+        QTRY_VERIFY(!popupShown("exitDialog"));
+        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/loto"));
+
+        click(find("backButton"));
+        QTRY_VERIFY(find("exitQuit"));
+        click(find("exitQuit"));
+        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QTRY_VERIFY(!state());
+
+        // The next visit resumes the game with its numbers.
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QTRY_VERIFY(state() && state()->loaded());
+        QCOMPARE(state()->drawnNumbers(), (QList<int>{5, 42}));
+        QVERIFY(!state()->drawInProgress());
+        QTRY_VERIFY(find("progressStart"));
+        click(find("progressStart"));
+        QTRY_VERIFY(!popupShown("progressDialog"));
+        click(find("backButton")); // no draw yet: no question
+        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QVERIFY(!popupShown("exitDialog"));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestLotoView)
+#include "tst_lotoview.moc"

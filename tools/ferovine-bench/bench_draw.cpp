@@ -1,0 +1,148 @@
+// Draw page figures, on an evening of 10 000 sold cards: the winner search
+// after one draw against the time of a 60 Hz frame, and a whole draw (state
+// change, search, durable write of the game) against one durable put of the
+// game alone.
+#include "bench.h"
+
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "pages/loto.h"
+#include "shell/preferences.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace bench {
+
+namespace {
+
+using namespace ferovine;
+
+constexpr int SoldCards = 10000;
+constexpr double Frame = 1.0 / 60.0;
+
+void fillEvening(BoxStore &store)
+{
+    auto cards = store.open(QString::fromLatin1(CardsBoxName));
+    QList<std::pair<BoxKey, Value>> chunk;
+    for (int i = 1; i <= SoldCards; ++i) {
+        auto card = std::make_shared<LottoCard>(i, QStringLiteral("Série 1"), QString(),
+                                                CardState::Sold, QStringLiteral("Comité des fêtes"),
+                                                QStringLiteral("Acheteur %1").arg(i), false);
+        card->numbersList = LottoCard::generateCardNumbers();
+        card->flatNumbersList = LottoCard::flattenNumbersList(card->numbersList);
+        chunk.append({card->id, Value(card)});
+        if (chunk.size() == 500) {
+            cards->putMany(chunk);
+            chunk.clear();
+        }
+    }
+    auto games = store.open(QString::fromLatin1(GamesBoxName));
+    for (int n = 1; n <= 3; ++n) {
+        auto game = std::make_shared<Game>(n, QStringLiteral("Partie %1").arg(n),
+                                           n == 1 ? GameType::FullCard : GameType::Quine,
+                                           QStringLiteral("Lot %1").arg(n), false, false,
+                                           GameState::Draft, QList<qint64>{}, QString());
+        games->put(game->id, Value(game));
+    }
+    store.closeAll();
+}
+
+// Numbers 1..90 in a random order.
+QList<int> shuffledNumbers()
+{
+    QList<int> numbers;
+    for (int n = 1; n <= 90; ++n)
+        numbers.append(n);
+    auto *random = QRandomGenerator::global();
+    for (qsizetype i = numbers.size() - 1; i > 0; --i)
+        numbers.swapItemsAt(i, qsizetype(random->bounded(quint32(i + 1))));
+    return numbers;
+}
+
+} // namespace
+
+void drawFigures()
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
+    BoxStore store;
+    store.setDirectory(dir.path());
+    registerRecordAdapters(store);
+    fillEvening(store);
+
+    QElapsedTimer opening;
+    opening.start();
+    LotoPageState page(prefs, store);
+    page.start();
+    page.waitForStorage();
+    figure(QStringLiteral("draw page opening, 10 000 sold cards"), opening.nsecsElapsed() / 1e6,
+           QStringLiteral("ms"));
+
+    // The search: "Carton plein" half-way through a game (every card examined,
+    // nobody complete), and "Quine" late in a game, where most cards win and
+    // are found again at each draw.
+    const QList<int> order = shuffledNumbers();
+    for (int i = 0; i < 40; ++i)
+        page.addNumber(order.at(i));
+    page.waitForStorage();
+    const double fullCardSearch = medianSeconds(201, [&] { page.findWinningCards(); });
+    page.setCurrentType(GameType::Quine);
+    QElapsedTimer flagging;
+    flagging.start();
+    const qsizetype flagged = page.findWinningCards().size(); // flags the winners once
+    page.waitForStorage();
+    figure(QStringLiteral("Quine at 40 numbers: %1 new winners flagged and listed, on the disk after")
+               .arg(flagged),
+           flagging.nsecsElapsed() / 1e6, QStringLiteral("ms"));
+    qsizetype winners = 0;
+    const double quineSearch = medianSeconds(201, [&] { winners = page.findWinningCards().size(); });
+    figure(QStringLiteral("winner search, Carton plein, 40 numbers"), fullCardSearch * 1e6,
+           QStringLiteral("us"));
+    figure(QStringLiteral("winner search, Quine, 40 numbers (%1 winners)").arg(winners),
+           quineSearch * 1e6, QStringLiteral("us"));
+    ratio(QStringLiteral("winner search / (60 Hz frame / 16)"),
+          std::max(fullCardSearch, quineSearch) / (Frame / 16), 1.0);
+
+    // A draw against one put of the game, interleaved so that a slow spell of
+    // the disk hits both. The board is reset between draws, out of the timing.
+    page.setCurrentType(GameType::FullCard);
+    page.resetGame();
+    page.waitForStorage();
+    const std::shared_ptr<Game> game = page.currentGame();
+    const std::shared_ptr<Box> gamesBox = store.openedBox(QString::fromLatin1(GamesBoxName));
+    constexpr int Rounds = 15;
+    constexpr int DrawsPerRound = 4;
+    std::vector<double> puts;
+    std::vector<double> draws;
+    for (int round = 0; round < Rounds; ++round) {
+        const QList<int> numbers = shuffledNumbers();
+        for (int i = 0; i < DrawsPerRound; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            gamesBox->put(game->id, Value(std::make_shared<Game>(*game)));
+            puts.push_back(timer.nsecsElapsed() / 1e9);
+
+            timer.restart();
+            page.addNumber(numbers.at(i));
+            page.waitForStorage();
+            draws.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        page.resetGame();
+        page.waitForStorage();
+    }
+    std::sort(puts.begin(), puts.end());
+    std::sort(draws.begin(), draws.end());
+    const double put = puts[puts.size() / 2];
+    const double draw = draws[draws.size() / 2];
+    figure(QStringLiteral("durable put of the game"), put * 1e3, QStringLiteral("ms"));
+    figure(QStringLiteral("one draw (state, search, durable write)"), draw * 1e3, QStringLiteral("ms"));
+    ratio(QStringLiteral("draw / put of the game"), draw / put, 1.5);
+    page.closeBoxes();
+}
+
+} // namespace bench
