@@ -71,11 +71,11 @@ ApplicationWindow {
     }
     Component {
         id: cardsPage
-        NotReadyPage { pageTitle: "Ferovine - générateur de cartons" }
+        CardGeneratorPage {}
     }
     Component {
         id: editorPage
-        NotReadyPage { pageTitle: "Ferovine - éditeur de parties" }
+        EditorPage {}
     }
     Component {
         id: drawPage
@@ -83,6 +83,6 @@ ApplicationWindow {
     }
     Component {
         id: prizesPage
-        NotReadyPage { pageTitle: "Ferovine - éditeur de lots" }
+        PrizeEditorPage {}
     }
 }

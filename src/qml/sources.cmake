@@ -35,6 +35,13 @@ set(FEROVINE_QML_FILES
   qml/components/GameEditDialog.qml
   qml/components/ExitConfirmationDialog.qml
   qml/components/DrawsFinishedDialog.qml
+  qml/pages/CardGeneratorPage.qml
+  qml/components/CardFace.qml
+  qml/components/ListFormPage.qml
+  qml/components/FormCard.qml
+  qml/components/StatusPill.qml
+  qml/pages/EditorPage.qml
+  qml/pages/PrizeEditorPage.qml
 )
 set_source_files_properties(qml/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set(FEROVINE_QML_RESOURCES)

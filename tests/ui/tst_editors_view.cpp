@@ -4,6 +4,7 @@
 #include "pages/qmlsetup.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -39,20 +40,13 @@ class TestEditorsView : public QObject {
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
 
-    // The visible item of that name, popups included.
-    QQuickItem *find(const QString &name) const
-    {
-        for (QQuickItem *item : m_window->contentItem()->findChildren<QQuickItem *>())
-            if (item->objectName() == name && item->isVisible())
-                return item;
-        return nullptr;
-    }
+    // The visible item of that name, popups and delegates included.
+    QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
         QTRY_VERIFY(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(ferovine::test::clickItem(m_window, item));
     }
     void clickNamed(const QString &name)
     {
@@ -64,7 +58,7 @@ class TestEditorsView : public QObject {
         clickNamed(field);
         QTRY_VERIFY(find(field)->hasActiveFocus());
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(m_window, text);
+        test::typeText(m_window, text);
     }
     void openMenuAction(const QString &menu, const QString &action)
     {
@@ -88,6 +82,10 @@ private slots:
         QVERIFY(m_window);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // The first-launch welcome is modal: close it before driving pages.
+        if (QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog")))
+            QMetaObject::invokeMethod(welcome, "close");
+        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("welcomeDialog")));
     }
 
     void cleanupTestCase()
@@ -100,7 +98,8 @@ private slots:
     {
         QVERIFY(LotoAppState::instance().push(QStringLiteral("/editor")));
         QTRY_VERIFY(find(QStringLiteral("editorPage")));
-        auto *state = m_window->contentItem()->findChild<EditorPageState *>();
+        QTRY_VERIFY(test::settled(find(QStringLiteral("editorPage"))));
+        auto *state = m_window->findChild<EditorPageState *>();
         QVERIFY(state);
         QTRY_VERIFY(state->initialized());
         QVERIFY(find(QStringLiteral("emptyView")));
@@ -127,11 +126,13 @@ private slots:
         click(find(QStringLiteral("gameRow_0"))->findChild<QQuickItem *>(QStringLiteral("gameCheck")));
         QTRY_COMPARE(state->markedCount(), 1);
         openMenuAction(QStringLiteral("deleteMenu"), QStringLiteral("deleteMarked"));
-        QTRY_COMPARE(find(QStringLiteral("warningQuestion"))->property("text").toString(),
+        QTRY_VERIFY(find(QStringLiteral("dialogMessage")));
+        QTRY_COMPARE(find(QStringLiteral("dialogMessage"))->property("text").toString(),
                      QStringLiteral("Êtes-vous sûr de vouloir supprimer 1 partie(s) ?"));
-        clickNamed(QStringLiteral("warningYes"));
+        clickNamed(QStringLiteral("dialogConfirm"));
         QTRY_COMPARE(state->gameCount(), 1);
         QTRY_VERIFY(find(QStringLiteral("formPane")) == nullptr);
+        QTRY_VERIFY(find(QStringLiteral("noticeText")));
         QTRY_COMPARE(find(QStringLiteral("noticeText"))->property("text").toString(),
                      QStringLiteral("1 partie(s) supprimée(s)"));
         clickNamed(QStringLiteral("noticeAction"));
@@ -146,7 +147,8 @@ private slots:
     {
         QVERIFY(LotoAppState::instance().push(QStringLiteral("/prizes")));
         QTRY_VERIFY(find(QStringLiteral("prizeEditorPage")));
-        auto *state = m_window->contentItem()->findChild<PrizeEditorPageState *>();
+        QTRY_VERIFY(test::settled(find(QStringLiteral("prizeEditorPage"))));
+        auto *state = m_window->findChild<PrizeEditorPageState *>();
         QVERIFY(state);
         QTRY_VERIFY(state->initialized());
 
@@ -162,9 +164,10 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("numberBadge")));
 
         openMenuAction(QStringLiteral("deleteMenu"), QStringLiteral("deleteAll"));
-        QTRY_VERIFY(find(QStringLiteral("warningQuestion")));
-        clickNamed(QStringLiteral("warningYes"));
+        QTRY_VERIFY(find(QStringLiteral("dialogMessage")));
+        clickNamed(QStringLiteral("dialogConfirm"));
         QTRY_COMPARE(state->prizeCount(), 0);
+        QTRY_VERIFY(find(QStringLiteral("noticeText")));
         QTRY_COMPARE(find(QStringLiteral("noticeText"))->property("text").toString(),
                      QStringLiteral("1 lot(s) supprimé(s)"));
         QVERIFY(find(QStringLiteral("emptyView")));

@@ -8,6 +8,7 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -42,37 +43,14 @@ class TestLotoView : public QObject {
     QQuickWindow *m_window = nullptr;
     QString m_gameId;
 
-    // Visible items of that name, popups and delegates included: delegates
-    // have no QObject parent, so walk the visual tree.
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(m_window->contentItem(), name); }
-    // Popups are not items: ask the popup itself.
-    bool popupShown(const char *name) const
-    {
-        const QObject *popup = m_window->findChild<QObject *>(QLatin1String(name));
-        return popup && popup->property("visible").toBool();
-    }
-    void typeText(const char *text)
-    {
-        for (const char *c = text; *c; ++c)
-            QTest::keyClick(m_window, *c);
-    }
+    QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
+    bool popupShown(const char *name) const { return test::popupShown(m_window, QLatin1String(name)); }
+    void typeText(const char *text) { test::typeText(m_window, QString::fromLatin1(text)); }
 
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(ferovine::test::clickItem(m_window, item));
     }
     LotoPageState *state() const { return m_window->findChild<LotoPageState *>("lotoPageState"); }
     QList<qint64> writtenNumbers() const
@@ -133,6 +111,7 @@ private slots:
         click(cell);
         QCOMPARE(state()->drawnNumbers(), QList<int>{5});
         QCOMPARE(writtenNumbers(), QList<qint64>{5});
+        QTRY_VERIFY(find("lastBall"));
         QTRY_COMPARE(find("lastBall")->property("number").toInt(), 5);
 
         QQuickItem *entry = find("keyboardEntry");

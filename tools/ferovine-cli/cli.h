@@ -54,5 +54,7 @@ int runExportCards(Arguments &args);
 int runImportCards(Arguments &args);
 int runPlay(Arguments &args);
 int runNextGame(Arguments &args);
+int runExportGames(Arguments &args);
+int runImportGames(Arguments &args);
 
 } // namespace cli

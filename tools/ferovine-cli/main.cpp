@@ -29,6 +29,10 @@ const char *const Usage =
     "                                   et affiche les nouveaux gagnants\n"
     "  next-game [--dir DOSSIER]        termine la partie en cours et démarre la suivante\n"
     "                                   (tirage libre quand il n'en reste aucune)\n"
+    "  export-games DOSSIER [--dir DOSSIER]\n"
+    "                                   exporte les tirages en JSON dans DOSSIER\n"
+    "  import-games FICHIER [--dir DOSSIER]\n"
+    "                                   importe les tirages d'un fichier JSON\n"
     "\n"
     "DOSSIER : dossier des données (par défaut, le dossier Documents).\n";
 
@@ -59,6 +63,8 @@ int main(int argc, char **argv)
         {QStringLiteral("import-cards"), cli::runImportCards},
         {QStringLiteral("play"), cli::runPlay},
         {QStringLiteral("next-game"), cli::runNextGame},
+        {QStringLiteral("export-games"), cli::runExportGames},
+        {QStringLiteral("import-games"), cli::runImportGames},
     };
     const QString name = words.takeFirst();
     const auto command = commands.find(name);

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Ferovine
+
+// The on-screen face of a card: a 700 x 400 frame with the header (icon and
+// web address, title, batch / number and QR picture) above the 3 x 9 grid.
+// Grids that do not have the usual shape are drawn as far as they go.
+Rectangle {
+    id: face
+
+    // [[...9 values...], ...] with 0 for a blank cell.
+    property var grid: []
+    property string title
+    property string batch
+    property var number
+    property string website
+    // A data URL of the QR picture, "" when it could not be made.
+    property string qrSource
+
+    objectName: "cardFace"
+    implicitWidth: 700
+    implicitHeight: 400
+    color: "white"
+    border.color: "black"
+    border.width: 2
+
+    Item {
+        anchors.fill: parent
+        anchors.topMargin: 70
+        anchors.bottomMargin: 10
+
+        Column {
+            anchors.centerIn: parent
+            Repeater {
+                model: Math.min(face.grid ? face.grid.length : 0, 3)
+                delegate: Row {
+                    id: gridRow
+                    required property int index
+                    readonly property var cells: face.grid[index] || []
+                    Repeater {
+                        model: 9
+                        delegate: Rectangle {
+                            required property int index
+                            readonly property bool present: index < gridRow.cells.length
+                            readonly property var value: present ? gridRow.cells[index] : 0
+                            width: 75
+                            height: 100
+                            color: !present ? "transparent" : (value === 0 ? "#E0E0E0" : "white")
+                            border.color: present ? "black" : "transparent"
+                            border.width: 1
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 10
+                                visible: parent.present && parent.value !== 0
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: String(parent.parent.value)
+                                    font.pixelSize: 40
+                                    font.bold: true
+                                    color: "black"
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: String(parent.parent.value)
+                                    font.pixelSize: Theme.bodySize
+                                    color: "black"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Header: three groups spread across the width, aligned at the top.
+    Item {
+        anchors.fill: parent
+        anchors.margins: 8
+
+        Row {
+            anchors.left: parent.left
+            anchors.top: parent.top
+            spacing: 10
+            Image {
+                source: "qrc:/Ferovine/assets/icon/icon.png"
+                height: 16
+                width: 16
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                text: face.website
+                font.pixelSize: 12
+                color: "black"
+            }
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            text: face.title
+            font.pixelSize: 16
+            color: "black"
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.top: parent.top
+            spacing: 10
+            Text {
+                objectName: "cardFaceNumber"
+                textFormat: Text.StyledText
+                text: "N° Lot : " + face.batch + " / <b>Carton : # " + face.number + "</b>"
+                font.pixelSize: Theme.bodySize
+                color: "black"
+            }
+            Item {
+                width: 50
+                height: 50
+                Image {
+                    id: qr
+                    objectName: "cardFaceQr"
+                    anchors.fill: parent
+                    source: face.qrSource
+                    fillMode: Image.PreserveAspectFit
+                    smooth: false
+                    visible: face.qrSource.length > 0
+                }
+                BusyIndicator {
+                    anchors.fill: parent
+                    running: qr.status === Image.Loading
+                    visible: running
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "error_outline"
+                    color: Theme.danger
+                    visible: face.qrSource.length === 0
+                }
+            }
+        }
+    }
+}

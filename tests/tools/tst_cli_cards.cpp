@@ -1,0 +1,128 @@
+#include "models/lottocard.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace ferovine;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(FEROVINE_CLI), args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+QList<std::shared_ptr<LottoCard>> storedCards(const QString &dir)
+{
+    BoxStore store;
+    store.setDirectory(dir);
+    registerRecordAdapters(store);
+    auto cards = store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
+    store.closeAll();
+    std::sort(cards.begin(), cards.end(), [](auto &a, auto &b) { return a->number < b->number; });
+    return cards;
+}
+
+} // namespace
+
+// The card commands of ferovine-cli, run as real processes on a private folder.
+class TestCliCards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generatePrintExportImport()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+
+        Run r = runCli({QStringLiteral("generate"), QStringLiteral("--count"), QStringLiteral("3"),
+                        QStringLiteral("--batch"), QStringLiteral("A1"), QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("3 cartons créés (n° 1 à 3)."));
+        r = runCli({QStringLiteral("generate"), QStringLiteral("--count=2"), QStringLiteral("--dir"), d});
+        QCOMPARE(r.out, QStringLiteral("2 cartons créés (n° 4 à 5)."));
+        QCOMPARE(storedCards(d).size(), 5);
+        QCOMPARE(storedCards(d).first()->batch, QStringLiteral("A1"));
+
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        r = runCli({QStringLiteral("print"), QStringLiteral("--new"), QStringLiteral("--out"), pdf,
+                    QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("5 carton(s) imprimé(s)")), qPrintable(r.out));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+        for (const auto &c : storedCards(d))
+            QCOMPARE(c->state, CardState::Printed);
+        // Nothing new left: the page's notice, and a failure status.
+        r = runCli({QStringLiteral("print"), QStringLiteral("--new"), QStringLiteral("--out"), pdf,
+                    QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(QStringLiteral("Aucun nouveau carton trouvé.")));
+
+        r = runCli({QStringLiteral("export-cards"), d, QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("5 cartons ont été exportés."));
+
+        QTemporaryDir other;
+        r = runCli({QStringLiteral("import-cards"), dir.filePath(QStringLiteral("export_cartons_fervoine.json")),
+                    QStringLiteral("--dir"), other.path()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("5 cartons ont été importés."));
+        QCOMPARE(storedCards(other.path()).size(), 5);
+        QCOMPARE(storedCards(other.path()).at(2)->id, storedCards(d).at(2)->id);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("count missing") << QStringList{QStringLiteral("generate")} << QStringLiteral("--count");
+        QTest::newRow("count too large") << QStringList{QStringLiteral("generate"), QStringLiteral("--count"), QStringLiteral("10001")}
+                                         << QStringLiteral("1 à 10000");
+        QTest::newRow("print needs a choice") << QStringList{QStringLiteral("print")} << QStringLiteral("--all ou --new");
+        QTest::newRow("print of nothing") << QStringList{QStringLiteral("print"), QStringLiteral("--all")}
+                                          << QStringLiteral("Aucun carton sélectionné.");
+        QTest::newRow("bad import") << QStringList{QStringLiteral("import-cards"), QStringLiteral("@bad")}
+                                    << QStringLiteral("Erreur lors de l'import: format de fichier invalide");
+        QTest::newRow("export to missing folder")
+            << QStringList{QStringLiteral("export-cards"), QStringLiteral("@missing")} << QStringLiteral("Impossible d'écrire");
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile bad(dir.filePath(QStringLiteral("bad.json")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("{\"not\":\"an array\"}");
+        bad.close();
+        args.replaceInStrings(QStringLiteral("@bad"), bad.fileName());
+        args.replaceInStrings(QStringLiteral("@missing"), dir.filePath(QStringLiteral("no/such")));
+        args << QStringLiteral("--dir") << dir.path();
+        const Run r = runCli(args);
+        QVERIFY(r.status > 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+};
+
+FEROVINE_TEST_MAIN(TestCliCards)
+#include "tst_cli_cards.moc"
