@@ -108,8 +108,13 @@ private slots:
 
         QQuickItem *cell = find("cell_5");
         QVERIFY(cell);
+        // The cell shows its own number, on its front face until drawn.
+        QCOMPARE(test::findVisible(cell, QStringLiteral("cellLabel"))->property("text").toString(),
+                 QStringLiteral("5"));
+        QVERIFY(!cell->property("backShown").toBool());
         click(cell);
         QCOMPARE(state()->drawnNumbers(), QList<int>{5});
+        QTRY_VERIFY(cell->property("backShown").toBool());
         QCOMPARE(writtenNumbers(), QList<qint64>{5});
         QTRY_VERIFY(find("lastBall"));
         QTRY_COMPARE(find("lastBall")->property("number").toInt(), 5);

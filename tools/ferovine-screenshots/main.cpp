@@ -5,6 +5,7 @@
 #include "demodata.h"
 #include "models/game.h"
 #include "models/lottocard.h"
+#include "pages/cardgenerator.h"
 #include "pages/editor.h"
 #include "pages/prizeeditor.h"
 #include "pages/loto.h"
@@ -188,11 +189,33 @@ int main(int argc, char *argv[])
         settle(400);
     }
 
+    // The cards page: a sold card open in its pane, then the batch and the
+    // manual entry dialogs.
+    root.push(Route::cards);
+    settle(1500);
+    if (auto *cards = window->findChild<CardGeneratorPageState *>()) {
+        int sold = 0;
+        for (int i = 0; i < cards->cardList().size(); ++i)
+            if (cards->cardList().at(i)->state == CardState::Sold) {
+                sold = i;
+                break;
+            }
+        cards->selectRow(sold);
+        settle(500);
+        shooter.shoot(QStringLiteral("%1-cards-current").arg(index++, 2, 10, QLatin1Char('0')));
+        shooter.shootPopup(QStringLiteral("batchDialog"),
+                           QStringLiteral("%1-cards-batch").arg(index++, 2, 10, QLatin1Char('0')));
+        shooter.shootPopup(QStringLiteral("manualDialog"),
+                           QStringLiteral("%1-cards-manual").arg(index++, 2, 10, QLatin1Char('0')));
+    }
+    root.pop();
+    settle(400);
+
     // The draw page: the game presented, a few draws, then a winner (the
     // first row of a sold card) announced in its dialog.
     root.push(Route::draw);
     settle(800);
-    if (auto *draw = window->contentItem()->findChild<LotoPageState *>()) {
+    if (auto *draw = window->findChild<LotoPageState *>()) {
         shooter.shoot(QStringLiteral("%1-loto-game-dialog").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *dialog = shooter.find(QStringLiteral("progressDialog")))
             QMetaObject::invokeMethod(dialog, "close");
@@ -226,7 +249,7 @@ int main(int argc, char *argv[])
     // this throw-away home deleted).
     root.push(Route::editor);
     settle(800);
-    if (auto *editor = window->contentItem()->findChild<EditorPageState *>()) {
+    if (auto *editor = window->findChild<EditorPageState *>()) {
         editor->selectRow(1);
         shooter.shoot(QStringLiteral("%1-editor-form").arg(index++, 2, 10, QLatin1Char('0')));
         editor->tapSelectAll();
@@ -239,7 +262,7 @@ int main(int argc, char *argv[])
     settle(400);
     root.push(Route::prizes);
     settle(800);
-    if (auto *prizes = window->contentItem()->findChild<PrizeEditorPageState *>()) {
+    if (auto *prizes = window->findChild<PrizeEditorPageState *>()) {
         prizes->selectRow(0);
         shooter.shoot(QStringLiteral("%1-prizes-form").arg(index++, 2, 10, QLatin1Char('0')));
         prizes->requestDeleteAll();

@@ -51,6 +51,7 @@ Item {
 
         Text {
             id: label
+            objectName: "cellLabel"
             anchors.centerIn: parent
             text: cell.number
             color: "white"

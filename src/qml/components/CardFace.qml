@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Ferovine
@@ -74,20 +75,24 @@ Rectangle {
         }
     }
 
-    // Header: three groups spread across the width, aligned at the top.
-    Item {
-        anchors.fill: parent
+    // Header: three groups spread across the width, aligned at the top; the
+    // title takes the room left between the two others (elided when short).
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 8
+        spacing: 10
 
         Row {
-            anchors.left: parent.left
-            anchors.top: parent.top
+            Layout.alignment: Qt.AlignTop
             spacing: 10
             Image {
                 source: "qrc:/Ferovine/assets/icon/icon.png"
                 height: 16
                 width: 16
                 fillMode: Image.PreserveAspectFit
+                mipmap: true
             }
             Text {
                 text: face.website
@@ -96,15 +101,16 @@ Rectangle {
             }
         }
         Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: face.title
             font.pixelSize: 16
             color: "black"
         }
         Row {
-            anchors.right: parent.right
-            anchors.top: parent.top
+            Layout.alignment: Qt.AlignTop
             spacing: 10
             Text {
                 objectName: "cardFaceNumber"

@@ -109,14 +109,15 @@ Page {
                 Repeater {
                     model: draw.board
                     delegate: BoardCell {
-                        required property int number
-                        required property bool turned
-                        required property color cellColor
+                        // The roles reach the cell's own properties through the model.
+                        required property var model
+                        number: model.number
+                        turned: model.turned
+                        backColor: model.cellColor
                         objectName: "cell_" + number
                         width: boardArea.cellSize
                         height: boardArea.cellSize
                         frontColor: page.blue
-                        backColor: cellColor
                         fontSize: boardArea.width / 22.5
                         onClicked: draw.addNumber(number)
                     }
