@@ -321,6 +321,9 @@ Json parseJson(const QByteArray &text)
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const Json::parse_error &error) {
         throw Error(QStringLiteral("Le texte n'est pas du JSON valide (octet %1)").arg(error.byte));
+    } catch (const Json::exception &) {
+        // A number beyond the range of a double (such as 1e600) is refused like any other fault.
+        throw Error(QStringLiteral("Le texte n'est pas du JSON valide (nombre hors limites)"));
     }
 }
 

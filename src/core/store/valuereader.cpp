@@ -157,7 +157,9 @@ Value ValueReader::readKind(quint8 kind)
     }
     case ValueKind::RecordRefs: {
         const quint32 n = readUint32();
-        need(qsizetype(n) * 9); // name count, key kind and at least 4 more bytes
+        // Each reference takes at least 6 bytes: the name's length, the key
+        // kind and, for a text key, its length (name and key may be empty).
+        need(qsizetype(n) * 6);
         RecordRefList refs;
         refs.reserve(n);
         for (quint32 i = 0; i < n; ++i) {

@@ -342,6 +342,8 @@ private slots:
 
         QCOMPARE(errorOf([] { parseJson("[{\"number\":1"); }).left(29),
                  QStringLiteral("Le texte n'est pas du JSON va"));
+        QCOMPARE(errorOf([] { parseJson("[{\"number\":-1e600}]"); }).left(29),
+                 QStringLiteral("Le texte n'est pas du JSON va"));
     }
 };
 

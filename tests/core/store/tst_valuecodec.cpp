@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("references") << Value(RecordRefList{{"games", BoxKey("x")}, {"b", BoxKey(7u)}})
                                     << QByteArray("0c02000000" "0500000067616d6573" "010178"
                                                   "0100000062" "0007000000");
+        QTest::newRow("references with short names")
+            << Value(RecordRefList{{"", BoxKey("")}, {"b", BoxKey("k")}})
+            << QByteArray("0c02000000" "000000000100" "0100000062" "01016b");
         QTest::newRow("prize status") << Value(PrizeStatus::validated) << QByteArray("2402");
     }
     void valueBytes()
