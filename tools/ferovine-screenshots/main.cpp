@@ -207,6 +207,16 @@ int main(int argc, char *argv[])
                            QStringLiteral("%1-cards-batch").arg(index++, 2, 10, QLatin1Char('0')));
         shooter.shootPopup(QStringLiteral("manualDialog"),
                            QStringLiteral("%1-cards-manual").arg(index++, 2, 10, QLatin1Char('0')));
+        // The sale of the last two cards, left unconfirmed.
+        const int last = int(cards->cardList().size()) - 1;
+        cards->toggleMark(last);
+        cards->toggleMark(last - 1);
+        cards->startSale();
+        settle(500);
+        shooter.shoot(QStringLiteral("%1-cards-sale").arg(index++, 2, 10, QLatin1Char('0')));
+        if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
+            QMetaObject::invokeMethod(sale, "close");
+        settle(400);
     }
     root.pop();
     settle(400);
@@ -269,6 +279,20 @@ int main(int argc, char *argv[])
         prizes->confirmDelete();
         settle(2600);
         shooter.shoot(QStringLiteral("%1-prizes-empty").arg(index++, 2, 10, QLatin1Char('0')));
+    }
+    root.pop();
+    settle(400);
+
+    // The cards page once every card is deleted: its empty view.
+    root.push(Route::cards);
+    settle(1500);
+    if (auto *cards = window->findChild<CardGeneratorPageState *>()) {
+        cards->requestDeleteAll();
+        if (QObject *warning = shooter.find(QStringLiteral("cardsWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        cards->confirmDelete();
+        settle(5600);
+        shooter.shoot(QStringLiteral("%1-cards-empty").arg(index++, 2, 10, QLatin1Char('0')));
     }
     root.pop();
     settle(400);

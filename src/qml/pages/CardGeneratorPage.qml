@@ -387,6 +387,7 @@ Page {
 
     WarningDialog {
         id: warning
+        objectName: "cardsWarning"
         onAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
     }
 
@@ -575,7 +576,7 @@ Page {
         anchors.centerIn: parent
         closePolicy: Popup.CloseOnEscape
         ColumnLayout {
-            width: 480
+            implicitWidth: 480
             spacing: Theme.smallSpacing
             Label { text: "Informations acheteur"; color: Theme.info; font.bold: true; font.pixelSize: 16 }
             TextField { id: nameField; objectName: "buyerName"; Layout.fillWidth: true; placeholderText: form.editing ? "Nom / prénom *" : "Nom / prénom * (Jean Dupont)" }

@@ -142,39 +142,64 @@ ListFormPage {
 
     // ---- form of the current prize ----
     FormCard {
+        Label {
+            text: "Numéro du lot"
+            color: Theme.grey600
+            font.pixelSize: 12
+            Layout.topMargin: 4
+        }
         TextField {
             objectName: "numberField"
             Layout.fillWidth: true
-            placeholderText: "Numéro du lot"
             text: pageState.numberField
             onTextEdited: pageState.numberField = text
+        }
+        Label {
+            text: "Nom du lot"
+            color: Theme.grey600
+            font.pixelSize: 12
+            Layout.topMargin: 4
         }
         TextField {
             objectName: "nameField"
             Layout.fillWidth: true
-            placeholderText: "Nom du lot"
             text: pageState.nameField
             onTextEdited: pageState.nameField = text
+        }
+        Label {
+            text: "Fournisseur"
+            color: Theme.grey600
+            font.pixelSize: 12
+            Layout.topMargin: 4
         }
         TextField {
             objectName: "providerField"
             Layout.fillWidth: true
-            placeholderText: "Fournisseur"
             text: pageState.providerField
             onTextEdited: pageState.providerField = text
+        }
+        Label {
+            text: "Prix d'achat (€)"
+            color: Theme.grey600
+            font.pixelSize: 12
+            Layout.topMargin: 4
         }
         TextField {
             objectName: "priceField"
             Layout.fillWidth: true
-            placeholderText: "Prix d'achat (€)"
             text: pageState.priceField
             onTextEdited: pageState.priceField = text
+        }
+        Label {
+            text: "Informations complémentaires"
+            color: Theme.grey600
+            font.pixelSize: 12
+            Layout.topMargin: 4
         }
         TextArea {
             objectName: "infoField"
             Layout.fillWidth: true
             Layout.preferredHeight: 96
-            placeholderText: "Informations complémentaires"
             wrapMode: TextEdit.Wrap
             text: pageState.infoField
             // TextArea has no textEdited: only changes typed while it has focus count.
