@@ -3,6 +3,10 @@
 #include "valuereader.h"
 #include "valuewriter.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <vector>
 #include <zlib.h>
 
 namespace ferovine {
@@ -67,38 +71,98 @@ quint32 encodeFrame(ValueWriter &w, const BoxKey &key, const Value *value)
     }
 }
 
+namespace {
+
+// A frame whose length and checksum are sound, not decoded yet.
+struct FrameSpan {
+    qsizetype offset;
+    quint32 length;
+};
+
+// Decodes one checked frame; a decoding error is kept, not thrown, so that
+// frames can be decoded out of order and the first error in file order
+// reported.
+struct FrameDecoding {
+    DecodedFrame frame;
+    QString error;
+    bool failed = false;
+};
+
+void decodeSpan(const char *data, qsizetype size, const AdapterTable &adapters, const FrameSpan &span,
+                FrameDecoding &out)
+{
+    ValueReader reader(data, size, adapters);
+    out.frame.offset = span.offset;
+    out.frame.length = span.length;
+    const qsizetype valueEnd = span.offset + span.length - 4;
+    try {
+        reader.setLimit(valueEnd);
+        reader.setPosition(span.offset + 4);
+        out.frame.key = readKey(reader);
+        if (reader.position() < valueEnd)
+            out.frame.value = reader.read();
+    } catch (const Error &e) {
+        out.failed = true;
+        out.error = e.message();
+    }
+}
+
+// Below this much data, threads cost more than they save.
+constexpr qsizetype ParallelDecodeBytes = 1 << 20;
+
+} // namespace
+
 FrameScan scanFrames(const char *data, qsizetype size, const AdapterTable &adapters,
                      const std::function<void(DecodedFrame &&)> &onFrame)
 {
-    ValueReader reader(data, size, adapters);
+    // First the frame boundaries and checksums, in order, up to a damaged frame.
+    std::vector<FrameSpan> spans;
+    FrameScan scan{0, false};
     qsizetype p = 0;
     while (p < size) {
         const qsizetype left = size - p;
-        if (left < 4)
-            return {p, true};
-        const quint32 length = readUint32At(data + p);
-        if (length < Frame::MinLength || qsizetype(length) > left)
-            return {p, true};
-        if (frameChecksum(data + p, length - 4) != readUint32At(data + p + length - 4))
-            return {p, true};
-
-        DecodedFrame frame;
-        frame.offset = p;
-        frame.length = length;
-        const qsizetype valueEnd = p + length - 4;
-        try {
-            reader.setLimit(valueEnd);
-            reader.setPosition(p + 4);
-            frame.key = readKey(reader);
-            if (reader.position() < valueEnd)
-                frame.value = reader.read();
-        } catch (const Error &e) {
-            throw FrameError(p, e.message());
+        if (left < 4) {
+            scan.damaged = true;
+            break;
         }
-        onFrame(std::move(frame));
+        const quint32 length = readUint32At(data + p);
+        if (length < Frame::MinLength || qsizetype(length) > left
+            || frameChecksum(data + p, length - 4) != readUint32At(data + p + length - 4)) {
+            scan.damaged = true;
+            break;
+        }
+        spans.push_back({p, length});
         p += length;
     }
-    return {p, false};
+    scan.end = p;
+
+    // Then the values, on every core for a large file: each frame stands
+    // alone once its boundaries are known.
+    std::vector<FrameDecoding> decoded(spans.size());
+    if (p >= ParallelDecodeBytes && spans.size() > 1) {
+        const int parts = std::max(1, std::min(QThread::idealThreadCount(), 8));
+        std::vector<int> slices(size_t(parts), 0);
+        for (int i = 0; i < parts; ++i)
+            slices[size_t(i)] = i;
+        const size_t n = spans.size();
+        QtConcurrent::blockingMap(slices, [&](int slice) {
+            const size_t from = n * size_t(slice) / size_t(parts);
+            const size_t to = n * size_t(slice + 1) / size_t(parts);
+            for (size_t i = from; i < to; ++i)
+                decodeSpan(data, size, adapters, spans[i], decoded[i]);
+        });
+    } else {
+        for (size_t i = 0; i < spans.size(); ++i)
+            decodeSpan(data, size, adapters, spans[i], decoded[i]);
+    }
+
+    // Finally the frames in file order; the first undecodable one stops the scan.
+    for (FrameDecoding &d : decoded) {
+        if (d.failed)
+            throw FrameError(d.frame.offset, d.error);
+        onFrame(std::move(d.frame));
+    }
+    return scan;
 }
 
 } // namespace ferovine

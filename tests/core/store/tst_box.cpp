@@ -367,21 +367,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body"); // key and value, framed with a right checksum
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("large"); // good frames around it make a file of megabytes
         const QString short_ = QStringLiteral("Not enough bytes available.");
-        QTest::newRow("key kind 2") << QByteArray("0201") << "Unsupported key type. Frame might be corrupted.";
+        QTest::newRow("key kind 2") << QByteArray("0201") << "Unsupported key type. Frame might be corrupted." << false;
         QTest::newRow("unregistered kind")
-            << QByteArray("01016163") << "Cannot read, unknown typeId: 99. Did you forget to register an adapter?";
-        QTest::newRow("empty frame") << QByteArray("") << short_;
-        QTest::newRow("key past the frame") << QByteArray("010561") << short_;
-        QTest::newRow("text past the frame") << QByteArray("01016104ff00000041") << short_;
+            << QByteArray("01016163") << "Cannot read, unknown typeId: 99. Did you forget to register an adapter?" << false;
+        QTest::newRow("empty frame") << QByteArray("") << short_ << false;
+        QTest::newRow("key past the frame") << QByteArray("010561") << short_ << false;
+        QTest::newRow("text past the frame") << QByteArray("01016104ff00000041") << short_ << false;
         QTest::newRow("card price as integer") << QByteArray("price") << "Type error: field 15 (price) of "
-                                                                         "LottoCard must be a real number or absent.";
+                                                                         "LottoCard must be a real number or absent." << false;
+        QTest::newRow("unregistered kind, large file")
+            << QByteArray("01016163") << "Cannot read, unknown typeId: 99. Did you forget to register an adapter?"
+            << true;
+        QTest::newRow("text past the frame, large file") << QByteArray("01016104ff00000041") << short_ << true;
     }
     void undecodableFrame()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        const QList<QByteArray> frames = writeCards("broken", 1);
+        QFETCH(bool, large);
+        const QList<QByteArray> frames = writeCards("broken", large ? 400 : 1, large ? 4000 : 64);
         QByteArray bad;
         if (body == "price") {
             ValueWriter w(*m_store->adapters());
@@ -393,13 +399,38 @@ private slots:
         } else {
             bad = QByteArray::fromHex(body);
         }
-        const QByteArray file = frames[0] + frameAround(bad) + frames[0];
+        // Large files are decoded on several threads: the error is still the
+        // first one in file order, never a later frame's.
+        const QByteArray good = large ? frames.join() : frames[0];
+        const QByteArray file = good + frameAround(bad) + good + frameAround(QByteArray::fromHex("0201"));
         QVERIFY(writeFile(path("broken.box"), file));
 
         QCOMPARE(errorOf([&] { m_store->open("broken"); }), message);
         QVERIFY(!m_store->isOpen("broken"));
         QCOMPARE(readFile(path("broken.box")), file);
         QVERIFY(!QFileInfo::exists(path("broken.lock")));
+    }
+
+    // Megabytes of frames are decoded on several threads, then applied in
+    // file order: later frames still supersede and delete earlier ones.
+    void largeBoxAppliesFramesInOrder()
+    {
+        writeCards("big", 400, 4000);
+        {
+            auto store = newStore();
+            auto box = store->open("big");
+            box->put(QStringLiteral("card-7"), makeCard(1000, 4000));
+            box->remove(QStringLiteral("card-9"));
+            box->close();
+        }
+        QVERIFY(QFileInfo(path("big.box")).size() > 2 * 1024 * 1024);
+        auto store = newStore();
+        auto box = store->open("big");
+        const QList<qint64> numbers = cardNumbers(*box);
+        QCOMPARE(numbers.size(), 399);
+        QVERIFY(numbers.contains(1000) && !numbers.contains(7) && !numbers.contains(9));
+        QCOMPARE(box->deletedEntries(), 2);
+        box->close();
     }
 
     void compactionFileAtOpening()
