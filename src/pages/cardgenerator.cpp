@@ -1,4 +1,5 @@
 #include "cardgenerator.h"
+#include "pricetext.h"
 
 #include "homepage.h"
 #include "models/error.h"
@@ -68,17 +69,6 @@ bool inColumnRange(int column, qint64 value)
     return value >= 10 * column && value <= 10 * column + 9;
 }
 
-std::optional<double> readDecimal(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString priceText(const std::optional<double> &price)
 {
     return QString::number(price.value_or(0.0), 'f', 2);
@@ -88,7 +78,7 @@ QString priceText(const std::optional<double> &price)
 
 double salePrice(const QString &priceText)
 {
-    return readDecimal(priceText).value_or(0.0);
+    return readPriceText(priceText).value_or(0.0);
 }
 
 CardGeneratorPageState::CardGeneratorPageState(QObject *parent)
@@ -605,7 +595,7 @@ QString CardGeneratorPageState::nameError(const QString &name)
 
 QString CardGeneratorPageState::priceError(const QString &price)
 {
-    return !price.isEmpty() && !readDecimal(price) ? CardTexts::PriceInvalid : QString();
+    return !price.isEmpty() && !readPriceText(price) ? CardTexts::PriceInvalid : QString();
 }
 
 namespace {
@@ -695,7 +685,7 @@ void CardGeneratorPageState::editBuyer(const QVariantMap &result)
     m_current->email = r->email;
     m_current->notes = r->notes;
     if (!r->price.isEmpty())
-        if (const std::optional<double> price = readDecimal(r->price))
+        if (const std::optional<double> price = readPriceText(r->price))
             m_current->price = *price;
     cardsTouched({m_current});
     persist({m_current});

@@ -12,17 +12,6 @@ namespace ferovine {
 
 Q_LOGGING_CATEGORY(lcPrizes, "ferovine.prizes")
 
-std::optional<double> readPriceText(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString priceFieldText(double price)
 {
     QString text = QString::number(price, 'g', QLocale::FloatingPointShortest);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pricetext.h"
 #include "prizelistmodel.h"
 
 #include <QObject>
@@ -15,9 +16,6 @@ namespace ferovine {
 class Box;
 class BoxStore;
 
-// A price as typed: a decimal number with a point or a decimal comma
-// ("12,50" is 12.5); nothing for an empty text, letters or a non-finite value.
-std::optional<double> readPriceText(const QString &text);
 // A price in a form field: the shortest decimal form, always with a point and
 // at least one decimal (0 -> "0.0", 12.5 -> "12.5").
 QString priceFieldText(double price);
