@@ -98,6 +98,9 @@ ListFormPage {
                 Label {
                     text: "Type : " + row.gameType
                     font.pixelSize: Theme.smallSize
+                    elide: Text.ElideRight
+                    // A column with no filling child cannot grow past its text.
+                    Layout.fillWidth: true
                 }
                 Label {
                     visible: row.prize.length > 0
