@@ -76,7 +76,7 @@ Dialog {
                             Icon {
                                 anchors.centerIn: parent
                                 size: 22
-                                color: "white"
+                                color: marker.current || marker.modelData.done ? "white" : "#616161"
                                 name: marker.modelData.done ? "check"
                                                             : (marker.current ? "play_arrow" : "pending")
                             }
@@ -153,7 +153,8 @@ Dialog {
                             Label {
                                 anchors.centerIn: parent
                                 text: entry.modelData.number
-                                color: "white"
+                                // Dark on the light grey of games still to come.
+                                color: entry.modelData.done || entry.current ? "white" : "#424242"
                                 font.bold: true
                             }
                         }
@@ -195,6 +196,9 @@ Dialog {
                                 text: entry.modelData.type
                                 color: Theme.grey600
                                 visible: text.length > 0
+                                elide: Text.ElideRight
+                                // A column with no filling child cannot grow past its text.
+                                Layout.fillWidth: true
                             }
                             Label {
                                 text: "Lot: " + entry.modelData.prize
@@ -251,8 +255,7 @@ Dialog {
             objectName: "progressStart"
             text: dialog.summary ? "Continuer en tirage libre"
                                  : (dialog.marking ? "Démarrer la partie" : "Commencer")
-            highlighted: true
-            Material.accent: dialog.summary ? dialog.orange : dialog.blue
+            Material.background: dialog.summary ? dialog.orange : dialog.blue
             Material.foreground: "white"
             onClicked: {
                 dialog.close()
