@@ -1,0 +1,730 @@
+// A whole evening through the page states on real boxes: thousands of random
+// but valid actions, each checked against a plain model of what the boxes must
+// hold; then a copy of the evening in a child process killed at random
+// moments, after which the reopened boxes must hold every acknowledged change.
+//
+// FEROVINE_SOAK_SECONDS sets the length (default 120), FEROVINE_SOAK_SEED
+// repeats a run; the seed is printed at the start and in every failure.
+#include "models/error.h"
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "pages/cardgenerator.h"
+#include "pages/editor.h"
+#include "pages/loto.h"
+#include "pages/lotosound.h"
+#include "shell/preferences.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+using namespace ferovine;
+
+namespace {
+
+// ---- the model: what the boxes must hold --------------------------------
+
+struct CardRow {
+    qint64 number = 0;
+    QString state;
+    std::optional<QString> buyer;
+    std::optional<double> price;
+    bool operator==(const CardRow &) const = default;
+};
+
+struct GameRow {
+    qint64 number = 0;
+    QString prize;
+    QList<qint64> drawn;
+    bool done = false;
+    bool operator==(const GameRow &) const = default;
+};
+
+struct Contents {
+    std::map<QString, CardRow> cards;
+    std::map<QString, GameRow> games;
+    bool operator==(const Contents &) const = default;
+};
+
+CardRow rowOf(const LottoCard &c) { return {c.number, c.state, c.buyer, c.price}; }
+GameRow rowOf(const Game &g) { return {g.number, g.prize, g.drawnNumbersList, g.done}; }
+
+QJsonObject toJson(const CardRow &r)
+{
+    QJsonObject o{{"number", r.number}, {"state", r.state}};
+    if (r.buyer)
+        o.insert("buyer", *r.buyer);
+    if (r.price)
+        o.insert("price", *r.price);
+    return o;
+}
+
+QJsonObject toJson(const GameRow &r)
+{
+    QJsonArray drawn;
+    for (qint64 n : r.drawn)
+        drawn.append(n);
+    return {{"number", r.number}, {"prize", r.prize}, {"drawn", drawn}, {"done", r.done}};
+}
+
+CardRow cardFromJson(const QJsonObject &o)
+{
+    CardRow r{o.value("number").toInteger(), o.value("state").toString(), std::nullopt, std::nullopt};
+    if (o.contains("buyer"))
+        r.buyer = o.value("buyer").toString();
+    if (o.contains("price"))
+        r.price = o.value("price").toDouble();
+    return r;
+}
+
+GameRow gameFromJson(const QJsonObject &o)
+{
+    GameRow r{o.value("number").toInteger(), o.value("prize").toString(), {}, o.value("done").toBool()};
+    for (const QJsonValue &n : o.value("drawn").toArray())
+        r.drawn.append(n.toInteger());
+    return r;
+}
+
+template <class Row> QString text(const Row &row)
+{
+    return QString::fromUtf8(QJsonDocument(toJson(row)).toJson(QJsonDocument::Compact));
+}
+
+// The first difference between two maps of rows, or "" when they agree.
+template <class Row>
+QString firstDifference(const char *what, const std::map<QString, Row> &expected,
+                        const std::map<QString, Row> &actual)
+{
+    for (const auto &[key, row] : expected) {
+        const auto it = actual.find(key);
+        if (it == actual.end())
+            return QStringLiteral("%1 %2 missing (expected %3)").arg(what, key, text(row));
+        if (!(it->second == row))
+            return QStringLiteral("%1 %2 is %3, expected %4").arg(what, key, text(it->second), text(row));
+    }
+    for (const auto &[key, row] : actual)
+        if (!expected.count(key))
+            return QStringLiteral("%1 %2 unexpected: %3").arg(what, key, text(row));
+    return QString();
+}
+
+struct SoakFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void require(bool ok, const QString &what)
+{
+    if (!ok)
+        throw SoakFailure(what.toStdString());
+}
+
+template <class Row>
+void requireSame(const char *what, const std::map<QString, Row> &expected,
+                 const std::map<QString, Row> &actual, const QString &when)
+{
+    const QString diff = firstDifference(what, expected, actual);
+    require(diff.isEmpty(), when + QStringLiteral(": ") + diff);
+}
+
+// The records of an open box as rows.
+template <class T> auto rowsOf(const Box &box)
+{
+    std::map<QString, decltype(rowOf(std::declval<const T &>()))> rows;
+    const QList<BoxKey> keys = box.keys();
+    const QList<Value> values = box.values();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (const auto record = values[i].record<T>())
+            rows[keys[i].toString()] = rowOf(*record);
+    return rows;
+}
+
+// What a fresh start reads from the folder (every box must be closed).
+Contents readDisk(const QString &dir)
+{
+    BoxStore store;
+    store.setDirectory(dir);
+    registerRecordAdapters(store);
+    Contents c;
+    c.cards = rowsOf<LottoCard>(*store.open(QString::fromLatin1(CardsBoxName)));
+    c.games = rowsOf<Game>(*store.open(QString::fromLatin1(GamesBoxName)));
+    store.closeAll();
+    return c;
+}
+
+class SilentSound : public DrawSound {
+public:
+    void load() override { emit loaded(false, QStringLiteral("soak")); }
+    void play() override {}
+};
+
+// ---- the evening --------------------------------------------------------
+
+// Drives one page at a time, as the window does, with random valid actions.
+class Evening {
+public:
+    enum class Page { None, Cards, Games, Draw };
+
+    // Called before each action with the keys it may touch ("*" for any new key).
+    std::function<void(const QStringList &)> beforeAction;
+
+    Evening(QString dir, quint32 seed, Contents start)
+        : model(std::move(start)), m_dir(std::move(dir)), m_random(seed),
+          m_prefs(QDir(m_dir).filePath("prefs.json"))
+    {
+        m_store.setDirectory(m_dir);
+        registerRecordAdapters(m_store);
+    }
+    ~Evening() { leavePage(); }
+
+    Contents model;
+    qint64 actions = 0;
+    qint64 pageOpenings = 0;
+
+    // One random action on the open page (opening one first when needed).
+    void step()
+    {
+        ++actions;
+        if (m_page == Page::None || m_random.bounded(12) == 0) {
+            switchPage(Page(1 + m_random.bounded(3)));
+            return;
+        }
+        switch (m_page) {
+        case Page::Cards:
+            cardsAction();
+            checkOpenBox(Page::Cards);
+            break;
+        case Page::Games:
+            gamesAction();
+            checkOpenBox(Page::Games);
+            break;
+        case Page::Draw:
+            drawAction();
+            checkOpenBox(Page::Draw);
+            break;
+        case Page::None:
+            break;
+        }
+    }
+
+    // Leaves the page; the files must then hold exactly the model.
+    void leavePage()
+    {
+        if (m_cards)
+            m_cards->leave();
+        if (m_games)
+            m_games->leave();
+        if (m_draw) {
+            m_draw->closeBoxes();
+            m_draw->waitForStorage();
+        }
+        m_cards.reset();
+        m_games.reset();
+        m_draw.reset();
+        m_page = Page::None;
+    }
+
+private:
+    void announce(const QStringList &keys)
+    {
+        if (beforeAction)
+            beforeAction(keys);
+    }
+
+    template <class Map> QString pick(const Map &map)
+    {
+        auto it = map.begin();
+        std::advance(it, m_random.bounded(int(map.size())));
+        return it->first;
+    }
+
+    void switchPage(Page page)
+    {
+        announce({});
+        leavePage();
+        requireSame("card", model.cards, readDisk(m_dir).cards, "files after leaving a page");
+        requireSame("game", model.games, readDisk(m_dir).games, "files after leaving a page");
+        ++pageOpenings;
+        m_page = page;
+        switch (page) {
+        case Page::Cards: {
+            m_cards = std::make_unique<CardGeneratorPageState>(m_prefs, m_store, m_dir);
+            m_cards->setPdfPath(QDir(m_dir).filePath("soak.pdf"));
+            m_cards->start();
+            std::map<QString, CardRow> listed;
+            for (const CardPtr &c : m_cards->cardList())
+                listed[c->id] = rowOf(*c);
+            requireSame("card", model.cards, listed, "cards page list");
+            break;
+        }
+        case Page::Games: {
+            m_games = std::make_unique<EditorPageState>(m_store);
+            m_games->start();
+            require(m_games->gameCount() == int(model.games.size()), "games page list size");
+            break;
+        }
+        case Page::Draw:
+            m_draw = std::make_unique<LotoPageState>(m_prefs, m_store, std::make_unique<SilentSound>());
+            m_draw->start();
+            m_draw->waitForStorage();
+            break;
+        case Page::None:
+            break;
+        }
+    }
+
+    void checkOpenBox(Page page)
+    {
+        if (page == Page::Cards) {
+            requireSame("card", model.cards,
+                        rowsOf<LottoCard>(*m_store.openedBox(QString::fromLatin1(CardsBoxName))),
+                        "cards box");
+            require(m_cards->cardCount() == int(model.cards.size()), "cards page count");
+        } else {
+            requireSame("game", model.games,
+                        rowsOf<Game>(*m_store.openedBox(QString::fromLatin1(GamesBoxName))),
+                        "games box");
+        }
+    }
+
+    CardPtr cardWithId(const QString &id) const
+    {
+        for (const CardPtr &c : m_cards->cardList())
+            if (c->id == id)
+                return c;
+        throw SoakFailure("card listed in the model not on the page: " + id.toStdString());
+    }
+
+    void compact(const char *name)
+    {
+        announce({});
+        m_store.openedBox(QString::fromLatin1(name))->compact();
+    }
+
+    void cardsAction()
+    {
+        const int roll = m_random.bounded(16);
+        const bool any = !model.cards.empty();
+        if (roll < 3 && model.cards.size() < 160) {
+            const int count = 1 + m_random.bounded(4);
+            announce({QStringLiteral("*")});
+            QSignalSpy done(m_cards.get(), &CardGeneratorPageState::generationFinished);
+            m_cards->generateCards(QStringLiteral("Série %1").arg(actions), count);
+            require(done.wait(120000) && done.first().first().toBool(), "generation finished");
+            int added = 0;
+            for (const CardPtr &c : m_cards->cardList()) {
+                if (!model.cards.count(c->id)) {
+                    require(c->state == CardState::New, "a generated card is new");
+                    model.cards[c->id] = rowOf(*c);
+                    ++added;
+                }
+            }
+            require(added == count, QStringLiteral("generated %1 of %2 cards").arg(added).arg(count));
+        } else if (roll < 7 && any) {
+            const QString id = pick(model.cards);
+            announce({id});
+            const SaleResult sale{QStringLiteral("Acheteur %1").arg(actions), QStringLiteral("0600000000"),
+                                  QString(), QStringLiteral("note"), QStringLiteral("2.5")};
+            require(m_cards->sellCards({cardWithId(id)}, sale), "sale applied");
+            CardRow &row = model.cards[id];
+            row.state = CardState::Sold;
+            row.buyer = sale.name;
+            row.price = 2.5;
+        } else if (roll < 9 && any) {
+            // Cancelling the sale of one card marked on the list.
+            const QString id = pick(model.cards);
+            int row = -1;
+            for (int r = 0; r < m_cards->model()->rowCount(); ++r)
+                if (m_cards->model()->cardAt(r)->id == id)
+                    row = r;
+            require(row >= 0, "card shown on the list");
+            if (m_cards->markedCount() != 0)
+                return;
+            announce({id});
+            m_cards->toggleMark(row);
+            m_cards->cancelSale();
+            CardRow &r = model.cards[id];
+            r.state = CardState::Printed;
+            r.buyer = QString();
+        } else if (roll < 11 && any) {
+            const QString id = pick(model.cards);
+            announce({id});
+            const int token = m_cards->_handleDelete({cardWithId(id)});
+            const CardRow kept = model.cards[id];
+            model.cards.erase(id);
+            checkOpenBox(Page::Cards);
+            if (m_random.bounded(2) == 0) {
+                m_cards->undoDelete(token);
+                model.cards[id] = kept;
+            } else {
+                m_cards->forgetUndo(token);
+            }
+        } else if (roll == 11) {
+            int fresh = 0;
+            QStringList keys;
+            for (const auto &[id, row] : model.cards)
+                if (row.state == CardState::New) {
+                    ++fresh;
+                    keys.append(id);
+                }
+            if (fresh == 0 || fresh > 24)
+                return;
+            announce(keys);
+            QSignalSpy done(m_cards.get(), &CardGeneratorPageState::printFinished);
+            m_cards->printNew();
+            require(m_cards->busy() && done.wait(120000) && done.first().first().toBool(),
+                    "printing finished");
+            for (const QString &id : keys)
+                model.cards[id].state = CardState::Printed;
+        } else if (roll == 12) {
+            // Export, import of the same file (no change), then a bad file refused.
+            announce({});
+            const QString folder = QDir(m_dir).filePath("exchange");
+            QDir().mkpath(folder);
+            require(m_cards->writeExport(folder) == int(model.cards.size()), "exported count");
+            require(m_cards->readImport(QDir(folder).filePath(CardTexts::ExportFileName))
+                        == int(model.cards.size()),
+                    "imported count");
+            checkOpenBox(Page::Cards);
+            const QString bad = QDir(folder).filePath("bad.json");
+            QFile file(bad);
+            require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "bad file written");
+            file.write(m_random.bounded(2) ? QByteArray("[{\"id\": 3") : QByteArray("{\"cards\": []}"));
+            file.close();
+            bool refused = false;
+            try {
+                m_cards->readImport(bad);
+            } catch (const Error &e) {
+                refused = e.message() == CardTexts::ImportInvalid;
+            }
+            require(refused, "bad exchange file refused");
+        } else if (roll == 13) {
+            compact(CardsBoxName);
+        }
+    }
+
+    void gamesAction()
+    {
+        const int roll = m_random.bounded(8);
+        if (roll < 3 && model.games.size() < 30) {
+            announce({QStringLiteral("*")});
+            const QString prize = m_games->prizeField();
+            m_games->addGame();
+            const GamePtr game = m_games->current();
+            require(game && !model.games.count(game->id), "a new game is current");
+            model.games[game->id] = {game->number, prize, {}, false};
+        } else if (roll < 7 && m_games->shownCount() > 0) {
+            const int row = m_random.bounded(m_games->shownCount());
+            const GamePtr game = m_games->shownGames().at(row);
+            announce({game->id});
+            m_games->selectRow(row);
+            const QString prize = QStringLiteral("Lot n°%1").arg(m_random.bounded(1000));
+            m_games->setPrizeField(prize);
+            m_games->save();
+            model.games[game->id].prize = prize;
+        } else if (roll == 7) {
+            compact(GamesBoxName);
+        }
+    }
+
+    void drawAction()
+    {
+        if (!m_draw->hasCurrentGame())
+            return;
+        const QString id = m_draw->currentGame()->id;
+        require(model.games.count(id), "the game in play is stored");
+        GameRow &game = model.games[id];
+        const int roll = m_random.bounded(12);
+        if (roll < 7 && m_draw->drawnCount() < 90) {
+            const QList<int> drawn = m_draw->drawnNumbers();
+            int n = 0;
+            do
+                n = 1 + m_random.bounded(90);
+            while (drawn.contains(n));
+            announce({id});
+            m_draw->addNumber(n);
+            m_draw->waitForStorage();
+            game.drawn.append(n);
+        } else if (roll < 9 && m_draw->drawnCount() > 0) {
+            const int last = m_draw->drawnNumbers().constLast();
+            announce({id});
+            m_draw->undoLastNumber();
+            m_draw->waitForStorage();
+            const qsizetype at = game.drawn.lastIndexOf(last);
+            if (at >= 0)
+                game.drawn.remove(at);
+        } else if (roll == 9) {
+            announce({id});
+            m_draw->resetGame();
+            m_draw->waitForStorage();
+            game.drawn.clear();
+        } else if (roll == 10) {
+            // The game is won: marked done, and the next one begins.
+            QStringList keys;
+            for (const auto &[key, row] : model.games)
+                keys.append(key);
+            announce(keys);
+            m_draw->showGameProgressDialog(true);
+            m_draw->confirmGameProgress();
+            m_draw->waitForStorage();
+            game.done = true;
+        } else {
+            compact(GamesBoxName);
+        }
+    }
+
+    QString m_dir;
+    QRandomGenerator m_random;
+    Preferences m_prefs;
+    BoxStore m_store;
+    Page m_page = Page::None;
+    std::unique_ptr<CardGeneratorPageState> m_cards;
+    std::unique_ptr<EditorPageState> m_games;
+    std::unique_ptr<LotoPageState> m_draw;
+};
+
+int soakSeconds()
+{
+    const int s = qEnvironmentVariableIntValue("FEROVINE_SOAK_SECONDS");
+    return s > 0 ? s : 120;
+}
+
+// ---- the child process --------------------------------------------------
+//
+// Runs the evening on the folder it is given and writes, for each action:
+//   "act <keys>"             before it ("*" allows new keys),
+//   "card <id> <json>" / "nocard <id>" / "game <id> <json>" / "nogame <id>"
+//                           for each change once it returned,
+//   "ack"                   once all of them are written.
+
+void emitLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    fflush(stdout);
+}
+
+template <class Row>
+void emitChanges(const char *kind, const std::map<QString, Row> &before, const std::map<QString, Row> &after)
+{
+    for (const auto &[key, row] : after) {
+        const auto it = before.find(key);
+        if (it == before.end() || !(it->second == row))
+            emitLine(QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), key, text(row)));
+    }
+    for (const auto &[key, row] : before)
+        if (!after.count(key))
+            emitLine(QStringLiteral("no%1 %2").arg(QLatin1String(kind), key));
+}
+
+int runChild(const QString &dir, quint32 seed)
+{
+    try {
+        Evening evening(dir, seed, readDisk(dir));
+        evening.beforeAction = [](const QStringList &keys) { emitLine("act " + keys.join(' ')); };
+        emitLine(QStringLiteral("ready"));
+        for (;;) {
+            const Contents before = evening.model;
+            evening.step();
+            emitChanges("card", before.cards, evening.model.cards);
+            emitChanges("game", before.games, evening.model.games);
+            emitLine(QStringLiteral("ack"));
+        }
+    } catch (const std::exception &e) {
+        emitLine(QStringLiteral("failed %1").arg(QString::fromUtf8(e.what())));
+        return 2;
+    }
+}
+
+} // namespace
+
+class TestSoak : public QObject {
+    Q_OBJECT
+
+    quint32 m_seed = 0;
+    int m_seconds = 120;
+
+    QString seedText() const
+    {
+        return QStringLiteral(" (seed %1; FEROVINE_SOAK_SEED=%1 repeats it)").arg(m_seed);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_seed = QRandomGenerator::global()->generate();
+        if (qEnvironmentVariableIsSet("FEROVINE_SOAK_SEED"))
+            m_seed = quint32(qEnvironmentVariable("FEROVINE_SOAK_SEED").toUInt());
+        m_seconds = soakSeconds();
+        qInfo("soak seed %u, %d s", m_seed, m_seconds);
+    }
+
+    // Random evening in this process, checked after every action.
+    void wholeEveningMatchesTheModel()
+    {
+        QTemporaryDir dir(ferovine::test::documentsDir() + "/soak-XXXXXX");
+        QVERIFY(dir.isValid());
+        Evening evening(dir.path(), m_seed, {});
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 budget = qint64(m_seconds) * 550; // 55 % of the time
+        try {
+            while (clock.elapsed() < budget || evening.actions < 200)
+                evening.step();
+            evening.leavePage();
+            const Contents disk = readDisk(dir.path());
+            QVERIFY(disk == evening.model);
+            // The evening did grow: cards, games and draws are all there.
+            QVERIFY(!disk.cards.empty());
+            QVERIFY(!disk.games.empty());
+            QVERIFY(std::any_of(disk.games.begin(), disk.games.end(),
+                                [](const auto &g) { return !g.second.drawn.isEmpty(); }));
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("after %1 actions: %2%3")
+                                 .arg(evening.actions)
+                                 .arg(QString::fromUtf8(e.what()), seedText())));
+        }
+        qInfo("soak: %lld actions, %lld page openings, %zu cards, %zu games", evening.actions,
+              evening.pageOpenings, evening.model.cards.size(), evening.model.games.size());
+    }
+
+    // The same evening in a child process killed at random moments: each
+    // reopening holds every acknowledged change; only the keys of the action
+    // in flight may hold either their old or their new value.
+    void killedEveningKeepsAcknowledgedChanges()
+    {
+        QTemporaryDir dir(ferovine::test::documentsDir() + "/soak-kill-XXXXXX");
+        QVERIFY(dir.isValid());
+        QRandomGenerator random(m_seed ^ 0x5eed);
+        Contents model;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 budget = qint64(m_seconds) * 400; // 40 % of the time
+        int kills = 0;
+        qint64 acknowledged = 0;
+        for (int round = 0; clock.elapsed() < budget || kills < 5; ++round) {
+            const quint32 childSeed = m_seed + quint32(round) * 2654435761u;
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("FEROVINE_SOAK_CHILD", dir.path());
+            env.insert("FEROVINE_SOAK_CHILD_SEED", QString::number(childSeed));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY2(child.waitForStarted(30000), qPrintable(seedText()));
+
+            // Waits for "ready", then lets the evening run for a random time.
+            QByteArray out;
+            QElapsedTimer wait;
+            wait.start();
+            while (!out.contains("ready\n") && wait.elapsed() < 60000 && child.state() == QProcess::Running) {
+                child.waitForReadyRead(100);
+                out += child.readAllStandardOutput();
+            }
+            QVERIFY2(out.contains("ready\n"), qPrintable("child not ready: " + out + seedText()));
+            QThread::msleep(50 + random.bounded(1500));
+            child.kill();
+            QVERIFY(child.waitForFinished(30000));
+            out += child.readAllStandardOutput();
+            ++kills;
+
+            // The acknowledged changes, and the keys of the action in flight.
+            Contents pendingModel = model;
+            QStringList inFlight;
+            for (const QByteArray &raw : out.split('\n')) {
+                const QString line = QString::fromUtf8(raw);
+                const QString kind = line.section(' ', 0, 0);
+                const QString key = line.section(' ', 1, 1);
+                const QString json = line.section(' ', 2);
+                QVERIFY2(kind != "failed", qPrintable("child: " + line + seedText()));
+                if (kind == "act") {
+                    inFlight = line.mid(4).split(' ', Qt::SkipEmptyParts);
+                } else if (kind == "card") {
+                    pendingModel.cards[key] = cardFromJson(QJsonDocument::fromJson(json.toUtf8()).object());
+                } else if (kind == "nocard") {
+                    pendingModel.cards.erase(key);
+                } else if (kind == "game") {
+                    pendingModel.games[key] = gameFromJson(QJsonDocument::fromJson(json.toUtf8()).object());
+                } else if (kind == "nogame") {
+                    pendingModel.games.erase(key);
+                } else if (kind == "ack") {
+                    model = pendingModel;
+                    inFlight.clear();
+                    ++acknowledged;
+                }
+            }
+
+            Contents disk;
+            try {
+                disk = readDisk(dir.path());
+            } catch (const Error &e) {
+                QFAIL(qPrintable("boxes not reopened after a kill: " + e.message() + seedText()));
+            }
+            const bool newKeys = inFlight.contains(QStringLiteral("*"));
+            const auto compare = [&](const char *what, auto &expected, const auto &actual) {
+                for (const auto &[key, row] : actual) {
+                    if (inFlight.contains(key) || (newKeys && !expected.count(key)))
+                        continue;
+                    const auto it = expected.find(key);
+                    QVERIFY2(it != expected.end(),
+                             qPrintable(QStringLiteral("%1 %2 on disk but never acknowledged%3")
+                                            .arg(QLatin1String(what), key, seedText())));
+                    QVERIFY2(it->second == row,
+                             qPrintable(QStringLiteral("%1 %2 is %3, acknowledged %4%5")
+                                            .arg(QLatin1String(what), key, text(row), text(it->second), seedText())));
+                }
+                for (const auto &[key, row] : expected)
+                    QVERIFY2(actual.count(key) || inFlight.contains(key),
+                             qPrintable(QStringLiteral("acknowledged %1 %2 lost%3")
+                                            .arg(QLatin1String(what), key, seedText())));
+            };
+            compare("card", model.cards, disk.cards);
+            if (QTest::currentTestFailed())
+                return;
+            compare("game", model.games, disk.games);
+            if (QTest::currentTestFailed())
+                return;
+            // The action in flight took effect or not: the disk is the truth from here on.
+            model = disk;
+        }
+        qInfo("soak: %d kills survived, %lld acknowledged actions in the child, %zu cards, %zu games",
+              kills, acknowledged, model.cards.size(), model.games.size());
+        QVERIFY(acknowledged > 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("FEROVINE_SOAK_CHILD")) {
+        // The test that starts the child has already isolated HOME and the XDG folders.
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication app(argc, argv);
+        return runChild(qEnvironmentVariable("FEROVINE_SOAK_CHILD"),
+                        quint32(qEnvironmentVariable("FEROVINE_SOAK_CHILD_SEED").toUInt()));
+    }
+    ferovine::test::isolateEnvironment();
+    QCoreApplication app(argc, argv);
+    TestSoak tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_soak.moc"
