@@ -38,6 +38,7 @@ LotoPageState::LotoPageState(QObject *parent)
     : LotoPageState(Preferences::instance(), BoxStore::instance(),
                     std::make_unique<SystemDrawSound>(), parent)
 {
+    setVoice(&SystemVoice::shared());
 }
 
 LotoPageState::LotoPageState(Preferences &prefs, BoxStore &store, std::unique_ptr<DrawSound> sound,
@@ -49,6 +50,7 @@ LotoPageState::LotoPageState(Preferences &prefs, BoxStore &store, std::unique_pt
       m_board(new LotoBoardModel(this)),
       m_worker(std::make_unique<SerialWorker>())
 {
+    m_announcer = new VoiceAnnouncer(nullptr, this);
     if (m_sound)
         m_sound->setParent(this);
 }
@@ -183,6 +185,7 @@ void LotoPageState::_loadSettings()
     m_notifyWinners = m_prefs.getBool(PrefKey::notifyWinners).value_or(false);
     m_randomButton = m_prefs.getBool(PrefKey::randomButton).value_or(false);
     m_checkButton = m_prefs.getBool(PrefKey::checkButton).value_or(false);
+    m_voiceAnnouncements = m_prefs.getBool(PrefKey::voiceAnnouncements).value_or(false);
     m_picturePath = m_prefs.getString(PrefKey::picturePath).value_or(QString());
     m_partnersLogoPathList = m_prefs.getStringList(PrefKey::partnersLogoPathList).value_or(QStringList());
     m_drawnColor = colorFromText(m_prefs.getString(PrefKey::colorDrawedNumbers).value_or(QString()))
@@ -229,6 +232,38 @@ void LotoPageState::setRandomButton(bool on)
 void LotoPageState::setCheckButton(bool on)
 {
     setOption(m_checkButton, PrefKey::checkButton, on);
+}
+
+void LotoPageState::setVoice(Voice *voice)
+{
+    if (Voice *previous = m_announcer->voice())
+        disconnect(previous, nullptr, this, nullptr);
+    delete m_announcer;
+    m_announcer = new VoiceAnnouncer(voice, this);
+    if (voice)
+        connect(voice, &Voice::availabilityChanged, this, &LotoPageState::optionsChanged);
+    emit optionsChanged();
+}
+
+bool LotoPageState::voiceAvailable() const
+{
+    return m_announcer->voice() && m_announcer->voice()->available();
+}
+
+QString LotoPageState::voiceUnavailableReason() const
+{
+    if (!m_announcer->voice())
+        return QStringLiteral("La synthèse vocale n'est pas disponible");
+    return m_announcer->voice()->unavailableReason();
+}
+
+void LotoPageState::setVoiceAnnouncements(bool on)
+{
+    if (on && !voiceAvailable()) {
+        emit optionsChanged(); // the switch goes back to off
+        return;
+    }
+    setOption(m_voiceAnnouncements, PrefKey::voiceAnnouncements, on);
 }
 
 // ---- storage ---------------------------------------------------------------
@@ -301,6 +336,7 @@ void LotoPageState::closeBoxes()
         }
     });
     m_worker->waitIdle();
+    m_announcer->clear();
     m_gamesBox.reset();
     m_cardsBox.reset();
     m_prizesBox.reset();
@@ -310,12 +346,14 @@ void LotoPageState::closeBoxes()
 
 void LotoPageState::emitDrawChanged()
 {
+    refreshNearWins();
     emit drawChanged();
     emit headerChanged();
 }
 
 void LotoPageState::emitGameChanged()
 {
+    refreshNearWins();
     emit gameChanged();
     emit headerChanged();
 }

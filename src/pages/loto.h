@@ -2,6 +2,7 @@
 
 #include "lotoboard.h"
 #include "lotosound.h"
+#include "lotovoice.h"
 #include "lotowinners.h"
 
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
 #include <functional>
@@ -60,6 +62,9 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QList<QUrl> partnerLogoUrls READ partnerLogoUrls NOTIFY optionsChanged)
     Q_PROPERTY(QColor drawnColor READ drawnColor NOTIFY optionsChanged)
     Q_PROPERTY(bool audioReady READ audioReady NOTIFY audioReadyChanged)
+    Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY optionsChanged)
+    Q_PROPERTY(bool voiceAvailable READ voiceAvailable NOTIFY optionsChanged)
+    Q_PROPERTY(QString voiceUnavailableReason READ voiceUnavailableReason NOTIFY optionsChanged)
 
     // The draw.
     Q_PROPERTY(QList<int> drawnNumbers READ drawnNumbers NOTIFY drawChanged)
@@ -80,6 +85,9 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasCurrentGame READ hasCurrentGame NOTIFY gameChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY headerChanged)
     Q_PROPERTY(QStringList headerPrizes READ headerPrizes NOTIFY gameChanged)
+    // For the organiser only: "À 1 numéro : 3 cartons"; empty for a type that never wins.
+    Q_PROPERTY(int nearWinCount READ nearWinCount NOTIFY headerChanged)
+    Q_PROPERTY(QString nearWinText READ nearWinText NOTIFY headerChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 
     // Contents of the dialogs.
@@ -123,11 +131,20 @@ public:
     QList<QUrl> partnerLogoUrls() const;
     QColor drawnColor() const { return m_drawnColor; }
     bool audioReady() const { return m_audioReady; }
+    // On when asked for and the voice can speak French.
+    bool voiceAnnouncements() const { return m_voiceAnnouncements && voiceAvailable(); }
+    bool voiceAvailable() const;
+    QString voiceUnavailableReason() const;
+    // The voice that reads numbers and winners; none by default for tests and
+    // tools (the page made by QML uses the system's). Set before start().
+    void setVoice(Voice *voice);
     // The options dialog: the option changes at once and is stored.
     void setSoundEffects(bool on);
     void setNotifyWinners(bool on);
     void setRandomButton(bool on);
     void setCheckButton(bool on);
+    // Refused (stays off) while the voice is unavailable.
+    void setVoiceAnnouncements(bool on);
 
     Q_INVOKABLE void _initializeAudio();
     Q_INVOKABLE void _initializePreferences();
@@ -170,6 +187,13 @@ public:
     QVariantList checkerCards() const { return m_checkerCards; }
     // The checker's verdict for the value of a chosen entry.
     Q_INVOKABLE bool isWinningCard(const QString &value) const;
+    // The chosen card as the checker shows it: "found", "number", "buyer",
+    // "rows" (three lists of {value, drawn}), "completeRows", "rowsText",
+    // "missing" and "missingText" for the type in play.
+    Q_INVOKABLE QVariantMap inspectCard(const QString &value) const;
+
+    int nearWinCount() const { return m_nearWinCount; }
+    QString nearWinText() const;
 
     // ---- games ----------------------------------------------------------
     int displayedGameNumber() const { return m_displayedGameNumber; }
@@ -266,6 +290,9 @@ private:
     void showNotification(const QString &text);
     void emitDrawChanged();
     void emitGameChanged();
+    void refreshNearWins();
+    bool soundWillPlay() const;
+    std::shared_ptr<LottoCard> cardByNumberText(const QString &value) const;
 
     // Queues `job` on the worker; `then` runs on this object's thread after it.
     void onWorker(std::function<void()> job, std::function<void()> then = {});
@@ -295,6 +322,8 @@ private:
     QStringList m_partnersLogoPathList;
     QColor m_drawnColor = DefaultDrawnColor;
     bool m_audioReady = false;
+    bool m_voiceAnnouncements = false;
+    VoiceAnnouncer *m_announcer = nullptr;
 
     // Draw.
     QList<int> m_drawnNumbers;
@@ -316,6 +345,7 @@ private:
     WinnerIndex m_winnerIndex;
     QList<std::shared_ptr<LottoCard>> m_winnersFound;
     QSet<const LottoCard *> m_winnerSet;
+    int m_nearWinCount = 0;
     QList<std::shared_ptr<Prize>> m_prizes;
     std::shared_ptr<Box> m_gamesBox;
     std::shared_ptr<Box> m_cardsBox;

@@ -88,6 +88,8 @@ void LotoPageState::addNumber(int n)
         takeTailNumbers();
         if (m_soundEffects)
             playDrawSound();
+        if (voiceAnnouncements())
+            m_announcer->announce(frenchNumberWords(n), soundWillPlay());
         setDrawInProgress(true);
         if (m_currentGame) {
             m_currentGame->start();
@@ -119,8 +121,11 @@ void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &car
     if (m_soundEffects)
         playDrawSound();
     QStringList lines;
-    for (const auto &card : cards)
+    for (const auto &card : cards) {
         lines.append(winnerLine(*card));
+        if (voiceAnnouncements())
+            m_announcer->announce(winnerAnnouncement(card->number), soundWillPlay());
+    }
     emit winnersAnnounced(lines);
     if (m_notifyWinners)
         emit winnerDialogRequested(lines);
@@ -200,6 +205,11 @@ bool LotoPageState::submitKeyboardEntry(const QString &text)
 
 // ---- sound -----------------------------------------------------------------
 
+bool LotoPageState::soundWillPlay() const
+{
+    return m_audioReady && m_soundEffects && m_sound;
+}
+
 void LotoPageState::playDrawSound()
 {
     if (!m_audioReady || !m_soundEffects || !m_sound)
@@ -267,15 +277,81 @@ void LotoPageState::openChecker()
     emit checkerChanged();
 }
 
-bool LotoPageState::isWinningCard(const QString &value) const
+std::shared_ptr<LottoCard> LotoPageState::cardByNumberText(const QString &value) const
 {
     bool ok = false;
     const qint64 number = value.toLongLong(&ok);
-    if (!ok || m_cardsInBoxOrder.isEmpty())
-        return false;
+    if (!ok)
+        return {};
     const auto card = std::find_if(m_cardsInBoxOrder.cbegin(), m_cardsInBoxOrder.cend(),
                                    [number](const auto &c) { return c->number == number; });
-    return card != m_cardsInBoxOrder.cend() && m_winnerSet.contains(card->get());
+    return card != m_cardsInBoxOrder.cend() ? *card : nullptr;
+}
+
+bool LotoPageState::isWinningCard(const QString &value) const
+{
+    const std::shared_ptr<LottoCard> card = cardByNumberText(value);
+    return card && m_winnerSet.contains(card.get());
+}
+
+QVariantMap LotoPageState::inspectCard(const QString &value) const
+{
+    const std::shared_ptr<LottoCard> card = cardByNumberText(value);
+    if (!card)
+        return {{QStringLiteral("found"), false}};
+
+    QVariantList rows;
+    for (const auto &row : card->numbersList) {
+        QVariantList cells;
+        for (qint64 cell : row) {
+            cells.append(QVariantMap{{QStringLiteral("value"), cell},
+                                     {QStringLiteral("drawn"), m_drawnSet.contains(cell)}});
+        }
+        rows.append(QVariant(cells));
+    }
+
+    const WinningRule rule = winningRuleFor(m_currentType);
+    const CardProgress progress = cardProgress(card->numbersList, m_drawnSet, rule);
+    QVariantList missing;
+    QStringList missingWords;
+    for (int n : progress.missing) {
+        missing.append(n);
+        missingWords.append(QString::number(n));
+    }
+    QString missingText;
+    if (!progress.regular)
+        missingText = QStringLiteral("Grille irrégulière : ce carton ne peut pas gagner");
+    else if (rule == WinningRule::Never)
+        missingText = QString();
+    else if (missing.isEmpty())
+        missingText = QStringLiteral("Aucun numéro manquant (%1)").arg(m_currentType);
+    else
+        missingText = QStringLiteral("Numéros manquants (%1) : %2").arg(m_currentType, missingWords.join(QStringLiteral(", ")));
+
+    return {{QStringLiteral("found"), true},
+            {QStringLiteral("number"), card->number},
+            {QStringLiteral("buyer"), card->buyer.value_or(QString())},
+            {QStringLiteral("rows"), rows},
+            {QStringLiteral("completeRows"), progress.completeRows},
+            {QStringLiteral("rowsText"), QStringLiteral("Lignes complètes : %1 / 3").arg(progress.completeRows)},
+            {QStringLiteral("missing"), missing},
+            {QStringLiteral("missingText"), missingText}};
+}
+
+// ---- near wins -------------------------------------------------------------
+
+void LotoPageState::refreshNearWins()
+{
+    m_nearWinCount = m_winnerIndex.nearWinCount(m_drawnSet, winningRuleFor(m_currentType));
+}
+
+QString LotoPageState::nearWinText() const
+{
+    if (!m_loaded || winningRuleFor(m_currentType) == WinningRule::Never)
+        return {};
+    return QStringLiteral("À 1 numéro : %1 carton%2")
+        .arg(m_nearWinCount)
+        .arg(m_nearWinCount > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace ferovine

@@ -3,6 +3,10 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+
 namespace ferovine {
 
 WinningRule winningRuleFor(const QString &type)
@@ -16,6 +20,70 @@ WinningRule winningRuleFor(const QString &type)
     return WinningRule::Never;
 }
 
+int rowsNeeded(WinningRule rule)
+{
+    switch (rule) {
+    case WinningRule::Never:
+        return 0;
+    case WinningRule::OneRow:
+        return 1;
+    case WinningRule::TwoRows:
+        return 2;
+    case WinningRule::AllRows:
+        return 3;
+    }
+    return 0;
+}
+
+namespace {
+
+// A row that holds a number outside 1..90 misses more than any real row.
+constexpr int Unreachable = 100;
+
+bool regularGrid(const Grid &grid)
+{
+    return grid.size() == 3
+        && std::all_of(grid.cbegin(), grid.cend(), [](const auto &row) { return row.size() == 9; });
+}
+
+} // namespace
+
+CardProgress cardProgress(const Grid &grid, const DrawnSet &drawn, WinningRule rule)
+{
+    CardProgress progress;
+    progress.regular = regularGrid(grid);
+    if (!progress.regular)
+        return progress;
+
+    struct RowState {
+        int index;
+        int missingCount;
+        QList<int> missing;
+    };
+    std::array<RowState, 3> rows;
+    for (int r = 0; r < 3; ++r) {
+        RowState &row = rows[std::size_t(r)];
+        row = {r, 0, {}};
+        for (qint64 cell : grid.at(r)) {
+            if (cell == 0)
+                continue;
+            if (!DrawnSet::inRange(cell))
+                row.missingCount = Unreachable;
+            else if (!drawn.contains(cell))
+                row.missing.append(int(cell));
+        }
+        row.missingCount = std::max(row.missingCount, int(row.missing.size()));
+        progress.completeRows += row.missingCount == 0;
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const RowState &a, const RowState &b) { return a.missingCount < b.missingCount; });
+    const int needed = rowsNeeded(rule);
+    for (int r = 0; r < needed; ++r)
+        progress.missing.append(rows[std::size_t(r)].missing);
+    std::sort(progress.missing.begin(), progress.missing.end());
+    return progress;
+}
+
 void WinnerIndex::build(const QList<std::shared_ptr<LottoCard>> &cards)
 {
     m_rows.clear();
@@ -25,12 +93,7 @@ void WinnerIndex::build(const QList<std::shared_ptr<LottoCard>> &cards)
         if (card.state != CardState::Sold)
             continue;
         const Grid &grid = card.numbersList;
-        if (grid.size() != 3)
-            continue;
-        bool regular = true;
-        for (const auto &row : grid)
-            regular = regular && row.size() == 9;
-        if (!regular)
+        if (!regularGrid(grid))
             continue;
         for (const auto &row : grid) {
             Row bits{0, 0};
@@ -53,20 +116,9 @@ void WinnerIndex::build(const QList<std::shared_ptr<LottoCard>> &cards)
 QList<int> WinnerIndex::winners(const DrawnSet &drawn, WinningRule rule) const
 {
     QList<int> found;
-    int needed = 0;
-    switch (rule) {
-    case WinningRule::Never:
+    const int needed = rowsNeeded(rule);
+    if (needed == 0)
         return found;
-    case WinningRule::OneRow:
-        needed = 1;
-        break;
-    case WinningRule::TwoRows:
-        needed = 2;
-        break;
-    case WinningRule::AllRows:
-        needed = 3;
-        break;
-    }
     const quint64 missingLow = ~drawn.low();
     const quint64 missingHigh = ~drawn.high();
     const Row *row = m_rows.data();
@@ -78,6 +130,30 @@ QList<int> WinnerIndex::winners(const DrawnSet &drawn, WinningRule rule) const
             found.append(m_positions[i]);
     }
     return found;
+}
+
+int WinnerIndex::nearWinCount(const DrawnSet &drawn, WinningRule rule) const
+{
+    const int needed = rowsNeeded(rule);
+    if (needed == 0)
+        return 0;
+    const quint64 missingLow = ~drawn.low();
+    const quint64 missingHigh = ~drawn.high();
+    const Row *row = m_rows.data();
+    int count = 0;
+    for (std::size_t i = 0; i < m_positions.size(); ++i, row += 3) {
+        std::array<int, 3> missing;
+        for (std::size_t r = 0; r < 3; ++r) {
+            missing[r] = (row[r].low & 1u) ? Unreachable
+                : std::popcount((row[r].low & missingLow) | (row[r].high & missingHigh));
+        }
+        std::sort(missing.begin(), missing.end());
+        int total = 0;
+        for (int r = 0; r < needed; ++r)
+            total += missing[std::size_t(r)];
+        count += total == 1;
+    }
+    return count;
 }
 
 } // namespace ferovine

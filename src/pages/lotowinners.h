@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/lottocard.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace ferovine {
-
-class LottoCard;
 
 // The numbers drawn, as one bit per number 1..90.
 class DrawnSet {
@@ -41,6 +41,20 @@ enum class WinningRule { Never, OneRow, TwoRows, AllRows };
 // "Quine": at least one row, "Double Quine": at least two, "Carton plein": all
 // three; any other text (a custom type) never wins.
 WinningRule winningRuleFor(const QString &type);
+// The complete rows the rule asks for: 1, 2 or 3; 0 for Never.
+int rowsNeeded(WinningRule rule);
+
+// Where a card stands in the draw: its complete rows and, for the rule, the
+// numbers still to draw. The rows counted for the rule are those with the
+// fewest numbers missing (the upper one first on a tie); a row holding a
+// number outside 1..90 can never complete and comes last. Blank cells (0)
+// are ignored. A grid that is not three rows of nine cells never wins.
+struct CardProgress {
+    bool regular = false;
+    int completeRows = 0;
+    QList<int> missing; // ascending; empty when the card already wins
+};
+CardProgress cardProgress(const Grid &grid, const DrawnSet &drawn, WinningRule rule);
 
 // The sold cards of the draw page, prepared once when the page opens so that
 // the search after each draw only compares bits: each row of a card is the
@@ -56,6 +70,9 @@ public:
     // The positions, in the list given to build(), of the cards that win
     // under `rule` with the numbers `drawn`, in ascending order.
     QList<int> winners(const DrawnSet &drawn, WinningRule rule) const;
+
+    // How many of those cards miss exactly one number to win under `rule`.
+    int nearWinCount(const DrawnSet &drawn, WinningRule rule) const;
 
     // Sold cards that can win (a grid of three rows of nine cells).
     int candidateCount() const { return int(m_positions.size()); }

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "lotovoice.h"
+
 #include "models/error.h"
 #include "models/game.h"
 #include "models/lottocard.h"
@@ -58,6 +60,7 @@ SettingsPageState::SettingsPageState(QObject *parent)
     : SettingsPageState(Preferences::instance(), ThemeManager::instance(), BoxStore::instance(),
                         platformDocuments(), parent)
 {
+    setVoice(&SystemVoice::shared());
 }
 
 SettingsPageState::SettingsPageState(Preferences &prefs, ThemeManager &theme, BoxStore &store,
@@ -85,6 +88,7 @@ void SettingsPageState::_loadSettings()
     m_notifyWinners = m_prefs.getBool(PrefKey::notifyWinners).value_or(false);
     m_randomButton = m_prefs.getBool(PrefKey::randomButton).value_or(false);
     m_checkButton = m_prefs.getBool(PrefKey::checkButton).value_or(false);
+    m_voiceAnnouncements = m_prefs.getBool(PrefKey::voiceAnnouncements).value_or(false);
     m_defaultCardPrice = m_prefs.getDouble(PrefKey::defaultCardPrice).value_or(1.0);
     m_language = m_prefs.getString(PrefKey::language).value_or(QStringLiteral("fr"));
 
@@ -100,6 +104,7 @@ void SettingsPageState::_loadSettings()
     emit notifyWinnersChanged();
     emit randomButtonChanged();
     emit checkButtonChanged();
+    emit voiceAnnouncementsChanged();
     emit defaultCardPriceChanged();
     emit loadedSettings();
 }
@@ -188,6 +193,38 @@ void SettingsPageState::setRandomButton(bool on)
 void SettingsPageState::setCheckButton(bool on)
 {
     setBoolKey(m_checkButton, on, PrefKey::checkButton, &SettingsPageState::checkButtonChanged);
+}
+
+void SettingsPageState::setVoice(Voice *voice)
+{
+    if (m_voice)
+        disconnect(m_voice, nullptr, this, nullptr);
+    m_voice = voice;
+    if (voice)
+        connect(voice, &Voice::availabilityChanged, this, &SettingsPageState::voiceAnnouncementsChanged);
+    emit voiceAnnouncementsChanged();
+}
+
+bool SettingsPageState::voiceAvailable() const
+{
+    return m_voice && m_voice->available();
+}
+
+QString SettingsPageState::voiceUnavailableReason() const
+{
+    if (!m_voice)
+        return QStringLiteral("La synthèse vocale n'est pas disponible");
+    return m_voice->unavailableReason();
+}
+
+void SettingsPageState::setVoiceAnnouncements(bool on)
+{
+    if (on && !voiceAvailable()) {
+        emit voiceAnnouncementsChanged(); // the switch goes back to off
+        return;
+    }
+    setBoolKey(m_voiceAnnouncements, on, PrefKey::voiceAnnouncements,
+               &SettingsPageState::voiceAnnouncementsChanged);
 }
 
 std::optional<double> SettingsPageState::parsePrice(const QString &text)

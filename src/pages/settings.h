@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <QPointer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -12,6 +13,7 @@ namespace ferovine {
 class BoxStore;
 class Preferences;
 class ThemeManager;
+class Voice;
 
 // State of the settings page: one value per preference it shows, each written
 // to the preferences store as soon as it changes. Logo pictures are copied
@@ -33,6 +35,9 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(bool notifyWinners READ notifyWinners WRITE setNotifyWinners NOTIFY notifyWinnersChanged)
     Q_PROPERTY(bool randomButton READ randomButton WRITE setRandomButton NOTIFY randomButtonChanged)
     Q_PROPERTY(bool checkButton READ checkButton WRITE setCheckButton NOTIFY checkButtonChanged)
+    Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY voiceAnnouncementsChanged)
+    Q_PROPERTY(bool voiceAvailable READ voiceAvailable NOTIFY voiceAnnouncementsChanged)
+    Q_PROPERTY(QString voiceUnavailableReason READ voiceUnavailableReason NOTIFY voiceAnnouncementsChanged)
     Q_PROPERTY(double defaultCardPrice READ defaultCardPrice NOTIFY defaultCardPriceChanged)
     // The text the price field shows when the page is (re)loaded: 1.0, 2.5.
     Q_PROPERTY(QString defaultPriceText READ defaultPriceText NOTIFY loadedSettings)
@@ -65,6 +70,13 @@ public:
     bool notifyWinners() const { return m_notifyWinners; }
     bool randomButton() const { return m_randomButton; }
     bool checkButton() const { return m_checkButton; }
+    // On when asked for and the voice can speak French.
+    bool voiceAnnouncements() const { return m_voiceAnnouncements && voiceAvailable(); }
+    bool voiceAvailable() const;
+    QString voiceUnavailableReason() const;
+    // The voice whose availability the switch shows; the page made by QML
+    // uses the system's, tests their own.
+    void setVoice(Voice *voice);
     double defaultCardPrice() const { return m_defaultCardPrice; }
     QString defaultPriceText() const;
     QString language() const { return m_language; }
@@ -82,6 +94,8 @@ public:
     void setNotifyWinners(bool on);
     void setRandomButton(bool on);
     void setCheckButton(bool on);
+    // Refused (stays off) while the voice is unavailable.
+    void setVoiceAnnouncements(bool on);
 
     // A keystroke in the price field: stores the price when the text reads as
     // a non-negative decimal number ("2", "2.", "2.5", "2,5"); returns whether
@@ -123,6 +137,7 @@ signals:
     void notifyWinnersChanged();
     void randomButtonChanged();
     void checkButtonChanged();
+    void voiceAnnouncementsChanged();
     void defaultCardPriceChanged();
     void loadedSettings();
 
@@ -152,6 +167,8 @@ private:
     bool m_notifyWinners = false;
     bool m_randomButton = false;
     bool m_checkButton = false;
+    bool m_voiceAnnouncements = false;
+    QPointer<Voice> m_voice;
     double m_defaultCardPrice = 1.0;
     QString m_language = QStringLiteral("fr");
 };

@@ -24,6 +24,11 @@ set(FEROVINE_QML_FILES
   qml/pages/HomePage.qml
   qml/pages/LotoPage.qml
   qml/components/BoardCell.qml
+  qml/components/DrawBoard.qml
+  qml/components/DrawHeaderPanel.qml
+  qml/components/LastNumbers.qml
+  qml/components/LogosRow.qml
+  qml/components/PublicScreen.qml
   qml/components/NumberBall.qml
   qml/components/PartnerCarousel.qml
   qml/components/DrawFloatingButton.qml

@@ -7,6 +7,7 @@
 #include "models/prize.h"
 #include "pages/loto.h"
 #include "pages/lotosound.h"
+#include "pages/lotovoice.h"
 #include "shell/preferences.h"
 #include "store/box.h"
 #include "store/boxstore.h"
@@ -38,6 +39,24 @@ public:
 
 private:
     bool m_loads;
+};
+
+// A French speaker that writes down what it is asked to say; unavailable
+// while it has a reason.
+class FakeVoice : public Voice {
+    Q_OBJECT
+public:
+    QString unavailableReason() const override { return m_reason; }
+    void say(const QString &text) override { said.append(text); }
+    void setUnavailable(const QString &reason)
+    {
+        m_reason = reason;
+        emit availabilityChanged();
+    }
+    QStringList said;
+
+private:
+    QString m_reason;
 };
 
 // The card of the tests: row 1 holds 1, 12, 23, 34, 45; row 2 holds 6, 17,

@@ -17,6 +17,7 @@ inline const QString soundEffects = QStringLiteral("soundEffects");
 inline const QString notifyWinners = QStringLiteral("notifyWinners");
 inline const QString randomButton = QStringLiteral("randomButton");
 inline const QString checkButton = QStringLiteral("checkButton");
+inline const QString voiceAnnouncements = QStringLiteral("voiceAnnouncements");
 inline const QString darkTheme = QStringLiteral("darkTheme");
 inline const QString colorTheme = QStringLiteral("colorTheme");
 inline const QString picturePath = QStringLiteral("picturePath");

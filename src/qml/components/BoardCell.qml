@@ -12,6 +12,8 @@ Item {
     property color backColor: frontColor
     property color frontColor: "#2196f3"
     property real fontSize: 20
+    // False on a board that only shows the draw.
+    property bool clickable: true
 
     signal clicked()
 
@@ -68,6 +70,7 @@ Item {
     MouseArea {
         objectName: "cellArea"
         anchors.fill: parent
+        enabled: cell.clickable
         cursorShape: Qt.PointingHandCursor
         onClicked: cell.clicked()
     }

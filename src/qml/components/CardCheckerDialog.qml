@@ -5,7 +5,9 @@ import QtQuick.Layouts
 import Ferovine
 
 // "Vérification d'un carton": pick a card by its number and see whether it
-// is among the winners found in the game in play.
+// is among the winners found in the game in play, with the card itself: its
+// grid with the numbers drawn highlighted, its complete rows and the numbers
+// it still misses for the type in play.
 Dialog {
     id: dialog
 
@@ -13,15 +15,27 @@ Dialog {
     property var cards: []
     // Answers the verdict for an entry's value.
     property var check: function(value) { return false }
+    // Answers the card shown for an entry's value (LotoPageState.inspectCard).
+    property var inspect: function(value) { return ({ found: false }) }
+    property color drawnColor: "#4caf50"
 
     property bool chosen: false
     property bool winning: false
+    property var card: ({ found: false })
+
+    // A number drawn while the dialog is open shows on the card at once.
+    function refresh() {
+        if (chosen) {
+            winning = check(picker.currentValue)
+            card = inspect(picker.currentValue)
+        }
+    }
 
     objectName: "checkerDialog"
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: 400
+    width: chosen && card.found ? 560 : 400
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -29,6 +43,7 @@ Dialog {
     onAboutToShow: {
         chosen = false
         winning = false
+        card = ({ found: false })
         picker.currentIndex = -1
     }
 
@@ -67,9 +82,84 @@ Dialog {
                     displayText: currentIndex < 0 ? "Sélectionnez un carton" : currentText
                     onActivated: {
                         dialog.chosen = true
-                        dialog.winning = dialog.check(currentValue)
+                        dialog.refresh()
                     }
                 }
+            }
+        }
+
+        // The card as printed, the numbers drawn in the drawn colour.
+        ColumnLayout {
+            objectName: "checkerCard"
+            visible: dialog.chosen && dialog.card.found === true
+            Layout.fillWidth: true
+            spacing: Theme.smallSpacing
+
+            Label {
+                objectName: "checkerCardTitle"
+                Layout.alignment: Qt.AlignHCenter
+                text: visible ? "Carton n°" + dialog.card.number
+                      + (dialog.card.buyer ? " - " + dialog.card.buyer : "") : ""
+                font.bold: true
+                font.pixelSize: 16
+            }
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: cardRows.implicitWidth + 4
+                implicitHeight: cardRows.implicitHeight + 4
+                color: "white"
+                border.color: "black"
+                border.width: 2
+                Column {
+                    id: cardRows
+                    objectName: "checkerGrid"
+                    anchors.centerIn: parent
+                    Repeater {
+                        model: dialog.card.found ? dialog.card.rows : []
+                        delegate: Row {
+                            required property var modelData
+                            Repeater {
+                                model: modelData
+                                delegate: Rectangle {
+                                    required property var modelData
+                                    readonly property bool blank: modelData.value === 0
+                                    objectName: modelData.drawn ? "checkerDrawnCell" : "checkerCell"
+                                    width: 52
+                                    height: 52
+                                    color: blank ? "#cccccc" : (modelData.drawn ? dialog.drawnColor : "white")
+                                    border.color: "black"
+                                    border.width: 1
+                                    Text {
+                                        anchors.centerIn: parent
+                                        visible: !parent.blank
+                                        text: modelData.value
+                                        font.pixelSize: 22
+                                        font.bold: true
+                                        color: modelData.drawn ? "white" : "black"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Label {
+                objectName: "checkerRows"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: dialog.card.rowsText || ""
+                font.pixelSize: 15
+            }
+            Label {
+                objectName: "checkerMissing"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                visible: text.length > 0
+                text: dialog.card.missingText || ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 15
+                font.bold: true
+                color: Theme.dark ? "#ffcc80" : "#e65100"
             }
         }
 

@@ -33,6 +33,8 @@ Dialog {
         property string description
         property bool value
         property string name
+        // Why the option cannot be turned on; empty when it can.
+        property string unavailable
         signal toggled(bool on)
 
         Layout.fillWidth: true
@@ -57,9 +59,19 @@ Dialog {
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
+            Label {
+                objectName: "optionReason_" + tile.name
+                Layout.fillWidth: true
+                visible: tile.unavailable.length > 0
+                text: tile.unavailable
+                color: Theme.danger
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
         }
         Switch {
             objectName: "option_" + tile.name
+            enabled: tile.unavailable.length === 0 || tile.value
             checked: tile.value
             Material.accent: "#0d47a1"
             onToggled: tile.toggled(checked)
@@ -105,6 +117,16 @@ Dialog {
             description: "Afficher le bouton de vérification des cartons"
             value: dialog.pageState ? dialog.pageState.checkButton : false
             onToggled: (on) => dialog.pageState.checkButton = on
+        }
+        MenuSeparator { Layout.fillWidth: true }
+        SettingTile {
+            name: "voiceAnnouncements"
+            icon: "record_voice_over"
+            title: "Annonce vocale"
+            description: "Lire chaque numéro tiré à voix haute"
+            value: dialog.pageState ? dialog.pageState.voiceAnnouncements : false
+            unavailable: dialog.pageState ? dialog.pageState.voiceUnavailableReason : ""
+            onToggled: (on) => dialog.pageState.voiceAnnouncements = on
         }
     }
 

@@ -34,8 +34,16 @@ Page {
             leave()
     }
     function leave() {
+        publicScreen.close()
         draw.closeBoxes()
         LotoAppState.pop()
+    }
+    // Opens the hall's screen, or closes it when it is open.
+    function togglePublicScreen() {
+        if (publicScreen.visible)
+            publicScreen.close()
+        else
+            publicScreen.openBeside(page.Window.window ? page.Window.window.screen : null)
     }
     function focusEntry() {
         entryField.forceActiveFocus()
@@ -46,12 +54,21 @@ Page {
     Connections {
         target: LotoAppState
         function onRouteStackChanged() {
-            if (LotoAppState.currentRoute !== "/loto")
+            if (LotoAppState.currentRoute !== "/loto") {
+                publicScreen.close()
                 draw.closeBoxes()
+            }
         }
     }
 
     StackView.onActivated: focusEntry()
+
+    Shortcut {
+        objectName: "publicScreenShortcut"
+        sequence: "Ctrl+E"
+        enabled: page.StackView.status === StackView.Active
+        onActivated: page.togglePublicScreen()
+    }
     Component.onCompleted: Qt.callLater(focusEntry)
 
     Connections {
@@ -98,30 +115,17 @@ Page {
 
             readonly property real cellSize: (width - 20 - 9 * 5) / 10
 
-            Grid {
+            DrawBoard {
                 id: board
                 objectName: "board"
-                columns: 10
-                spacing: 5
+                drawState: draw
                 x: (boardArea.width - width) / 2
                 y: Math.max(10, (boardArea.height - height) / 2)
-
-                Repeater {
-                    model: draw.board
-                    delegate: BoardCell {
-                        // The roles reach the cell's own properties through the model.
-                        required property var model
-                        number: model.number
-                        turned: model.turned
-                        backColor: model.cellColor
-                        objectName: "cell_" + number
-                        width: boardArea.cellSize
-                        height: boardArea.cellSize
-                        frontColor: page.blue
-                        fontSize: boardArea.width / 22.5
-                        onClicked: draw.addNumber(number)
-                    }
-                }
+                spacing: 5
+                cellSize: boardArea.cellSize
+                fontSize: boardArea.width / 22.5
+                frontColor: page.blue
+                onCellClicked: (number) => draw.addNumber(number)
             }
         }
 
@@ -134,7 +138,7 @@ Page {
 
             // The balls shrink on short windows so that everything stays in view.
             readonly property real ballScale: Math.max(0.5, Math.min(1,
-                (height - headerPanel.height - logos.height - entryBlock.height - 96) / 280))
+                (height - headerPanel.height - nearWins.height - logos.height - entryBlock.height - 104) / 280))
 
             ColumnLayout {
                 anchors.fill: parent
@@ -142,71 +146,24 @@ Page {
                 spacing: 0
 
                 // Header panel.
-                Rectangle {
+                DrawHeaderPanel {
                     id: headerPanel
                     objectName: "headerPanel"
                     Layout.fillWidth: true
-                    implicitHeight: headerColumn.implicitHeight + 2 * Theme.spacing
-                    radius: Theme.radius
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0.0; color: "#0d47a1" }
-                        GradientStop { position: 1.0; color: "#2196f3" }
-                    }
+                    drawState: draw
+                }
 
-                    ColumnLayout {
-                        id: headerColumn
-                        anchors.fill: parent
-                        anchors.margins: Theme.spacing
-                        spacing: 6
-
-                        RowLayout {
-                            Layout.alignment: Qt.AlignHCenter
-                            spacing: 10
-                            Icon { name: "emoji_events"; color: "white"; size: 34 }
-                            Label {
-                                objectName: "headerTitle"
-                                text: draw.headerTitle
-                                color: "white"
-                                font.pixelSize: 30
-                                font.bold: true
-                            }
-                        }
-                        Rectangle { Layout.fillWidth: true; height: 1; color: Qt.rgba(1, 1, 1, 0.4) }
-                        RowLayout {
-                            Layout.alignment: Qt.AlignHCenter
-                            spacing: 10
-                            Icon { name: "videogame_asset"; color: "white"; size: 28 }
-                            Label {
-                                objectName: "headerType"
-                                text: draw.currentType
-                                color: "white"
-                                font.pixelSize: 25
-                            }
-                        }
-                        Rectangle { Layout.fillWidth: true; height: 1; color: Qt.rgba(1, 1, 1, 0.4) }
-                        Repeater {
-                            objectName: "headerPrizes"
-                            model: draw.headerPrizes
-                            delegate: RowLayout {
-                                required property string modelData
-                                Layout.alignment: Qt.AlignHCenter
-                                Layout.maximumWidth: headerColumn.width
-                                spacing: 10
-                                Icon { name: "card_giftcard"; color: "white"; size: 28 }
-                                Label {
-                                    Layout.fillWidth: true
-                                    Layout.maximumWidth: headerColumn.width - 40
-                                    text: modelData
-                                    color: "white"
-                                    font.pixelSize: 25
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    horizontalAlignment: Text.AlignHCenter
-                                }
-                            }
-                        }
-                    }
+                // For the organiser only: the sold cards one number away from winning.
+                Label {
+                    id: nearWins
+                    objectName: "nearWins"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: Theme.smallSpacing
+                    visible: text.length > 0
+                    text: draw.nearWinText
+                    color: draw.nearWinCount > 0 ? page.orange : Theme.grey600
+                    font.pixelSize: 18
+                    font.bold: draw.nearWinCount > 0
                 }
 
                 Item { Layout.fillHeight: true }
@@ -216,35 +173,12 @@ Page {
                 Item {
                     Layout.fillWidth: true
                     implicitHeight: 240 * side.ballScale + 40
-                    Row {
+                    LastNumbers {
                         objectName: "balls"
                         anchors.centerIn: parent
-                        spacing: 25 * side.ballScale
-                        NumberBall {
-                            objectName: "thirdLastBall"
-                            anchors.verticalCenter: parent.verticalCenter
-                            number: draw.thirdLastNumber
-                            diameter: 120 * side.ballScale
-                            fontSize: 72 * side.ballScale
-                            color: Qt.rgba(0.129, 0.588, 0.953, 0.6)
-                        }
-                        NumberBall {
-                            objectName: "secondLastBall"
-                            anchors.verticalCenter: parent.verticalCenter
-                            number: draw.secondLastNumber
-                            diameter: 180 * side.ballScale
-                            fontSize: 108 * side.ballScale
-                            color: Qt.rgba(0.129, 0.588, 0.953, 0.8)
-                        }
-                        NumberBall {
-                            objectName: "lastBall"
-                            anchors.verticalCenter: parent.verticalCenter
-                            number: draw.lastNumber
-                            diameter: 240 * side.ballScale
-                            fontSize: 144 * side.ballScale
-                            color: page.blue
-                            animate: true
-                        }
+                        drawState: draw
+                        ballScale: side.ballScale
+                        color: page.blue
                     }
                 }
 
@@ -252,26 +186,12 @@ Page {
                 Item { Layout.fillHeight: true }
 
                 // Logos.
-                RowLayout {
+                LogosRow {
                     id: logos
                     objectName: "logosRow"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 200
-                    spacing: 10
-                    Image {
-                        objectName: "associationLogo"
-                        Layout.preferredWidth: 300
-                        Layout.preferredHeight: 200
-                        source: draw.pictureUrl
-                        fillMode: Image.PreserveAspectFit
-                        asynchronous: true
-                    }
-                    PartnerCarousel {
-                        objectName: "partnerCarousel"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 200
-                        sources: draw.partnerLogoUrls
-                    }
+                    drawState: draw
                 }
 
                 Item { Layout.fillHeight: true }
@@ -350,6 +270,12 @@ Page {
             onClicked: draw.randomDraw()
         }
         DrawFloatingButton {
+            objectName: "publicScreenButton"
+            iconName: publicScreen.visible ? "cancel_presentation" : "present_to_all"
+            toolTip: publicScreen.visible ? "Fermer l'écran public (Ctrl+E)" : "Écran public (Ctrl+E)"
+            onClicked: page.togglePublicScreen()
+        }
+        DrawFloatingButton {
             objectName: "checkerButton"
             iconName: "how_to_reg"
             toolTip: "Vérifier un carton"
@@ -398,6 +324,12 @@ Page {
         }
     }
 
+    // ---- The hall's screen ---------------------------------------------------
+    PublicScreen {
+        id: publicScreen
+        drawState: draw
+    }
+
     // ---- Notices and dialogs -------------------------------------------------
     TransientNotice {
         id: notice
@@ -413,6 +345,12 @@ Page {
         onClosed: page.focusEntry()
         cards: draw.checkerCards
         check: (value) => draw.isWinningCard(value)
+        inspect: (value) => draw.inspectCard(value)
+        drawnColor: draw.drawnColor
+    }
+    Connections {
+        target: draw
+        function onDrawChanged() { checkerDialog.refresh() }
     }
     GameProgressDialog {
         id: progressDialog

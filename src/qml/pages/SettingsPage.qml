@@ -141,6 +141,7 @@ Page {
         id: switchTile
         property alias checked: toggle.checked
         property alias switchName: toggle.objectName
+        property alias switchEnabled: toggle.enabled
         signal toggled(bool on)
         Switch {
             id: toggle
@@ -465,6 +466,25 @@ Page {
                     switchName: "checkButtonSwitch"
                     checked: settings.checkButton
                     onToggled: on => settings.checkButton = on
+                }
+                TileDivider {}
+                SwitchTile {
+                    icon: "record_voice_over"
+                    title: "Annonce vocale"
+                    subtitle: "Lire chaque numéro tiré à voix haute"
+                    switchName: "voiceAnnouncementsSwitch"
+                    checked: settings.voiceAnnouncements
+                    switchEnabled: settings.voiceAvailable || settings.voiceAnnouncements
+                    onToggled: on => settings.voiceAnnouncements = on
+                    below: Label {
+                        objectName: "voiceUnavailableReason"
+                        visible: !settings.voiceAvailable
+                        text: settings.voiceUnavailableReason
+                        color: Theme.danger
+                        font.pixelSize: Theme.subtitleSize
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
                 }
             }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QTextToSpeech;
+class QTimer;
+
+namespace ferovine {
+
+// "dix-sept" for 17, "soixante et onze" for 71, "quatre-vingts" for 80: the
+// words of a drawn number (1..90) as a caller says them; other numbers stay
+// in digits.
+QString frenchNumberWords(int n);
+// "Carton gagnant : numéro 12"
+QString winnerAnnouncement(qint64 cardNumber);
+
+// A French speaker. Texts said while another is being read wait their turn.
+class Voice : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Empty when French can be read aloud; otherwise why not, for the user.
+    virtual QString unavailableReason() const = 0;
+    bool available() const { return unavailableReason().isEmpty(); }
+    virtual void say(const QString &text) = 0;
+
+signals:
+    // The engine stopped working (or came back).
+    void availabilityChanged();
+};
+
+// The system's speech engine (Qt TextToSpeech) with a French voice. A machine
+// without an engine or without a French voice is simply unavailable.
+class SystemVoice : public Voice {
+    Q_OBJECT
+
+public:
+    // One engine for the whole application, made on first use.
+    static SystemVoice &shared();
+
+    explicit SystemVoice(QObject *parent = nullptr);
+    ~SystemVoice() override;
+
+    QString unavailableReason() const override { return m_reason; }
+    void say(const QString &text) override;
+
+private:
+    void evaluate();
+    void sayNext();
+
+    QTextToSpeech *m_speech = nullptr;
+    QString m_reason;
+    QStringList m_queue;
+};
+
+// What the draw page reads aloud, in order. A text that follows the draw
+// sound waits until the sound has played, and every text said meanwhile
+// waits behind it.
+class VoiceAnnouncer : public QObject {
+    Q_OBJECT
+
+public:
+    // How long the draw sound lasts before the voice may speak.
+    static constexpr int SoundLeadMs = 800;
+
+    explicit VoiceAnnouncer(Voice *voice, QObject *parent = nullptr);
+
+    Voice *voice() const { return m_voice; }
+    void announce(const QString &text, bool afterSound);
+    // Forgets what has not been said yet (the page is left).
+    void clear();
+
+private:
+    void flush();
+
+    QPointer<Voice> m_voice;
+    QTimer *m_lead = nullptr;
+    QStringList m_pending;
+};
+
+} // namespace ferovine

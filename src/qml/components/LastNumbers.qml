@@ -1,0 +1,41 @@
+import QtQuick
+import Ferovine
+
+// The last three numbers drawn, oldest on the left; the last one is the
+// largest and grows in each time it changes.
+Row {
+    id: row
+
+    property var drawState
+    // 1 gives balls of 120, 180 and 240 pixels.
+    property real ballScale: 1
+    property color color: "#2196f3"
+
+    spacing: 25 * ballScale
+
+    NumberBall {
+        objectName: "thirdLastBall"
+        anchors.verticalCenter: parent.verticalCenter
+        number: row.drawState ? row.drawState.thirdLastNumber : 0
+        diameter: 120 * row.ballScale
+        fontSize: 72 * row.ballScale
+        color: Qt.rgba(row.color.r, row.color.g, row.color.b, 0.6)
+    }
+    NumberBall {
+        objectName: "secondLastBall"
+        anchors.verticalCenter: parent.verticalCenter
+        number: row.drawState ? row.drawState.secondLastNumber : 0
+        diameter: 180 * row.ballScale
+        fontSize: 108 * row.ballScale
+        color: Qt.rgba(row.color.r, row.color.g, row.color.b, 0.8)
+    }
+    NumberBall {
+        objectName: "lastBall"
+        anchors.verticalCenter: parent.verticalCenter
+        number: row.drawState ? row.drawState.lastNumber : 0
+        diameter: 240 * row.ballScale
+        fontSize: 144 * row.ballScale
+        color: row.color
+        animate: true
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Ferovine
+
+// The screen the hall watches (projector or TV): the board, the game in
+// play, the last three numbers and the logos, bound to the organiser's draw
+// state and without any control. Dark and large so that it reads from the
+// back of a hall; it follows the theme colour and the drawn-numbers colour.
+Window {
+    id: screenWindow
+
+    // The draw page's state (LotoPageState).
+    property var drawState
+    // True when it covers a second screen.
+    readonly property bool onSecondScreen: visibility === Window.FullScreen
+
+    objectName: "publicScreen"
+    title: "Ferovine - Écran public"
+    color: "#0b0c10"
+    width: 1280
+    height: 720
+    minimumWidth: 640
+    minimumHeight: 360
+    // A window of its own, not kept above the organiser's.
+    transientParent: null
+
+    // Full screen on a screen other than `organiserScreen` when there is
+    // one; otherwise a normal window that can be dragged to the projector.
+    function openBeside(organiserScreen) {
+        const screens = Qt.application.screens
+        let target = null
+        for (let i = 0; i < screens.length; ++i) {
+            if (!organiserScreen || screens[i].name !== organiserScreen.name) {
+                target = screens[i]
+                break
+            }
+        }
+        if (target && screens.length > 1) {
+            screen = target
+            x = target.virtualX
+            y = target.virtualY
+            width = target.width
+            height = target.height
+            showFullScreen()
+        } else {
+            showNormal()
+        }
+        raise()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: screenWindow.onSecondScreen
+        onActivated: screenWindow.close()
+    }
+
+    Item {
+        id: stage
+        anchors.fill: parent
+        anchors.margins: unit * 2
+
+        // One unit is 1/100 of the height: everything scales with the screen.
+        readonly property real unit: screenWindow.height / 100
+        readonly property real boardWidth: Math.min(width * 0.6, (height / 9) * 10)
+        readonly property real cellSize: (boardWidth - 9 * board.spacing) / 10
+
+        DrawBoard {
+            id: board
+            objectName: "publicBoard"
+            drawState: screenWindow.drawState
+            anchors.verticalCenter: parent.verticalCenter
+            cellSize: Math.min(stage.cellSize, (stage.height - 8 * spacing) / 9)
+            fontSize: cellSize * 0.5
+            spacing: Math.max(4, stage.unit * 0.8)
+            frontColor: Qt.darker(Theme.primary, 2.2)
+            interactive: false
+        }
+
+        ColumnLayout {
+            x: board.width + stage.unit * 3
+            width: stage.width - x
+            height: stage.height
+            spacing: stage.unit * 2
+
+            DrawHeaderPanel {
+                objectName: "publicHeader"
+                Layout.fillWidth: true
+                drawState: screenWindow.drawState
+                textScale: Math.max(1, stage.unit / 6)
+                startColor: Qt.darker(Theme.primary, 1.8)
+                endColor: Theme.primary
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                LastNumbers {
+                    objectName: "publicBalls"
+                    anchors.centerIn: parent
+                    drawState: screenWindow.drawState
+                    color: Theme.primary
+                    // As large as the room left allows.
+                    ballScale: Math.max(0.3, Math.min(parent.height / 250, parent.width / 620))
+                }
+            }
+
+            LogosRow {
+                objectName: "publicLogos"
+                Layout.fillWidth: true
+                Layout.preferredHeight: logoHeight
+                drawState: screenWindow.drawState
+                logoHeight: stage.height * 0.2
+            }
+        }
+    }
+}
