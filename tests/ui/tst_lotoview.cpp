@@ -11,6 +11,7 @@
 #include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -42,6 +43,37 @@ class TestLotoView : public QObject {
     QQmlApplicationEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
     QString m_gameId;
+    QPointer<QQuickWindow> m_publicScreen;
+
+    // Items of the visual tree under `item` named `name`.
+    static int countItems(QQuickItem *item, const char *name)
+    {
+        int count = item->objectName() == QLatin1String(name);
+        for (QQuickItem *child : item->childItems())
+            count += countItems(child, name);
+        return count;
+    }
+
+    // The first item of the visual tree under `item` named `name`, shown or not.
+    static QQuickItem *findItem(QQuickItem *item, const char *name)
+    {
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QQuickWindow *publicScreen()
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName() == QLatin1String("publicScreen"))
+                return qobject_cast<QQuickWindow *>(window);
+        }
+        return nullptr;
+    }
 
     QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
     bool popupShown(const char *name) const { return test::popupShown(m_window, QLatin1String(name)); }
@@ -71,6 +103,12 @@ private slots:
                                            GameState::Draft, QList<qint64>{}, "");
         m_gameId = game->id;
         store.open(GamesBoxName)->put(game->id, Value(game));
+        auto card = std::make_shared<LottoCard>(1, "A", QString(), CardState::Sold, "Club",
+                                                QStringLiteral("Jean"), false);
+        card->numbersList = {{5, 12, 23, 34, 42, 0, 0, 0, 0},
+                             {6, 17, 28, 0, 0, 59, 70, 0, 0},
+                             {8, 19, 0, 0, 0, 0, 66, 77, 89}};
+        store.open(CardsBoxName)->put(card->id, Value(card));
         store.closeAll();
 
         g_previousHandler = qInstallMessageHandler(recordMessage);
@@ -143,6 +181,80 @@ private slots:
         QCOMPARE(entry->property("text").toString(), QStringLiteral("05"));
     }
 
+    // The hall's window: no controls, the same draw in the same frame, and
+    // Ctrl+E or leaving the page closes it.
+    void publicScreenMirrorsTheDraw()
+    {
+        QTRY_VERIFY(!popupShown("lotoNotice")); // the notice bar covers the buttons
+        click(find("publicScreenButton"));
+        QQuickWindow *screen = publicScreen();
+        QTRY_VERIFY(screen && screen->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screen->visibility(), QWindow::Windowed); // one screen under Xvfb
+        // The organiser keeps the keyboard entry.
+        QTRY_VERIFY(find("keyboardEntry")->hasActiveFocus());
+        QVERIFY(screen->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        const auto shown = [screen](const char *name) {
+            QQuickItem *item = findItem(screen->contentItem(), name);
+            return item ? item->property("number").toInt() : -1;
+        };
+        QCOMPARE(shown("lastBall"), 42);
+        QVERIFY(findItem(screen->contentItem(), "publicBoard"));
+        QVERIFY(!findItem(screen->contentItem(), "keyboardEntry"));
+        QVERIFY(!findItem(screen->contentItem(), "floatingButtons"));
+        QVERIFY(!test::findVisible(screen, QStringLiteral("nearWins")));
+
+        state()->addNumber(17);
+        QCOMPARE(shown("lastBall"), 17);
+        QCOMPARE(shown("secondLastBall"), 42);
+        QQuickItem *cell = test::findVisible(screen, QStringLiteral("cell_17"));
+        QVERIFY(cell);
+        QVERIFY(cell->property("turned").toBool());
+        QVERIFY(!findItem(cell, "cellArea")->property("enabled").toBool());
+        QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
+                 QStringLiteral("Tirage 1 #3"));
+
+        state()->undoLastNumber();
+        QCOMPARE(shown("lastBall"), 42);
+        QCOMPARE(shown("thirdLastBall"), 0);
+        state()->resetGame();
+        QCOMPARE(shown("lastBall"), 0);
+        QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
+                 QStringLiteral("Tirage 1 #0"));
+        // The evening goes on as before for the next test.
+        state()->addNumber(5);
+        state()->addNumber(42);
+        QCOMPARE(shown("lastBall"), 42);
+
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(!screen->isVisible());
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(screen->isVisible());
+        m_publicScreen = screen; // closed by leaving the page, below
+    }
+
+    // Choosing a card in the checker shows its grid and what it misses.
+    void checkerShowsTheCard()
+    {
+        QTRY_VERIFY(!popupShown("lotoNotice"));
+        click(find("checkerButton"));
+        QTRY_VERIFY(popupShown("checkerDialog"));
+        QObject *picker = find("checkerPicker");
+        QVERIFY(picker);
+        QCOMPARE(picker->property("count").toInt(), 1);
+        picker->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+        QTRY_VERIFY(find("checkerGrid"));
+        QTRY_COMPARE(countItems(find("checkerGrid"), "checkerDrawnCell"), 2);
+        QCOMPARE(countItems(find("checkerGrid"), "checkerCell"), 25);
+        QCOMPARE(find("checkerRows")->property("text").toString(), QStringLiteral("Lignes complètes : 0 / 3"));
+        QCOMPARE(find("checkerMissing")->property("text").toString(),
+                 QStringLiteral("Numéros manquants (Quine) : 12, 23, 34"));
+        QCOMPARE(find("checkerVerdictText")->property("text").toString(), QStringLiteral("Carton non gagnant"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!popupShown("checkerDialog"));
+    }
+
     void leavingAsksDuringADraw()
     {
         click(find("backButton"));
@@ -157,6 +269,7 @@ private slots:
         click(find("exitQuit"));
         QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
         QTRY_VERIFY(!state());
+        QTRY_VERIFY(!m_publicScreen || !m_publicScreen->isVisible());
 
         // The next visit resumes the game with its numbers.
         QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));

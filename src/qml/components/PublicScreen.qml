@@ -23,8 +23,10 @@ Window {
     height: 720
     minimumWidth: 640
     minimumHeight: 360
-    // A window of its own, not kept above the organiser's.
+    // A window of its own, not kept above the organiser's, that never takes
+    // the keyboard from the organiser's entry.
     transientParent: null
+    flags: Qt.Window | Qt.WindowDoesNotAcceptFocus
 
     // Full screen on a screen other than `organiserScreen` when there is
     // one; otherwise a normal window that can be dragged to the projector.
@@ -48,12 +50,6 @@ Window {
             showNormal()
         }
         raise()
-    }
-
-    Shortcut {
-        sequences: [StandardKey.Cancel]
-        enabled: screenWindow.onSecondScreen
-        onActivated: screenWindow.close()
     }
 
     Item {

@@ -44,6 +44,10 @@ Page {
             publicScreen.close()
         else
             publicScreen.openBeside(page.Window.window ? page.Window.window.screen : null)
+        // The organiser keeps the keyboard.
+        if (page.Window.window)
+            page.Window.window.requestActivate()
+        focusEntry()
     }
     function focusEntry() {
         entryField.forceActiveFocus()
@@ -66,6 +70,7 @@ Page {
     Shortcut {
         objectName: "publicScreenShortcut"
         sequence: "Ctrl+E"
+        context: Qt.ApplicationShortcut
         enabled: page.StackView.status === StackView.Active
         onActivated: page.togglePublicScreen()
     }
