@@ -48,11 +48,12 @@ public:
     {
     }
 
-    void shoot(const QString &name)
+    // The application's window, or another one of its windows.
+    void shoot(const QString &name, QQuickWindow *window = nullptr)
     {
         settle(700);
         const QString path = QDir(m_dir).filePath(name + m_suffix + QStringLiteral(".png"));
-        if (!m_window->grabWindow().save(path))
+        if (!(window ? window : m_window)->grabWindow().save(path))
             m_failures.append(path);
         else
             std::printf("%s\n", qPrintable(path));
@@ -232,11 +233,13 @@ int main(int argc, char *argv[])
         settle(300);
         shooter.shoot(QStringLiteral("%1-loto-before-draws").arg(index++, 2, 10, QLatin1Char('0')));
         QList<int> winningRow;
+        qint64 winningCard = 0;
         for (const auto &card : draw->cards()) {
             if (card->state == CardState::Sold && card->numbersList.size() == 3) {
                 for (qint64 n : card->numbersList.constFirst())
                     if (n > 0)
                         winningRow.append(int(n));
+                winningCard = card->number;
                 break;
             }
         }
@@ -251,6 +254,41 @@ int main(int argc, char *argv[])
         shooter.shoot(QStringLiteral("%1-loto-winner").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *dialog = shooter.find(QStringLiteral("winnerDialog")))
             QMetaObject::invokeMethod(dialog, "close");
+        settle(300);
+
+        // The checker with the winning card shown, a few more numbers drawn.
+        for (int n : {2, 48, 75})
+            draw->addNumber(n);
+        draw->setCurrentType(GameType::DoubleQuine);
+        draw->openChecker();
+        const QVariantList entries = draw->checkerCards();
+        int entry = 0;
+        while (entry < entries.size()
+               && entries.at(entry).toMap().value(QStringLiteral("value")).toString() != QString::number(winningCard))
+            ++entry;
+        if (QObject *checker = shooter.find(QStringLiteral("checkerDialog"))) {
+            QMetaObject::invokeMethod(checker, "open");
+            if (QObject *picker = shooter.find(QStringLiteral("checkerPicker")))
+                picker->setProperty("currentIndex", entry);
+            checker->setProperty("chosen", true);
+            QMetaObject::invokeMethod(checker, "refresh");
+            shooter.shoot(QStringLiteral("%1-loto-checker-card").arg(index++, 2, 10, QLatin1Char('0')));
+            QMetaObject::invokeMethod(checker, "close");
+            settle(300);
+        }
+
+        // The hall's screen, opened as the organiser's button does.
+        if (QObject *page = shooter.find(QStringLiteral("lotoPage"))) {
+            QMetaObject::invokeMethod(page, "togglePublicScreen");
+            auto *hall = qobject_cast<QQuickWindow *>(shooter.find(QStringLiteral("publicScreen")));
+            if (hall) {
+                hall->resize(width, height);
+                shooter.shoot(QStringLiteral("%1-loto-public-screen").arg(index++, 2, 10, QLatin1Char('0')), hall);
+            }
+            QMetaObject::invokeMethod(page, "togglePublicScreen");
+        }
+        shooter.shootPopup(QStringLiteral("drawOptionsDialog"),
+                           QStringLiteral("%1-loto-options").arg(index++, 2, 10, QLatin1Char('0')));
         draw->closeBoxes();
     }
     root.pop();
