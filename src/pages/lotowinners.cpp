@@ -142,15 +142,16 @@ int WinnerIndex::nearWinCount(const DrawnSet &drawn, WinningRule rule) const
     const Row *row = m_rows.data();
     int count = 0;
     for (std::size_t i = 0; i < m_positions.size(); ++i, row += 3) {
-        std::array<int, 3> missing;
-        for (std::size_t r = 0; r < 3; ++r) {
+        int missing[3];
+        for (int r = 0; r < 3; ++r) {
             missing[r] = (row[r].low & 1u) ? Unreachable
                 : std::popcount((row[r].low & missingLow) | (row[r].high & missingHigh));
         }
-        std::sort(missing.begin(), missing.end());
-        int total = 0;
-        for (int r = 0; r < needed; ++r)
-            total += missing[std::size_t(r)];
+        // The rows closest to complete: the least, all but the most, or all.
+        const int sum = missing[0] + missing[1] + missing[2];
+        const int total = needed == 1 ? std::min({missing[0], missing[1], missing[2]})
+            : needed == 2             ? sum - std::max({missing[0], missing[1], missing[2]})
+                                      : sum;
         count += total == 1;
     }
     return count;

@@ -7,6 +7,7 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "pages/loto.h"
+#include "pages/lotowinners.h"
 #include "shell/preferences.h"
 #include "store/box.h"
 #include "store/boxstore.h"
@@ -107,6 +108,23 @@ void drawFigures()
            quineSearch * 1e6, QStringLiteral("us"));
     ratio(QStringLiteral("winner search / (60 Hz frame / 16)"),
           std::max(fullCardSearch, quineSearch) / (Frame / 16), 1.0);
+
+    // The organiser's near-win line, counted again at every draw.
+    WinnerIndex index;
+    index.build(page.cards());
+    DrawnSet drawn;
+    for (int n : page.drawnNumbers())
+        drawn.insert(n);
+    int nearQuine = 0;
+    int nearFull = 0;
+    const double nearQuineCount = medianSeconds(201, [&] { nearQuine = index.nearWinCount(drawn, WinningRule::OneRow); });
+    const double nearFullCount = medianSeconds(201, [&] { nearFull = index.nearWinCount(drawn, WinningRule::AllRows); });
+    figure(QStringLiteral("near-win count, Quine, 40 numbers (%1 cards)").arg(nearQuine),
+           nearQuineCount * 1e6, QStringLiteral("us"));
+    figure(QStringLiteral("near-win count, Carton plein, 40 numbers (%1 cards)").arg(nearFull),
+           nearFullCount * 1e6, QStringLiteral("us"));
+    ratio(QStringLiteral("near-win count / (60 Hz frame / 16)"),
+          std::max(nearQuineCount, nearFullCount) / (Frame / 16), 1.0);
 
     // A draw against one put of the game, interleaved so that a slow spell of
     // the disk hits both. The board is reset between draws, out of the timing.
