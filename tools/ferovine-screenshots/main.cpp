@@ -186,6 +186,18 @@ int main(int argc, char *argv[])
         root.push(route);
         QString name = route.mid(1);
         shooter.shoot(QStringLiteral("%1-page-%2").arg(index++, 2, 10, QLatin1Char('0')).arg(name));
+        if (route == Route::settings) {
+            // Further down: the draw options with the voice switch.
+            auto *scroll = qobject_cast<QQuickItem *>(shooter.find(QStringLiteral("settingsScroll")));
+            auto *voice = qobject_cast<QQuickItem *>(shooter.find(QStringLiteral("voiceAnnouncementsSwitch")));
+            auto *flick = scroll ? scroll->property("contentItem").value<QQuickItem *>() : nullptr;
+            auto *content = flick ? flick->property("contentItem").value<QQuickItem *>() : nullptr;
+            if (voice && content) {
+                const qreal y = voice->mapToItem(content, QPointF(0, 0)).y();
+                flick->setProperty("contentY", std::max<qreal>(0, y - flick->height() / 2));
+                shooter.shoot(QStringLiteral("%1-page-settings-draws").arg(index - 1, 2, 10, QLatin1Char('0')));
+            }
+        }
         root.pop();
         settle(400);
     }
