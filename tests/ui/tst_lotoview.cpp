@@ -230,6 +230,14 @@ private slots:
         QTRY_VERIFY(!screen->isVisible());
         QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
         QTRY_VERIFY(screen->isVisible());
+
+        // Closing the organiser's window closes the hall's.
+        m_window->close();
+        QTRY_VERIFY(!screen->isVisible());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(screen->isVisible());
         m_publicScreen = screen; // closed by leaving the page, below
     }
 

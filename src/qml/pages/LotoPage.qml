@@ -334,6 +334,15 @@ Page {
         id: publicScreen
         drawState: draw
     }
+    // Closing the organiser's window closes the hall's too: the application
+    // must not go on running behind a projector.
+    Connections {
+        target: page.Window.window
+        function onVisibleChanged() {
+            if (page.Window.window && !page.Window.window.visible)
+                publicScreen.close()
+        }
+    }
 
     // ---- Notices and dialogs -------------------------------------------------
     TransientNotice {
