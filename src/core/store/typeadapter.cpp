@@ -23,8 +23,11 @@ QString demangled(const char *name)
 
 const TypeAdapter *AdapterTable::forValue(const Value &value) const
 {
-    if (const auto *record = value.getIf<std::shared_ptr<Record>>())
-        return byType(typeid(**record));
+    if (const auto *record = value.getIf<std::shared_ptr<Record>>()) {
+        // Named first: clang warns of side effects when typeid evaluates a call.
+        const Record &object = **record;
+        return byType(typeid(object));
+    }
     if (value.getIf<PrizeStatus>())
         return byType(typeid(PrizeStatus));
     return nullptr;

@@ -52,8 +52,14 @@ Rectangle {
                 font.pixelSize: 25 * panel.textScale
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: Qt.rgba(1, 1, 1, 0.4) }
+        Rectangle {
+            Layout.fillWidth: true
+            height: 1
+            color: Qt.rgba(1, 1, 1, 0.4)
+            visible: prizeLines.count > 0
+        }
         Repeater {
+            id: prizeLines
             objectName: "headerPrizes"
             model: panel.drawState ? panel.drawState.headerPrizes : []
             delegate: RowLayout {
