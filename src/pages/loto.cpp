@@ -238,8 +238,7 @@ void LotoPageState::setVoice(Voice *voice)
 {
     if (Voice *previous = m_announcer->voice())
         disconnect(previous, nullptr, this, nullptr);
-    delete m_announcer;
-    m_announcer = new VoiceAnnouncer(voice, this);
+    m_announcer->setVoice(voice);
     if (voice)
         connect(voice, &Voice::availabilityChanged, this, &LotoPageState::optionsChanged);
     emit optionsChanged();
@@ -247,14 +246,12 @@ void LotoPageState::setVoice(Voice *voice)
 
 bool LotoPageState::voiceAvailable() const
 {
-    return m_announcer->voice() && m_announcer->voice()->available();
+    return voiceUnavailableReason().isEmpty();
 }
 
 QString LotoPageState::voiceUnavailableReason() const
 {
-    if (!m_announcer->voice())
-        return QStringLiteral("La synthèse vocale n'est pas disponible");
-    return m_announcer->voice()->unavailableReason();
+    return ferovine::voiceUnavailableReason(m_announcer->voice());
 }
 
 void LotoPageState::setVoiceAnnouncements(bool on)

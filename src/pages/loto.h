@@ -190,7 +190,7 @@ public:
     // The chosen card as the checker shows it: "found", "number", "buyer",
     // "rows" (three lists of {value, drawn}), "completeRows", "rowsText",
     // "missing" and "missingText" for the type in play.
-    Q_INVOKABLE QVariantMap inspectCard(const QString &value) const;
+    Q_INVOKABLE QVariantMap describeCard(const QString &value) const;
 
     int nearWinCount() const { return m_nearWinCount; }
     QString nearWinText() const;

@@ -294,7 +294,7 @@ bool LotoPageState::isWinningCard(const QString &value) const
     return card && m_winnerSet.contains(card.get());
 }
 
-QVariantMap LotoPageState::inspectCard(const QString &value) const
+QVariantMap LotoPageState::describeCard(const QString &value) const
 {
     const std::shared_ptr<LottoCard> card = cardByNumberText(value);
     if (!card)

@@ -52,6 +52,13 @@ QString winnerAnnouncement(qint64 cardNumber)
     return QStringLiteral("Carton gagnant : numéro %1").arg(cardNumber);
 }
 
+QString voiceUnavailableReason(const Voice *voice)
+{
+    if (!voice)
+        return QStringLiteral("La synthèse vocale n'est pas disponible");
+    return voice->unavailableReason();
+}
+
 // ---- the system engine -------------------------------------------------------
 
 SystemVoice &SystemVoice::shared()
@@ -138,6 +145,12 @@ VoiceAnnouncer::VoiceAnnouncer(Voice *voice, QObject *parent)
     m_lead->setSingleShot(true);
     m_lead->setInterval(SoundLeadMs);
     connect(m_lead, &QTimer::timeout, this, &VoiceAnnouncer::flush);
+}
+
+void VoiceAnnouncer::setVoice(Voice *voice)
+{
+    clear();
+    m_voice = voice;
 }
 
 void VoiceAnnouncer::announce(const QString &text, bool afterSound)

@@ -18,6 +18,11 @@ QString frenchNumberWords(int n);
 // "Carton gagnant : numéro 12"
 QString winnerAnnouncement(qint64 cardNumber);
 
+class Voice;
+// Why `voice` cannot read aloud, for the user; empty when it can. No voice
+// at all is a reason too.
+QString voiceUnavailableReason(const Voice *voice);
+
 // A French speaker. Texts said while another is being read wait their turn.
 class Voice : public QObject {
     Q_OBJECT
@@ -72,6 +77,7 @@ public:
     explicit VoiceAnnouncer(Voice *voice, QObject *parent = nullptr);
 
     Voice *voice() const { return m_voice; }
+    void setVoice(Voice *voice);
     void announce(const QString &text, bool afterSound);
     // Forgets what has not been said yet (the page is left).
     void clear();

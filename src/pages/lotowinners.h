@@ -14,6 +14,15 @@ namespace ferovine {
 class DrawnSet {
 public:
     static bool inRange(qint64 n) { return n >= 1 && n <= 90; }
+    // The numbers of `numbers` that are in 1..90.
+    template <class List> static DrawnSet of(const List &numbers)
+    {
+        DrawnSet set;
+        for (auto n : numbers)
+            if (inRange(n))
+                set.insert(n);
+        return set;
+    }
 
     bool contains(qint64 n) const
     {

@@ -207,14 +207,12 @@ void SettingsPageState::setVoice(Voice *voice)
 
 bool SettingsPageState::voiceAvailable() const
 {
-    return m_voice && m_voice->available();
+    return voiceUnavailableReason().isEmpty();
 }
 
 QString SettingsPageState::voiceUnavailableReason() const
 {
-    if (!m_voice)
-        return QStringLiteral("La synthèse vocale n'est pas disponible");
-    return m_voice->unavailableReason();
+    return ferovine::voiceUnavailableReason(m_voice);
 }
 
 void SettingsPageState::setVoiceAnnouncements(bool on)

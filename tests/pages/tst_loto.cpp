@@ -8,7 +8,7 @@
 using namespace ferovine;
 using namespace lototest;
 
-Q_DECLARE_METATYPE(QList<lototest::GameSpec>)
+Q_DECLARE_METATYPE(QList<lototest::GameSetup>)
 
 namespace {
 
@@ -34,38 +34,38 @@ class TestLoto : public QObject {
 private slots:
     void opening_data()
     {
-        QTest::addColumn<QList<GameSpec>>("games");
+        QTest::addColumn<QList<GameSetup>>("games");
         QTest::addColumn<bool>("freeDraw");
         QTest::addColumn<int>("number");
         QTest::addColumn<QList<int>>("drawn");
 
-        QTest::newRow("empty box") << QList<GameSpec>{} << true << 1 << QList<int>{};
-        QTest::newRow("all done") << QList<GameSpec>{{1, GameType::Quine, true, true, {4}},
+        QTest::newRow("empty box") << QList<GameSetup>{} << true << 1 << QList<int>{};
+        QTest::newRow("all done") << QList<GameSetup>{{1, GameType::Quine, true, true, {4}},
                                                      {2, GameType::Quine, true, false, {}}}
                                   << true << 1 << QList<int>{};
-        QTest::newRow("3/1/2 with 1 done") << QList<GameSpec>{{3}, {1, GameType::Quine, true}, {2}}
+        QTest::newRow("3/1/2 with 1 done") << QList<GameSetup>{{3}, {1, GameType::Quine, true}, {2}}
                                            << false << 2 << QList<int>{};
         QTest::newRow("started with 12, 5, 77")
-            << QList<GameSpec>{{1, GameType::Quine, false, true, {12, 5, 77}}} << false << 1
+            << QList<GameSetup>{{1, GameType::Quine, false, true, {12, 5, 77}}} << false << 1
             << QList<int>{12, 5, 77};
         QTest::newRow("numbers but not started")
-            << QList<GameSpec>{{1, GameType::Quine, false, false, {12, 5}}} << false << 1
+            << QList<GameSetup>{{1, GameType::Quine, false, false, {12, 5}}} << false << 1
             << QList<int>{};
         // Imported lists: out of range and repeated numbers are skipped.
         QTest::newRow("imported oddities")
-            << QList<GameSpec>{{1, GameType::Quine, false, true, {0, 12, 95, 12, -3, 90, 5}}}
+            << QList<GameSetup>{{1, GameType::Quine, false, true, {0, 12, 95, 12, -3, 90, 5}}}
             << false << 1 << QList<int>{12, 90, 5};
     }
 
     void opening()
     {
-        QFETCH(QList<GameSpec>, games);
+        QFETCH(QList<GameSetup>, games);
         QFETCH(bool, freeDraw);
         QFETCH(int, number);
         QFETCH(QList<int>, drawn);
         Evening evening;
-        for (const GameSpec &spec : games)
-            evening.addGame(spec);
+        for (const GameSetup &setup : games)
+            evening.addGame(setup);
 
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);

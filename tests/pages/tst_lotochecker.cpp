@@ -7,18 +7,6 @@
 using namespace ferovine;
 using namespace lototest;
 
-namespace {
-
-DrawnSet drawnOf(const QList<int> &numbers)
-{
-    DrawnSet drawn;
-    for (int n : numbers)
-        drawn.insert(n);
-    return drawn;
-}
-
-} // namespace
-
 class TestLotoChecker : public QObject {
     Q_OBJECT
 
@@ -68,7 +56,7 @@ private slots:
         QFETCH(int, completeRows);
         QFETCH(QList<int>, missing);
 
-        const CardProgress progress = cardProgress(grid, drawnOf(drawn), winningRuleFor(type));
+        const CardProgress progress = cardProgress(grid, DrawnSet::of(drawn), winningRuleFor(type));
         QCOMPARE(progress.completeRows, completeRows);
         QCOMPARE(progress.missing, missing);
     }
@@ -121,7 +109,7 @@ private slots:
         }
         WinnerIndex index;
         index.build(cards);
-        QCOMPARE(index.nearWinCount(drawnOf(drawn), winningRuleFor(type)), count);
+        QCOMPARE(index.nearWinCount(DrawnSet::of(drawn), winningRuleFor(type)), count);
     }
 
     // On the page: the header line follows every draw, undo and type change;
@@ -153,7 +141,7 @@ private slots:
         page->setCurrentType(GameType::Quine);
 
         // Card 7: the upper row misses 45.
-        QVariantMap shown = page->inspectCard(QStringLiteral("7"));
+        QVariantMap shown = page->describeCard(QStringLiteral("7"));
         QVERIFY(shown.value("found").toBool());
         QCOMPARE(shown.value("number").toLongLong(), 7);
         QCOMPARE(shown.value("buyer").toString(), QStringLiteral("Jean"));
@@ -170,7 +158,7 @@ private slots:
         QVERIFY(!page->isWinningCard(QStringLiteral("7")));
 
         Evening::draw(*page, {45});
-        shown = page->inspectCard(QStringLiteral("7"));
+        shown = page->describeCard(QStringLiteral("7"));
         QCOMPARE(shown.value("completeRows").toInt(), 1);
         QCOMPARE(shown.value("missingText").toString(), QStringLiteral("Aucun numéro manquant (Quine)"));
         QVERIFY(page->isWinningCard(QStringLiteral("7")));
@@ -178,12 +166,12 @@ private slots:
         // The verdict still follows the winners found, not the grid: with
         // Double Quine in play the card shows what it misses.
         page->setCurrentType(GameType::DoubleQuine);
-        shown = page->inspectCard(QStringLiteral("7"));
+        shown = page->describeCard(QStringLiteral("7"));
         QCOMPARE(shown.value("missingText").toString(),
                  QStringLiteral("Numéros manquants (Double Quine) : 6, 17, 28, 59, 70"));
 
-        QVERIFY(!page->inspectCard(QStringLiteral("99")).value("found").toBool());
-        QVERIFY(!page->inspectCard(QStringLiteral("abc")).value("found").toBool());
+        QVERIFY(!page->describeCard(QStringLiteral("99")).value("found").toBool());
+        QVERIFY(!page->describeCard(QStringLiteral("abc")).value("found").toBool());
     }
 };
 

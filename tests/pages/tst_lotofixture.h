@@ -71,8 +71,8 @@ inline const QList<int> Row1{1, 12, 23, 34, 45};
 inline const QList<int> Row2{6, 17, 28, 59, 70};
 inline const QList<int> Row3{8, 19, 66, 77, 89};
 
-struct GameSpec {
-    GameSpec(qint64 number_ = 1, QString type_ = GameType::Quine, bool done_ = false,
+struct GameSetup {
+    GameSetup(qint64 number_ = 1, QString type_ = GameType::Quine, bool done_ = false,
              bool started_ = false, QList<qint64> drawn_ = {}, bool resetGame_ = true)
         : number(number_), type(std::move(type_)), done(done_), started(started_),
           drawn(std::move(drawn_)), resetGame(resetGame_)
@@ -110,13 +110,13 @@ public:
         return card;
     }
 
-    std::shared_ptr<Game> addGame(const GameSpec &spec, QString typeManual = QString(),
+    std::shared_ptr<Game> addGame(const GameSetup &setup, QString typeManual = QString(),
                                   QStringList prizeIds = {})
     {
         auto game = std::make_shared<Game>(
-            spec.number, QStringLiteral("Partie"), spec.type, QStringLiteral("Lot %1").arg(spec.number),
-            spec.started, spec.done, spec.done ? GameState::Done : GameState::Draft, spec.drawn,
-            std::move(typeManual), spec.resetGame, QString(), std::move(prizeIds));
+            setup.number, QStringLiteral("Partie"), setup.type, QStringLiteral("Lot %1").arg(setup.number),
+            setup.started, setup.done, setup.done ? GameState::Done : GameState::Draft, setup.drawn,
+            std::move(typeManual), setup.resetGame, QString(), std::move(prizeIds));
         store.open(GamesBoxName)->put(game->id, Value(game));
         return game;
     }

@@ -30,6 +30,29 @@ inline QQuickItem *findVisible(QQuickWindow *window, const QString &name)
     return findVisible(window->contentItem(), name);
 }
 
+// The first item of that name under `item`, shown or not (a window's own
+// content, a hidden ball).
+inline QQuickItem *findItem(QQuickItem *item, const char *name)
+{
+    if (item->objectName() == QLatin1String(name))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// How many items of that name the visual tree under `item` holds.
+inline int countItems(QQuickItem *item, const char *name)
+{
+    int count = item->objectName() == QLatin1String(name);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        count += countItems(child, name);
+    return count;
+}
+
 // True once a pushed page has finished sliding in.
 inline bool settled(QQuickItem *page)
 {

@@ -36,10 +36,10 @@ void fillEvening(const QString &dir, const QList<std::pair<int, bool>> &games)
     store.setDirectory(dir);
     registerRecordAdapters(store);
     auto cards = store.open(CardsBoxName);
-    const QList<std::tuple<qint64, QString, QString, QString>> specs{
+    const QList<std::tuple<qint64, QString, QString, QString>> cardRows{
         {12, CardState::Sold, "Jean", "a"}, {30, CardState::Sold, "", "b"},
         {40, CardState::Printed, "", "c"}};
-    for (const auto &[number, state, buyer, id] : specs) {
+    for (const auto &[number, state, buyer, id] : cardRows) {
         auto c = std::make_shared<LottoCard>(number, "A", "", state, "Club",
                                              buyer.isEmpty() ? std::nullopt : std::optional(buyer),
                                              false);

@@ -45,27 +45,6 @@ class TestLotoView : public QObject {
     QString m_gameId;
     QPointer<QQuickWindow> m_publicScreen;
 
-    // Items of the visual tree under `item` named `name`.
-    static int countItems(QQuickItem *item, const char *name)
-    {
-        int count = item->objectName() == QLatin1String(name);
-        for (QQuickItem *child : item->childItems())
-            count += countItems(child, name);
-        return count;
-    }
-
-    // The first item of the visual tree under `item` named `name`, shown or not.
-    static QQuickItem *findItem(QQuickItem *item, const char *name)
-    {
-        if (item->objectName() == QLatin1String(name))
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
     static QQuickWindow *publicScreen()
     {
         for (QWindow *window : QGuiApplication::allWindows()) {
@@ -195,13 +174,13 @@ private slots:
         QTRY_VERIFY(find("keyboardEntry")->hasActiveFocus());
         QVERIFY(screen->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         const auto shown = [screen](const char *name) {
-            QQuickItem *item = findItem(screen->contentItem(), name);
+            QQuickItem *item = test::findItem(screen->contentItem(), name);
             return item ? item->property("number").toInt() : -1;
         };
         QCOMPARE(shown("lastBall"), 42);
-        QVERIFY(findItem(screen->contentItem(), "publicBoard"));
-        QVERIFY(!findItem(screen->contentItem(), "keyboardEntry"));
-        QVERIFY(!findItem(screen->contentItem(), "floatingButtons"));
+        QVERIFY(test::findItem(screen->contentItem(), "publicBoard"));
+        QVERIFY(!test::findItem(screen->contentItem(), "keyboardEntry"));
+        QVERIFY(!test::findItem(screen->contentItem(), "floatingButtons"));
         QVERIFY(!test::findVisible(screen, QStringLiteral("nearWins")));
 
         state()->addNumber(17);
@@ -210,7 +189,7 @@ private slots:
         QQuickItem *cell = test::findVisible(screen, QStringLiteral("cell_17"));
         QVERIFY(cell);
         QVERIFY(cell->property("turned").toBool());
-        QVERIFY(!findItem(cell, "cellArea")->property("enabled").toBool());
+        QVERIFY(!test::findItem(cell, "cellArea")->property("enabled").toBool());
         QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
                  QStringLiteral("Tirage 1 #3"));
 
@@ -253,8 +232,8 @@ private slots:
         picker->setProperty("currentIndex", 0);
         QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
         QTRY_VERIFY(find("checkerGrid"));
-        QTRY_COMPARE(countItems(find("checkerGrid"), "checkerDrawnCell"), 2);
-        QCOMPARE(countItems(find("checkerGrid"), "checkerCell"), 25);
+        QTRY_COMPARE(test::countItems(find("checkerGrid"), "checkerDrawnCell"), 2);
+        QCOMPARE(test::countItems(find("checkerGrid"), "checkerCell"), 25);
         QCOMPARE(find("checkerRows")->property("text").toString(), QStringLiteral("Lignes complètes : 0 / 3"));
         QCOMPARE(find("checkerMissing")->property("text").toString(),
                  QStringLiteral("Numéros manquants (Quine) : 12, 23, 34"));

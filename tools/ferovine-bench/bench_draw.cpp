@@ -112,9 +112,7 @@ void drawFigures()
     // The organiser's near-win line, counted again at every draw.
     WinnerIndex index;
     index.build(page.cards());
-    DrawnSet drawn;
-    for (int n : page.drawnNumbers())
-        drawn.insert(n);
+    const DrawnSet drawn = DrawnSet::of(page.drawnNumbers());
     int nearQuine = 0;
     int nearFull = 0;
     const double nearQuineCount = medianSeconds(201, [&] { nearQuine = index.nearWinCount(drawn, WinningRule::OneRow); });

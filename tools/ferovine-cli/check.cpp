@@ -4,7 +4,7 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
-#include "store/boxinspect.h"
+#include "store/boxreport.h"
 #include "store/boxstore.h"
 
 #include <QFileInfo>
@@ -30,7 +30,7 @@ int runCheck(Arguments &args)
         }
         ferovine::BoxFileReport r;
         try {
-            r = ferovine::inspectBoxFile(path, *store.adapters());
+            r = ferovine::readBoxReport(path, *store.adapters());
         } catch (const ferovine::Error &e) {
             throw Failure(QStringLiteral("%1 : lecture impossible : %2").arg(file, e.message()));
         }

@@ -18,7 +18,7 @@ namespace {
 
 const QString kPreferencesFileName = QStringLiteral("preferences.json");
 
-// Moves a damaged preferences file out of the way, keeping it for inspection.
+// Moves a damaged preferences file out of the way, keeping it so that it can be looked at.
 void moveAside(const QString &path, const QString &reason)
 {
     const QString base = path + QStringLiteral(".corrompu-")

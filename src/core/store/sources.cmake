@@ -11,5 +11,5 @@ set(FEROVINE_STORE_SOURCES
   store/fileio.h store/fileio.cpp
   store/box.h store/box.cpp
   store/boxstore.h store/boxstore.cpp
-  store/boxinspect.h store/boxinspect.cpp
+  store/boxreport.h store/boxreport.cpp
 )

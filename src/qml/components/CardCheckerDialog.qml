@@ -15,8 +15,8 @@ Dialog {
     property var cards: []
     // Answers the verdict for an entry's value.
     property var check: function(value) { return false }
-    // Answers the card shown for an entry's value (LotoPageState.inspectCard).
-    property var inspect: function(value) { return ({ found: false }) }
+    // Answers the card shown for an entry's value (LotoPageState.describeCard).
+    property var describe: function(value) { return ({ found: false }) }
     property color drawnColor: "#4caf50"
 
     property bool chosen: false
@@ -27,7 +27,7 @@ Dialog {
     function refresh() {
         if (chosen) {
             winning = check(picker.currentValue)
-            card = inspect(picker.currentValue)
+            card = describe(picker.currentValue)
         }
     }
 

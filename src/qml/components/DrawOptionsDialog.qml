@@ -71,7 +71,7 @@ Dialog {
         }
         Switch {
             objectName: "option_" + tile.name
-            enabled: tile.unavailable.length === 0 || tile.value
+            enabled: tile.unavailable.length === 0
             checked: tile.value
             Material.accent: "#0d47a1"
             onToggled: tile.toggled(checked)

@@ -13,8 +13,6 @@ Window {
 
     // The draw page's state (LotoPageState).
     property var drawState
-    // True when it covers a second screen.
-    readonly property bool onSecondScreen: visibility === Window.FullScreen
 
     objectName: "publicScreen"
     title: "Ferovine - Écran public"

@@ -101,6 +101,10 @@ Page {
         function onDrawsFinishedDialogRequested() {
             finishedDialog.open()
         }
+        // A number drawn while the checker is open shows on its card at once.
+        function onDrawChanged() {
+            checkerDialog.refresh()
+        }
     }
 
     Item {
@@ -359,13 +363,10 @@ Page {
         onClosed: page.focusEntry()
         cards: draw.checkerCards
         check: (value) => draw.isWinningCard(value)
-        inspect: (value) => draw.inspectCard(value)
+        describe: (value) => draw.describeCard(value)
         drawnColor: draw.drawnColor
     }
-    Connections {
-        target: draw
-        function onDrawChanged() { checkerDialog.refresh() }
-    }
+
     GameProgressDialog {
         id: progressDialog
         onClosed: page.focusEntry()

@@ -474,7 +474,7 @@ Page {
                     subtitle: "Lire chaque numéro tiré à voix haute"
                     switchName: "voiceAnnouncementsSwitch"
                     checked: settings.voiceAnnouncements
-                    switchEnabled: settings.voiceAvailable || settings.voiceAnnouncements
+                    switchEnabled: settings.voiceAvailable
                     onToggled: on => settings.voiceAnnouncements = on
                     below: Label {
                         objectName: "voiceUnavailableReason"

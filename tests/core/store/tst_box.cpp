@@ -4,7 +4,7 @@
 #include "models/error.h"
 #include "models/game.h"
 #include "models/prize.h"
-#include "store/boxinspect.h"
+#include "store/boxreport.h"
 #include "store/boxstore.h"
 #include "store/fileio.h"
 #include "store/recordadapters.h"
@@ -78,7 +78,7 @@ class TestBox : public QObject {
         box->close();
         const QByteArray file = readFile(path(name + ".box"));
         QList<QByteArray> frames;
-        for (const auto &f : inspectBoxFile(path(name + ".box"), *store->adapters()).frames)
+        for (const auto &f : readBoxReport(path(name + ".box"), *store->adapters()).frames)
             frames.append(file.mid(f.offset, f.length));
         return frames;
     }
@@ -265,7 +265,7 @@ private slots:
             BoxFileReport report;
             if (i == trigger - 1) {
                 before = readFile(box->filePath());
-                report = inspectBoxFile(box->filePath(), *m_store->adapters());
+                report = readBoxReport(box->filePath(), *m_store->adapters());
             }
             if (deleting)
                 box->remove(cards[i]->id);
@@ -283,7 +283,7 @@ private slots:
                 QCOMPARE(readFile(box->filePath()), expected);
             }
         }
-        const auto after = inspectBoxFile(box->filePath(), *m_store->adapters());
+        const auto after = readBoxReport(box->filePath(), *m_store->adapters());
         QCOMPARE(after.frames.size(), deleting ? entries - trigger : entries);
         QCOMPARE(after.supersededEntries + after.deletedEntries, 0);
         QCOMPARE(after.validLength, box->fileLength());
@@ -349,7 +349,7 @@ private slots:
         m_store->open("torn")->put(prize->id, prize);
         m_store->closeAll();
         const QByteArray file = readFile(path("torn.box"));
-        const auto report = inspectBoxFile(path("torn.box"), *m_store->adapters());
+        const auto report = readBoxReport(path("torn.box"), *m_store->adapters());
         const QList<QByteArray> frames = {file.left(report.frames[1].offset),
                                           file.mid(report.frames[1].offset)};
         for (qsizetype cut = 0; cut < frames[1].size(); ++cut) {
@@ -606,20 +606,20 @@ private slots:
         QCOMPARE(cardNumbers(*box), numbers + QList<qint64>{6});
     }
 
-    void inspection()
+    void fileReport()
     {
-        auto box = m_store->open("inspect");
+        auto box = m_store->open("report");
         box->put("a", 1);
         box->put("b", 2);
         box->put("a", 3);
         box->remove("b");
         box->close();
-        QByteArray file = readFile(path("inspect.box"));
+        QByteArray file = readFile(path("report.box"));
         const qint64 valid = file.size();
         file += frameAround("x").left(5);
-        QVERIFY(writeFile(path("inspect.box"), file));
+        QVERIFY(writeFile(path("report.box"), file));
 
-        auto report = inspectBoxFile(path("inspect.box"), *m_store->adapters());
+        auto report = readBoxReport(path("report.box"), *m_store->adapters());
         QCOMPARE(report.fileSize, file.size());
         QCOMPARE(report.frames.size(), 4);
         QCOMPARE(report.liveEntries, 1);
@@ -631,14 +631,14 @@ private slots:
         QCOMPARE(report.frames[2].valueKind, 1);
         QVERIFY(report.frames[3].deletion);
         QVERIFY(!report.errorAt && !report.lockFilePresent && !report.compactionFilePresent);
-        QCOMPARE(readFile(path("inspect.box")), file);
-        QVERIFY(!QFileInfo::exists(path("inspect.lock")));
+        QCOMPARE(readFile(path("report.box")), file);
+        QVERIFY(!QFileInfo::exists(path("report.lock")));
 
-        QVERIFY(writeFile(path("inspect.box"), file.left(valid) + frameAround(QByteArray::fromHex("0301"))));
-        report = inspectBoxFile(path("inspect.box"), *m_store->adapters());
+        QVERIFY(writeFile(path("report.box"), file.left(valid) + frameAround(QByteArray::fromHex("0301"))));
+        report = readBoxReport(path("report.box"), *m_store->adapters());
         QCOMPARE(report.errorAt, std::optional<qint64>(valid));
         QCOMPARE(report.error, QStringLiteral("Unsupported key type. Frame might be corrupted."));
-        QVERIFY(!errorOf([&] { inspectBoxFile(path("none.box"), *m_store->adapters()); }).isEmpty());
+        QVERIFY(!errorOf([&] { readBoxReport(path("none.box"), *m_store->adapters()); }).isEmpty());
     }
 
     void concurrentOpenSharesTheBox()
@@ -710,7 +710,7 @@ private slots:
         const int dropped = Writers * Keys * (Rounds - 1) + Writers * Rounds * (Keys / 4 + 1);
         QVERIFY(box->deletedEntries() < dropped);
         box->close();
-        const auto report = inspectBoxFile(path("busy.box"), *m_store->adapters());
+        const auto report = readBoxReport(path("busy.box"), *m_store->adapters());
         QVERIFY(!report.damagedTailAt && !report.errorAt);
         QCOMPARE(report.liveEntries, Writers * Keys);
         QCOMPARE(sorted(cardNumbers(*m_store->open("busy"))), expected);

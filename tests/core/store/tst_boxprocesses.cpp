@@ -1,7 +1,7 @@
 // Boxes shared with other processes: the lock, and crashes of a writer.
 #include "boxtesting.h"
 #include "models/error.h"
-#include "store/boxinspect.h"
+#include "store/boxreport.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/testenv.h"
@@ -203,7 +203,7 @@ private slots:
               trials, acknowledged, StoreMessages::recovered, StoreMessages::restored, clock.elapsed());
         QVERIFY(trials >= 20);
         QVERIFY(acknowledged > 0);
-        const auto report = inspectBoxFile(path("crash.box"), *m_store->adapters());
+        const auto report = readBoxReport(path("crash.box"), *m_store->adapters());
         QVERIFY(!report.damagedTailAt && !report.errorAt);
         QCOMPARE(size_t(report.liveEntries), expected.size());
     }

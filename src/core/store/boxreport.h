@@ -36,6 +36,6 @@ struct BoxFileReport {
 // Decodes the box file at `path` with `adapters` and reports its frames.
 // Opens the file read-only: no recovery, no lock. Throws Error when the file
 // cannot be read.
-BoxFileReport inspectBoxFile(const QString &path, const AdapterTable &adapters);
+BoxFileReport readBoxReport(const QString &path, const AdapterTable &adapters);
 
 } // namespace ferovine

@@ -1,4 +1,4 @@
-#include "boxinspect.h"
+#include "boxreport.h"
 
 #include "boxstore.h"
 #include "frame.h"
@@ -9,7 +9,7 @@
 
 namespace ferovine {
 
-BoxFileReport inspectBoxFile(const QString &path, const AdapterTable &adapters)
+BoxFileReport readBoxReport(const QString &path, const AdapterTable &adapters)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
