@@ -1,5 +1,5 @@
 #include "cardgenerator.h"
-#include "pricetext.h"
+#include "shell/pricetext.h"
 
 #include "homepage.h"
 #include "models/error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pricetext.h"
+#include "shell/pricetext.h"
 #include "prizelistmodel.h"
 
 #include <QObject>

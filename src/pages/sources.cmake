@@ -1,6 +1,7 @@
 # C++ page states of the QML module, relative to src/.
 set(FEROVINE_PAGE_SOURCES
   pages/qmlsetup.h pages/qmlsetup.cpp
+  pages/noticesource.h
   pages/fonts.h pages/fonts.cpp
   pages/materialcolor.h pages/materialcolor.cpp
   pages/thememanager.h pages/thememanager.cpp
@@ -13,7 +14,6 @@ set(FEROVINE_PAGE_SOURCES
   pages/loto.h pages/loto.cpp pages/lotodraw.cpp pages/lotogames.cpp pages/lotolog.h
   pages/lotoboard.h pages/lotoboard.cpp pages/lotowinners.h pages/lotowinners.cpp
   pages/lotosound.h pages/lotosound.cpp pages/lotovoice.h pages/lotovoice.cpp pages/lotoworker.h pages/lotoworker.cpp
-  pages/pricetext.h pages/pricetext.cpp
   pages/shownlistmodel.h pages/gamelistmodel.h pages/gamelistmodel.cpp
   pages/editor.h pages/editor.cpp pages/editordraws.cpp
   pages/prizelistmodel.h pages/prizelistmodel.cpp pages/prizeeditor.h pages/prizeeditor.cpp

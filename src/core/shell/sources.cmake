@@ -11,4 +11,7 @@ set(FEROVINE_SHELL_SOURCES
   shell/migration.h shell/migration.cpp
   shell/startupsequence.h shell/startupsequence.cpp
   shell/windowsetup.h shell/windowsetup.cpp
+  shell/pricetext.h shell/pricetext.cpp
+  shell/savefailure.h shell/savefailure.cpp
+  shell/outcome.h shell/deletionledger.h
 )

@@ -28,7 +28,8 @@ std::shared_ptr<const Hooks> currentHooks()
 [[noreturn]] void fail(const char *what, const QString &path, int error)
 {
     throw Error(QStringLiteral("%1 %2: %3")
-                    .arg(QLatin1StringView(what), path, QString::fromLocal8Bit(std::strerror(error))));
+                    .arg(QLatin1StringView(what), path, QString::fromLocal8Bit(std::strerror(error))),
+                error);
 }
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }

@@ -1,0 +1,3 @@
+# Paths relative to src/core/.
+set(FEROVINE_DRAW_SOURCES
+)

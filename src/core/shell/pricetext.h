@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace ferovine {
+
+// A price as typed: a decimal number with a point or a decimal comma
+// ("12,50" is 12.5); nothing for an empty text, letters or a non-finite value.
+std::optional<double> readPriceText(const QString &text);
+
+// An amount with exactly two decimals and a point: "12.50".
+QString amountText(double amount);
+// The money text: "12.50 €" (with `spaced`) or "12.50€".
+QString moneyText(double amount, bool spaced = true);
+// A price put back into a form field: the shortest decimal form that always
+// shows a point ("2.5", "3.0").
+QString priceFieldText(double price);
+
+} // namespace ferovine
