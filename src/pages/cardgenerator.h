@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cardlistmodel.h"
+#include "cards/cardbook.h"
+#include "noticesource.h"
 #include "print/cardpdf.h"
 
 #include <QFuture>
@@ -9,7 +11,6 @@
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
 #include <QVariantMap>
@@ -20,44 +21,14 @@
 
 namespace ferovine {
 
-class Box;
 class BoxStore;
 class Preferences;
 
-// Texts of the cards page used from more than one place.
-namespace CardTexts {
-inline const QString GridError = QStringLiteral(
-    "Erreur : Vérifiez que vous avez saisi 15 numéros valides dans les bonnes colonnes");
-inline const QString NumberTaken = QStringLiteral("Erreur : Le numéro de carton existe déjà");
-inline const QString CardCreated = QStringLiteral("Carton créé avec succès");
-inline const QString NoNewCard = QStringLiteral("Aucun nouveau carton trouvé.");
-inline const QString NoMarkedCard = QStringLiteral("Aucun carton sélectionné.");
-inline const QString ImportInvalid =
-    QStringLiteral("Erreur lors de l'import: format de fichier invalide");
-inline const QString DeleteUndone = QStringLiteral("Suppression annulée");
-inline const QString NameRequired = QStringLiteral("Veuillez entrer un nom");
-inline const QString PriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
-inline const QString ManualBatch = QStringLiteral("IMPORT MANUEL");
-inline const QString ExportFileName = QStringLiteral("export_cartons_fervoine.json");
-} // namespace CardTexts
-
-// The five texts of the sale dialog and of the buyer edit dialog.
-struct SaleResult {
-    QString name;
-    QString phone;
-    QString email;
-    QString notes;
-    QString price; // "," already replaced by "."
-};
-
-// The price a sale stores: 0 for an empty text or one that is not a number.
-double salePrice(const QString &priceText);
-
-// State of the cards page: the card list and the cards box, the search, the
-// marks, the current card, and every action of the page (creation, sale,
-// printing, exchange, deletion). Long actions run on workers and report
-// progress; the view only binds and forwards the user's answers.
-class CardGeneratorPageState : public QObject, public QQmlParserStatus {
+// State of the cards page over the cards (CardBook): the list, the search,
+// the marks, the current card, the dialogs' fields and answers, the busy
+// state and the notices. Long actions run on workers and report progress;
+// the view only binds and forwards the user's answers.
+class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -101,7 +72,7 @@ public:
     int progressValue() const { return m_progressValue; }
     int progressTotal() const { return m_progressTotal; }
     CardListModel *model() { return &m_model; }
-    int cardCount() const { return int(m_cards.size()); }
+    int cardCount() const { return m_book.count(); }
     int shownCount() const { return m_model.rowCount(); }
     int markedCount() const { return int(m_marked.size()); }
     QString searchText() const { return m_searchText; }
@@ -118,10 +89,11 @@ public:
     // The CLI writes its PDF elsewhere.
     void setPdfPath(const QString &path) { m_pdfPath = path; }
 
-    const QList<CardPtr> &cardList() const { return m_cards; }
+    const QList<CardPtr> &cardList() const { return m_book.cards(); }
+    CardBook &book() { return m_book; }
     const QList<CardPtr> &markedCards() const { return m_marked; }
     CardPtr current() const { return m_current; }
-    bool hasBox() const { return m_box != nullptr; }
+    bool hasBox() const { return m_book.hasBox(); }
 
     // ---- list, search, marks ----
     Q_INVOKABLE void reload();
@@ -137,7 +109,7 @@ public:
     Q_INVOKABLE QString currentQrSource() const;
 
     // ---- creation ----
-    // The number the next new card gets: after the highest number and the list size.
+    // The number the next new card gets (see CardBook::nextCardNumber).
     Q_INVOKABLE qint64 nextCardNumber() const;
     // The count field as typed: digits only, at most 10000.
     Q_INVOKABLE static QString clampCount(const QString &text);
@@ -160,7 +132,8 @@ public:
     Q_INVOKABLE static QString priceError(const QString &price);
     // The sale dialog closed: a map of the five texts, or nothing when abandoned.
     Q_INVOKABLE void finishSale(const QVariant &result);
-    // Applies a sale to `cards`; false (nothing changes) without a result.
+    // Applies a sale to `cards`; false (nothing changes) without a result or
+    // when the sale could not be saved (a notice then says why).
     bool sellCards(const QList<CardPtr> &cards, const std::optional<SaleResult> &result);
     Q_INVOKABLE void cancelSale();
     // The fields of the buyer edit dialog for the current card.
@@ -184,11 +157,11 @@ public:
     Q_INVOKABLE void requestDeleteAll();
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void dismissDelete();
-    // Returns the undo token of the deletion.
+    // Returns the undo token of the deletion, or -1 when it could not be saved.
     int _handleDelete(const QList<CardPtr> &cards, bool isAllCards = false);
-    Q_INVOKABLE void undoDelete(int token);
-    // The notice of the deletion has gone: the deletion is final.
-    Q_INVOKABLE void forgetUndo(int token);
+    // "Annuler" of a deletion's notice, and the end of that notice.
+    void undoDeletion(int token) override;
+    void forgetDeletion(int token) override;
 
 signals:
     void initializedChanged();
@@ -199,8 +172,6 @@ signals:
     void searchTextChanged();
     void currentCardChanged();
     void batchFieldsChanged();
-    // A transient notice; undoToken >= 0 adds the action "Annuler" of a deletion.
-    void notify(const QString &message, int duration, int undoToken);
     void saleDialogRequested();
     void deleteConfirmationRequested(const QString &question);
     // A generation or a print ended (ok false when it stopped on a failure).
@@ -212,19 +183,19 @@ signals:
 private:
     enum class PrintAction { Selected, New, All };
 
-    void _showNotification(const QString &message, int duration = 2000, int undoToken = -1);
     void setBusy(bool busy);
     void setProgress(int value, int total);
     void refilter();
     void indexCard(const CardPtr &card);
-    void cardsTouched(const QList<CardPtr> &cards);
+    // The book replaced some cards by changed copies: the marks, the current
+    // card, the search entries and the shown rows take the new ones. With
+    // `relist`, the shown list is filtered anew (the book's order may differ).
+    void followBook(bool relist);
     void setCurrent(CardPtr card);
     void clearMarks();
-    void persist(const QList<CardPtr> &cards);
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
     void waitForWorkers();
-    std::shared_ptr<Box> boxForWrite();
 
     Preferences &m_prefs;
     BoxStore &m_store;
@@ -236,8 +207,7 @@ private:
     bool m_busy = false;
     int m_progressValue = 0;
     int m_progressTotal = 0;
-    std::shared_ptr<Box> m_box;
-    QList<CardPtr> m_cards;
+    CardBook m_book;
     QList<CardPtr> m_marked;
     QSet<const LottoCard *> m_markedSet;
     CardPtr m_current;
@@ -246,14 +216,10 @@ private:
     QHash<const LottoCard *, QString> m_searchIndex;
     CardListModel m_model;
     QString m_companyName;
-    QByteArray m_logoImageBytes;
     QString m_batchField;
     QString m_countField;
     QList<CardPtr> m_pendingDelete;
     bool m_pendingDeleteAll = false;
-    QHash<int, QList<CardPtr>> m_undo;
-    int m_nextUndoToken = 0;
-    std::unique_ptr<QTemporaryDir> m_fontDir;
     QThreadPool m_pool;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFuture<void> m_worker;

@@ -78,6 +78,17 @@ void CardListModel::refreshCard(const LottoCard *card)
     }
 }
 
+void CardListModel::followCards(const QHash<QString, CardPtr> &byId)
+{
+    for (int row = 0; row < m_cards.size(); ++row) {
+        const CardPtr next = byId.value(m_cards.at(row)->id);
+        if (next && next != m_cards.at(row)) {
+            m_cards[row] = next;
+            emit dataChanged(index(row), index(row));
+        }
+    }
+}
+
 CardPtr CardListModel::cardAt(int row) const
 {
     return row >= 0 && row < m_cards.size() ? m_cards.at(row) : nullptr;

@@ -11,8 +11,6 @@
 
 namespace ferovine {
 
-using CardPtr = std::shared_ptr<LottoCard>;
-
 // The badge colour of a card state word; black for any other text.
 QColor stateBadgeColor(const QString &state);
 
@@ -48,6 +46,9 @@ public:
     void refreshMarks();
     // The fields of `card` changed: its row, if shown, is redrawn.
     void refreshCard(const LottoCard *card);
+    // Shown cards replaced by changed copies (same id): their rows take the
+    // copies and are redrawn.
+    void followCards(const QHash<QString, CardPtr> &byId);
     CardPtr cardAt(int row) const;
     const QList<CardPtr> &cards() const { return m_cards; }
 

@@ -4,6 +4,7 @@
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -241,33 +242,6 @@ private slots:
         QVERIFY(!page->hasCurrent());
     }
 
-    void batchContinuesAfterHighestNumber()
-    {
-        seedNumbers(1, 10);
-        auto page = openPage();
-        generate(*page, QStringLiteral("2024-001"), 3);
-        QCOMPARE(numbersOf(page->cardList()).mid(10), (QList<qint64>{11, 12, 13}));
-
-        // After a deletion, numbers still never repeat.
-        page->_handleDelete({page->cardList().at(4)});
-        QCOMPARE(page->cardCount(), 12);
-        QCOMPARE(page->nextCardNumber(), 14);
-        generate(*page, QString(), 1);
-        const CardPtr last = page->cardList().last();
-        QCOMPARE(last->number, 14);
-        QCOMPARE(last->batch, QString());
-        QCOMPARE(last->state, CardState::New);
-        QCOMPARE(last->buyer, std::optional<QString>(QString()));
-        QCOMPARE(last->title, QString());
-        QVERIFY(last->flatNumbersList && last->flatNumbersList->size() == 27);
-        QVERIFY(last->qrcodeImageBytes && !last->qrcodeImageBytes->isEmpty());
-
-        const QList<CardPtr> onDisk = stored();
-        QCOMPARE(numbersOf(onDisk), (QList<qint64>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
-        QCOMPARE(onDisk.last()->numbersList, last->numbersList);
-        QCOMPARE(onDisk.last()->qrcodeImageBytes, last->qrcodeImageBytes);
-    }
-
     void largeBatchReportsProgress()
     {
         auto page = openPage();
@@ -314,56 +288,6 @@ private slots:
         QCOMPARE(page->cardCount(), 0);
     }
 
-    void isValidNumber_data()
-    {
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("empty") << 3 << QString() << true;
-        QTest::newRow("first column 9") << 0 << QStringLiteral("9") << true;
-        QTest::newRow("first column 10") << 0 << QStringLiteral("10") << false;
-        QTest::newRow("second column 10") << 1 << QStringLiteral("10") << true;
-        QTest::newRow("seventh column 79") << 7 << QStringLiteral("79") << true;
-        QTest::newRow("last column 90") << 8 << QStringLiteral("90") << true;
-        QTest::newRow("last column 79") << 8 << QStringLiteral("79") << false;
-        QTest::newRow("plus sign") << 0 << QStringLiteral("+5") << true;
-        QTest::newRow("minus sign") << 0 << QStringLiteral("-5") << false;
-        QTest::newRow("not a number") << 0 << QStringLiteral("5a") << false;
-    }
-
-    void isValidNumber()
-    {
-        QFETCH(int, column);
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QCOMPARE(CardGeneratorPageState::isValidNumber(column, text), valid);
-    }
-
-    void validateGrid_data()
-    {
-        QTest::addColumn<QString>("grid");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("15 valid") << ValidGrid << true;
-        QTest::newRow("rows 1 and 2 only, repeated number") << QStringLiteral(
-            "1 12 23 34 45 56 67 78 89 "
-            "1 13 24 35 46 57 . . . "
-            ". . . . . . . . .") << true;
-        QTest::newRow("plus sign counts") << QString(ValidGrid).replace(0, 1, QStringLiteral("+5")) << true;
-        QTest::newRow("minus refused") << QString(ValidGrid).replace(0, 1, QStringLiteral("-5")) << false;
-        QTest::newRow("letters refused") << QString(ValidGrid).replace(0, 1, QStringLiteral("5a")) << false;
-        QTest::newRow("14 cells") << QString(ValidGrid).replace(0, 1, QStringLiteral(".")) << false;
-        QTest::newRow("16 cells") << QString(ValidGrid).replace(2, 1, QStringLiteral("15")) << false;
-        QTest::newRow("wrong column") << QString(ValidGrid).replace(0, 1, QStringLiteral("11")) << false;
-    }
-
-    void validateGrid()
-    {
-        QFETCH(QString, grid);
-        QFETCH(bool, valid);
-        QCOMPARE(cells(grid).size(), 27);
-        QCOMPARE(CardGeneratorPageState::validateGridNumbers(cells(grid)), valid);
-    }
-
     void manualEntry()
     {
         seedNumbers(1, 3);
@@ -383,14 +307,12 @@ private slots:
 
         QVERIFY(page->createManualCard(QStringLiteral(" 40 "), CardTexts::ManualBatch, cells(ValidGrid)));
         QCOMPARE(notices.takeFirst().first().toString(), CardTexts::CardCreated);
-        const CardPtr card = page->cardList().last();
-        QCOMPARE(card->number, 40);
-        QCOMPARE(card->numbersList.at(2), (QList<qint64>{3, 0, 25, 0, 47, 0, 0, 79, 90}));
-        QVERIFY(!card->flatNumbersList.has_value());
-        QVERIFY(card->qrcodeImageBytes.has_value());
+        QCOMPARE(page->cardList().last()->number, 40);
+        QCOMPARE(page->shownCount(), 4);
         QCOMPARE(page->nextCardNumber(), 41);
-        QCOMPARE(stored().last()->number, 40);
-        QVERIFY(!stored().last()->flatNumbersList.has_value());
+        // The grid check the cells' colours use.
+        QVERIFY(page->isValidNumber(8, QStringLiteral("90")));
+        QVERIFY(!page->isValidNumber(0, QStringLiteral("10")));
     }
 
     void defaultPrice_data()
@@ -484,12 +406,11 @@ private slots:
         QCOMPARE(after.at(2)->notes, std::optional<QString>(QStringLiteral("n")));
         QCOMPARE(after.at(1)->state, CardState::Printed);
 
-        // A sale with an empty price stores 0.
-        page.reset();
-        page = openPage();
+        // The current card follows its sale.
         page->selectRow(3);
         QVERIFY(page->sellCards({page->current()}, SaleResult{QStringLiteral("X"), {}, {}, {}, {}}));
-        QCOMPARE(stored().at(3)->price, std::optional<double>(0.0));
+        QCOMPARE(page->current()->state, CardState::Sold);
+        QCOMPARE(page->currentCard().value(QStringLiteral("buyer")).toString(), QStringLiteral("X"));
     }
 
     void printSelections()
@@ -573,11 +494,8 @@ private slots:
             QCOMPARE(back->id, sold->id);
             QCOMPARE(back->buyer, sold->buyer);
             QCOMPARE(back->state, CardState::Sold);
-            QCOMPARE(back->qrcodeImage, sold->qrcodeImage);
-            QVERIFY(!back->qrcodeImageBytes.has_value());
-            // Printing an imported card makes its QR picture first.
             QVERIFY(print(other, &CardGeneratorPageState::printAll));
-            QVERIFY(back->qrcodeImageBytes.has_value());
+            QVERIFY(other.cardList().at(1)->qrcodeImageBytes.has_value());
         }
 
         // The same file into the same page replaces, never doubles.
@@ -592,14 +510,6 @@ private slots:
         QCOMPARE(stored().size(), 2);
     }
 
-    void exportEmptyList()
-    {
-        auto page = openPage();
-        QCOMPARE(page->writeExport(documents()), 0);
-        QCOMPARE(readFile(documents() + QLatin1Char('/') + CardTexts::ExportFileName), QByteArray("[]"));
-        QVERIFY_THROWS_EXCEPTION(ferovine::Error, page->writeExport(documents() + QStringLiteral("/missing/dir")));
-    }
-
     void importFailures_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -609,7 +519,6 @@ private slots:
         QTest::newRow("bad element after a good one")
             << QByteArray("[{\"number\":8,\"numbersList\":[[1,2],[3,4,5,6,7,8,9,10,11,12]]},7,{\"number\":9}]")
             << 1;
-        QTest::newRow("refused member") << QByteArray("[{\"number\":7.0}]") << 0;
         QTest::newRow("missing file") << QByteArray() << 0;
     }
 
@@ -632,9 +541,12 @@ private slots:
 
     void deleteAndUndo()
     {
-        seedNumbers(1, 10);
+        QList<CardPtr> cards;
+        for (int n = 1; n <= 10; ++n)
+            cards.append(makeCard(n, QStringLiteral("L1"), n == 3 ? CardState::Sold : CardState::New));
+        cards[2]->buyer = QStringLiteral("Jean");
+        seed(cards);
         auto page = openPage();
-        page->cardList().at(2)->buyer = QStringLiteral("Jean");
         page->toggleMark(2);
         page->toggleMark(6);
         QSignalSpy asked(page.get(), &CardGeneratorPageState::deleteConfirmationRequested);
@@ -646,12 +558,14 @@ private slots:
         const QList<QVariant> notice = notices.takeFirst();
         QCOMPARE(notice.at(0).toString(), QStringLiteral("2 carton(s) supprimé(s)"));
         QCOMPARE(notice.at(1).toInt(), 5000);
+        QCOMPARE(notice.at(2).toString(), QStringLiteral("delete_outline"));
+        QVERIFY(notice.at(3).toBool());
         QCOMPARE(page->markedCount(), 0);
         QVERIFY(!page->hasCurrent());
         QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 4, 5, 6, 8, 9, 10}));
         page->reload();
 
-        page->undoDelete(notice.at(2).toInt());
+        page->undoShownDeletion();
         QCOMPARE(notices.takeFirst().first().toString(), CardTexts::DeleteUndone);
         QCOMPARE(numbersOf(page->cardList()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QCOMPARE(page->markedCount(), 0);
@@ -676,24 +590,75 @@ private slots:
         page->requestDeleteAll();
         page->confirmDelete();
         QCOMPARE(notices.first().first().toString(), QStringLiteral("Tous les cartons ont été supprimés"));
-        const int token = notices.first().at(2).toInt();
         QCOMPARE(stored().size(), 0);
 
         // The page is left; "Annuler" still restores every card, durably.
         page->leave();
         QVERIFY(!m_store->isOpen(QString::fromLatin1(CardsBoxName)));
-        page->undoDelete(token);
+        page->undoShownDeletion();
         QVERIFY(!m_store->isOpen(QString::fromLatin1(CardsBoxName)));
         QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 3, 4}));
 
         // Once the notice has gone, the deletion is final.
         auto again = openPage();
         QSignalSpy later(again.get(), &CardGeneratorPageState::notify);
-        const int second = again->_handleDelete({again->cardList().first()});
-        again->forgetUndo(second);
-        again->undoDelete(second);
+        QVERIFY(again->_handleDelete({again->cardList().first()}) >= 0);
+        again->noticeClosed();
+        again->undoShownDeletion();
         QCOMPARE(later.size(), 1);
         QCOMPARE(numbersOf(stored()), (QList<qint64>{2, 3, 4}));
+    }
+
+    void batchDuringUndoNoticeKeepsNumbersUnique()
+    {
+        seedNumbers(1, 2);
+        auto page = openPage();
+        page->requestDeleteAll();
+        page->confirmDelete();
+        QVERIFY(page->shownUndoToken() >= 0);
+        generate(*page, QStringLiteral("B"), 2);
+        page->undoShownDeletion();
+        QCOMPARE(numbersOf(page->cardList()), (QList<qint64>{1, 2, 3, 4}));
+        QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 3, 4}));
+    }
+
+    void failedWritesShowTheirNotice()
+    {
+        seedNumbers(1, 3);
+        auto page = openPage();
+        page->toggleMark(0);
+        QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
+        {
+            test::FailingDisk disk;
+            page->startSale();
+            page->finishSale(QVariantMap{{QStringLiteral("name"), QStringLiteral("Jean")},
+                                         {QStringLiteral("price"), QStringLiteral("2")}});
+        }
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(),
+                 QStringLiteral("La vente n'a pas pu être enregistrée : disque plein."));
+        QVERIFY(!page->busy());
+        QCOMPARE(page->markedCount(), 0);
+        // The card shows its former state, and so does the list.
+        QCOMPARE(page->current()->state, CardState::New);
+        QCOMPARE(page->model()->data(page->model()->index(0), CardListModel::StateRole).toString(),
+                 CardState::New);
+        QCOMPARE(stored().first()->state, CardState::New);
+
+        // A deletion that cannot be written keeps the cards and offers no undo.
+        page.reset();
+        page = openPage();
+        QSignalSpy again(page.get(), &CardGeneratorPageState::notify);
+        {
+            test::FailingDisk disk(test::FailingDisk::Fault::FailedFlush);
+            QCOMPARE(page->_handleDelete({page->cardList().first()}), -1);
+        }
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.first().first().toString(),
+                 QStringLiteral("La suppression des cartons n'a pas pu être enregistrée : erreur du disque."));
+        QVERIFY(!again.first().at(3).toBool());
+        QCOMPARE(page->cardCount(), 3);
+        QCOMPARE(page->shownCount(), 3);
     }
 
     void unreadableBoxKeepsPageUsable()

@@ -372,10 +372,10 @@ private:
             model.cards.erase(id);
             checkOpenBox(Page::Cards);
             if (m_random.bounded(2) == 0) {
-                m_cards->undoDelete(token);
+                m_cards->undoDeletion(token);
                 model.cards[id] = kept;
             } else {
-                m_cards->forgetUndo(token);
+                m_cards->forgetDeletion(token);
             }
         } else if (roll == 11) {
             int fresh = 0;

@@ -30,7 +30,7 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 } // namespace
 
 // The cards page in the whole window: a batch made through its dialog shows
-// up in the list, and a card opens in the pane.
+// up in the list, a card opens in the pane, and a deletion's notice undoes it.
 class TestCardGeneratorView : public QObject {
     Q_OBJECT
 
@@ -121,6 +121,36 @@ private slots:
         QCOMPARE(find(QStringLiteral("currentCardTitle"))->property("text").toString(),
                  QStringLiteral("N° Lot : GUI-1 - Carton # 3"));
         QTRY_VERIFY(find(QStringLiteral("cardFace"))->isVisible());
+
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    }
+
+    void undoThroughTheNotice()
+    {
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        QTRY_COMPARE(state->cardCount(), 7);
+        state->requestDeleteAll();
+        if (QObject *warning = m_window->findChild<QObject *>(QStringLiteral("cardsWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        state->confirmDelete();
+        QCOMPARE(state->cardCount(), 0);
+        QVERIFY(state->shownUndoToken() >= 0);
+
+        // "Annuler" of the notice puts every card back.
+        click(findAnywhere(QStringLiteral("noticeAction")));
+        QTRY_COMPARE(state->cardCount(), 7);
+        QCOMPARE(state->shownUndoToken(), -1);
+        QTRY_COMPARE(find(QStringLiteral("cardList"))->property("count").toInt(), 7);
+
+        // A deletion whose notice has gone is final.
+        state->requestDeleteAll();
+        state->confirmDelete();
+        const int token = state->shownUndoToken();
+        QVERIFY(token >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(state->shownUndoToken(), -1, 8000);
+        QVERIFY(!state->book().canUndo(token));
+        QCOMPARE(state->cardCount(), 0);
 
         QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
     }

@@ -1,14 +1,13 @@
-// Cards page figures: a batch of 10 000 cards end to end, printing them, and
-// filtering them on one keystroke, each against its bar.
+// Cards figures: a batch of 10 000 cards end to end, printing them, and
+// filtering them on one keystroke, each against its bar, on the cards themselves.
 #include "bench.h"
 
+#include "cards/cardbook.h"
 #include "models/qrcode.h"
-#include "pages/cardgenerator.h"
-#include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 
-#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <qrencode.h>
@@ -17,14 +16,19 @@ namespace bench {
 
 namespace {
 
-template <typename Signal, typename Action>
-void runAndWait(ferovine::CardGeneratorPageState &page, Signal finished, Action action)
+// The search of the cards page: the lower-cased texts of each card, then a
+// scan of them for the typed text.
+QStringList searchEntries(const QList<ferovine::CardPtr> &cards)
 {
-    QEventLoop loop;
-    QObject::connect(&page, finished, &loop, [&loop] { loop.quit(); });
-    action();
-    if (page.busy())
-        loop.exec();
+    QStringList entries;
+    entries.reserve(cards.size());
+    const QChar sep(0x1F);
+    for (const auto &card : cards)
+        entries.append(QString::number(card->number) + sep + card->batch.toLower() + sep
+                       + card->buyer.value_or(QString()).toLower() + sep
+                       + card->phone.value_or(QString()).toLower() + sep
+                       + card->email.value_or(QString()).toLower() + sep + card->state.toLower());
+    return entries;
 }
 
 } // namespace
@@ -33,23 +37,21 @@ void cardsPageFigures()
 {
     constexpr int Cards = 10000;
     QTemporaryDir dir;
-    ferovine::Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
     ferovine::BoxStore store;
     store.setDirectory(dir.path());
     ferovine::registerRecordAdapters(store);
-    ferovine::CardGeneratorPageState page(prefs, store, dir.path());
-    page.start();
+    ferovine::CardBook book(store);
+    book.open();
 
     // Generation, end to end: grids, QR pictures, durable storage.
     QElapsedTimer timer;
     timer.start();
-    runAndWait(page, &ferovine::CardGeneratorPageState::generationFinished,
-               [&] { page.generateCards(QStringLiteral("Bench"), Cards); });
+    book.generate(QStringLiteral("Bench"), Cards);
     const double generateSeconds = timer.nsecsElapsed() / 1e9;
 
     // The same cards' payloads through the bare encoder, one after another.
     std::vector<QByteArray> payloads;
-    for (const auto &card : page.cardList())
+    for (const auto &card : book.cards())
         payloads.push_back(ferovine::qrPayloadText(card->number, card->numbersList));
     volatile int sink = 0;
     const double encodeSeconds = medianSeconds(3, [&] {
@@ -60,23 +62,31 @@ void cardsPageFigures()
         }
     });
 
-    // Printing every card.
+    // Printing every card: the document, then the marks.
+    const QString pdfPath = QDir(dir.path()).filePath(ferovine::CardsPdfFileName);
     timer.restart();
-    runAndWait(page, &ferovine::CardGeneratorPageState::printFinished, [&] { page.printAll(); });
+    const ferovine::CardPrintJob job = book.printJob(book.cards(), pdfPath);
+    book.adoptPrint(job, job.run(), false);
     const double printSeconds = timer.nsecsElapsed() / 1e9;
     qint64 pngBytes = 0;
-    for (const auto &card : page.cardList())
+    for (const auto &card : book.cards())
         pngBytes += card->qrcodeImageBytes.value_or(QByteArray()).size();
-    const qint64 pdfBytes = QFileInfo(page.pdfPath()).size();
+    const qint64 pdfBytes = QFileInfo(pdfPath).size();
 
-    // One keystroke of the search field on 10 000 cards.
+    // One keystroke of the search field on 10 000 cards: a scan of their entries.
+    const QStringList entries = searchEntries(book.cards());
     int key = 0;
     const QStringList keys = {QStringLiteral("12"), QStringLiteral("vendu"), QStringLiteral("1"),
                               QStringLiteral("bench"), QStringLiteral("99")};
     const double filterSeconds = medianSeconds(25, [&] {
-        page.setSearchText(keys.at(key++ % keys.size()));
+        const QString needle = keys.at(key++ % keys.size());
+        int shown = 0;
+        for (const QString &entry : entries)
+            shown += entry.contains(needle) ? 1 : 0;
+        sink = sink + shown;
     });
-    page.setSearchText(QString());
+    book.close();
+    store.closeAll();
 
     figure(QStringLiteral("batch of 10000 cards"), generateSeconds, QStringLiteral("s"));
     figure(QStringLiteral("10000 bare QR encodes"), encodeSeconds, QStringLiteral("s"));

@@ -1,4 +1,4 @@
-#include "cardspage.h"
+#include "cards.h"
 
 #include "models/error.h"
 
@@ -12,10 +12,10 @@ int runExportCards(Arguments &args)
     args.expectNothingLeft();
     if (!folder)
         throw Failure(QStringLiteral("Indiquez le dossier où écrire l'export."));
-    CardsPage cards(dir);
+    OpenCards cards(dir);
     int n = 0;
     try {
-        n = cards.page->writeExport(*folder);
+        n = cards.book.exportTo(*folder);
     } catch (const ferovine::Error &e) {
         throw Failure(e.message(), 1);
     }

@@ -1,4 +1,4 @@
-#include "cardspage.h"
+#include "cards.h"
 
 namespace cli {
 
@@ -14,11 +14,11 @@ int runGenerate(Arguments &args)
     if (!ok || count < 1 || count > 10000)
         throw Failure(QStringLiteral("--count attend un nombre de 1 à 10000."));
 
-    CardsPage cards(dir);
-    const qint64 first = cards.page->nextCardNumber();
-    if (!cards.runAndWait(&ferovine::CardGeneratorPageState::generationFinished,
-                          [&] { cards.page->generateCards(batch, count); }))
-        throw Failure(cards.notices.value(0, QStringLiteral("La génération a échoué.")), 1);
+    OpenCards cards(dir);
+    const qint64 first = cards.book.nextCardNumber();
+    const ferovine::BatchResult result = cards.book.generate(batch, count);
+    if (!result.outcome)
+        throw Failure(result.outcome.error, 1);
     print(QStringLiteral("%1 cartons créés (n° %2 à %3).").arg(count).arg(first).arg(first + count - 1));
     return 0;
 }

@@ -1,6 +1,4 @@
-#include "cardspage.h"
-
-#include "models/error.h"
+#include "cards.h"
 
 namespace cli {
 
@@ -12,15 +10,13 @@ int runImportCards(Arguments &args)
     args.expectNothingLeft();
     if (!file)
         throw Failure(QStringLiteral("Indiquez le fichier à importer."));
-    CardsPage cards(dir);
-    const int before = cards.page->cardCount();
-    try {
-        const int n = cards.page->readImport(*file);
-        print(QStringLiteral("%1 cartons ont été importés.").arg(n));
-    } catch (const ferovine::Error &e) {
+    OpenCards cards(dir);
+    const int before = cards.book.count();
+    const ferovine::ImportResult result = cards.book.importFile(*file);
+    if (!result.outcome)
         throw Failure(QStringLiteral("%1 (%2 carton(s) gardé(s))")
-                          .arg(e.message()).arg(cards.page->cardCount() - before), 1);
-    }
+                          .arg(result.outcome.error).arg(cards.book.count() - before), 1);
+    print(QStringLiteral("%1 cartons ont été importés.").arg(result.elements));
     return 0;
 }
 

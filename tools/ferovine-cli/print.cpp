@@ -1,5 +1,8 @@
-#include "cardspage.h"
+#include "cards.h"
 
+#include "shell/documentsdir.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace cli {
@@ -16,24 +19,21 @@ int runPrint(Arguments &args)
     if (all == fresh)
         throw Failure(QStringLiteral("Choisissez --all ou --new."));
 
-    CardsPage cards(dir);
-    if (out)
-        cards.page->setPdfPath(QFileInfo(*out).absoluteFilePath());
-    int printed = 0;
-    QObject::connect(cards.page.get(), &ferovine::CardGeneratorPageState::progressChanged,
-                     cards.page.get(), [&] {
-                         if (cards.page->progressTotal() > 0)
-                             printed = cards.page->progressTotal();
-                     });
-    const bool ok = cards.runAndWait(&ferovine::CardGeneratorPageState::printFinished, [&] {
-        if (all)
-            cards.page->printAll();
-        else
-            cards.page->printNew();
-    });
-    if (!ok)
-        throw Failure(cards.notices.value(0, QStringLiteral("L'impression a échoué.")), 1);
-    print(QStringLiteral("%1 carton(s) imprimé(s) dans %2").arg(printed).arg(cards.page->pdfPath()));
+    OpenCards cards(dir);
+    const QString path = out ? QFileInfo(*out).absoluteFilePath()
+                             : QDir(dir).filePath(ferovine::CardsPdfFileName);
+    QList<ferovine::CardPtr> chosen;
+    for (const ferovine::CardPtr &card : cards.book.cards())
+        if (all || card->state == ferovine::CardState::New)
+            chosen.append(card);
+    if (chosen.isEmpty())
+        throw Failure(all ? ferovine::CardTexts::NoMarkedCard : ferovine::CardTexts::NoNewCard, 1);
+
+    const ferovine::CardPrintJob job = cards.book.printJob(chosen, path);
+    const ferovine::Outcome outcome = cards.book.adoptPrint(job, job.run(), false);
+    if (!outcome)
+        throw Failure(outcome.error, 1);
+    print(QStringLiteral("%1 carton(s) imprimé(s) dans %2").arg(job.size()).arg(path));
     return 0;
 }
 

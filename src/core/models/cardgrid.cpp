@@ -88,9 +88,8 @@ Grid generateGrid(Draw &&drawBelow)
 {
     std::array<ColumnPool, Columns> pools;
     for (int c = 0; c < Columns; ++c) {
-        const int first = c == 0 ? 1 : 10 * c;
-        const int last = c == Columns - 1 ? 90 : 10 * c + 9;
-        for (int n = first; n <= last; ++n)
+        const ColumnRange range = columnRange(c);
+        for (int n = range.first; n <= range.last; ++n)
             pools[c].numbers[pools[c].size++] = quint8(n);
     }
     std::array<std::array<quint8, Columns>, Rows> cells{};
@@ -158,6 +157,13 @@ Grid generateGrid(Draw &&drawBelow)
 }
 
 } // namespace
+
+ColumnRange columnRange(int column)
+{
+    if (column < 0 || column >= Columns)
+        return {1, 0};
+    return {column == 0 ? 1 : 10 * column, column == Columns - 1 ? 90 : 10 * column + 9};
+}
 
 Grid LottoCard::generateCardNumbers()
 {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -21,6 +22,15 @@ inline const QString Sold = QStringLiteral("Vendu");
 } // namespace CardState
 
 inline constexpr const char *CardsBoxName = "ferovine_cards";
+
+// The numbers a grid column may hold: 1-9, 10-19, ..., 70-79, then 80-90.
+struct ColumnRange {
+    int first = 0;
+    int last = 0;
+    bool contains(qint64 value) const { return value >= first && value <= last; }
+};
+// The range of `column` (0 to 8); an empty range for any other column.
+ColumnRange columnRange(int column);
 
 // One loto card with its grid, its QR picture and its sale.
 // Field order is the order of the stored and exchanged forms.
@@ -77,5 +87,7 @@ public:
     // Throws Error naming the key and what was expected when a member is refused.
     static LottoCard fromJson(const nlohmann::ordered_json &object);
 };
+
+using CardPtr = std::shared_ptr<LottoCard>;
 
 } // namespace ferovine

@@ -12,19 +12,18 @@ Page {
 
     objectName: "cardGeneratorPage"
     readonly property string pageTitle: "Ferovine - générateur de cartons"
-    property int undoToken: -1
 
     CardGeneratorPageState {
         id: pageState
         objectName: "cardGeneratorState"
 
-        onNotify: (message, duration, token) => {
-            if (page.undoToken >= 0 && token !== page.undoToken)
-                pageState.forgetUndo(page.undoToken)
-            page.undoToken = token
-            notice.show(message, token >= 0
-                        ? { duration: duration, action: "Annuler", icon: "delete_outline" }
-                        : { duration: duration })
+        onNotify: (message, duration, icon, undoable) => {
+            const options = { duration: duration }
+            if (icon.length > 0)
+                options.icon = icon
+            if (undoable)
+                options.action = "Annuler"
+            notice.show(message, options)
         }
         onSaleDialogRequested: saleDialog.openSale()
         onDeleteConfirmationRequested: (question) => warning.ask(question)
@@ -372,17 +371,8 @@ Page {
     TransientNotice {
         id: notice
         objectName: "cardsNotice"
-        onActionTriggered: {
-            const token = page.undoToken
-            page.undoToken = -1
-            pageState.undoDelete(token)
-        }
-        onClosed: {
-            if (page.undoToken >= 0) {
-                pageState.forgetUndo(page.undoToken)
-                page.undoToken = -1
-            }
-        }
+        onActionTriggered: pageState.undoShownDeletion()
+        onClosed: pageState.noticeClosed()
     }
 
     WarningDialog {

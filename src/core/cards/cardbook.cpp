@@ -1,0 +1,560 @@
+#include "cardbook.h"
+
+#include "models/error.h"
+#include "models/jsonforms.h"
+#include "shell/pricetext.h"
+#include "shell/savefailure.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+
+namespace ferovine {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCardBook, "ferovine.cards")
+
+void sortByNumber(QList<CardPtr> &cards)
+{
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const CardPtr &a, const CardPtr &b) { return a->number < b->number; });
+}
+
+std::optional<qint64> cellValue(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QList<std::pair<BoxKey, Value>> entriesOf(const QList<CardPtr> &cards)
+{
+    QList<std::pair<BoxKey, Value>> entries;
+    entries.reserve(cards.size());
+    for (const CardPtr &card : cards)
+        entries.append({BoxKey(card->id), Value(card)});
+    return entries;
+}
+
+QString cardsBoxName()
+{
+    return QString::fromLatin1(CardsBoxName);
+}
+
+} // namespace
+
+double salePrice(const QString &priceText)
+{
+    return readPriceText(priceText).value_or(0.0);
+}
+
+CardBook::CardBook(BoxStore &store)
+    : m_store(store)
+{
+}
+
+CardBook::~CardBook() = default;
+
+Outcome CardBook::open()
+{
+    m_opened = true;
+    m_closed = false;
+    try {
+        m_box = m_store.open(cardsBoxName());
+        m_cards = m_box->valuesOf<LottoCard>();
+        sortByNumber(m_cards);
+    } catch (const std::exception &e) {
+        // The book still works, in memory, with whatever it could read.
+        qCWarning(lcCardBook) << "Cards box not read:" << e.what();
+        return Outcome::failure(QString::fromLocal8Bit(e.what()));
+    }
+    return Outcome::success();
+}
+
+void CardBook::close()
+{
+    m_closed = true;
+    m_box.reset();
+}
+
+bool CardBook::hasBox() const
+{
+    return m_box != nullptr;
+}
+
+std::shared_ptr<Box> CardBook::writableBox() const
+{
+    return m_box && m_box->isOpen() ? m_box : nullptr;
+}
+
+CardPtr CardBook::find(const QString &id) const
+{
+    for (const CardPtr &card : m_cards)
+        if (card->id == id)
+            return card;
+    return nullptr;
+}
+
+void CardBook::reload()
+{
+    const std::shared_ptr<Box> box = writableBox();
+    if (!box)
+        return;
+    try {
+        QList<CardPtr> cards = box->valuesOf<LottoCard>();
+        sortByNumber(cards);
+        m_cards = std::move(cards);
+    } catch (const Error &e) {
+        qCWarning(lcCardBook) << "Cards not reloaded:" << e.message();
+    }
+}
+
+Outcome CardBook::storeAndSwap(const QList<CardPtr> &copies, const QString &what)
+{
+    if (const std::shared_ptr<Box> box = writableBox(); box && !copies.isEmpty()) {
+        try {
+            box->putMany(entriesOf(copies));
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Cards not written:" << e.what();
+            return Outcome::failure(notSavedText(what, e));
+        }
+    }
+    swapIn(copies);
+    return Outcome::success();
+}
+
+void CardBook::swapIn(const QList<CardPtr> &copies)
+{
+    QHash<QString, CardPtr> byId;
+    for (const CardPtr &card : copies)
+        byId.insert(card->id, card);
+    for (CardPtr &card : m_cards)
+        if (const auto it = byId.constFind(card->id); it != byId.cend())
+            card = *it;
+}
+
+// ---- numbering ------------------------------------------------------------
+
+qint64 CardBook::nextCardNumber() const
+{
+    const auto number = [](const CardPtr &card) { return card->number; };
+    qint64 highest = std::max<qint64>(m_cards.size() + m_deleted.recordCount(),
+                                      m_deleted.highest(number, qint64(0)));
+    for (const CardPtr &card : m_cards)
+        highest = std::max(highest, card->number);
+    return highest + 1;
+}
+
+bool CardBook::numberTaken(qint64 number) const
+{
+    const auto bears = [number](const CardPtr &card) { return card->number == number; };
+    if (std::any_of(m_cards.begin(), m_cards.end(), bears))
+        return true;
+    const QList<CardPtr> deleted = m_deleted.all();
+    return std::any_of(deleted.begin(), deleted.end(), bears);
+}
+
+// ---- batch ------------------------------------------------------------------
+
+BatchPlan CardBook::planBatch(const QString &batch, int count) const
+{
+    return {writableBox(), nextCardNumber(), batch, m_title, std::clamp(count, 0, MaxBatch)};
+}
+
+BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
+                               const std::atomic<bool> *cancel, QThreadPool *pool)
+{
+    struct Job {
+        CardPtr card;
+        QString error;
+    };
+    BatchResult result;
+    const int count = plan.count;
+    while (result.made < count && !(cancel && cancel->load()) && result.outcome.ok()) {
+        const int n = std::min(BatchChunk, count - result.made);
+        std::vector<Job> jobs;
+        jobs.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            jobs.push_back({std::make_shared<LottoCard>(plan.firstNumber + result.made + i, plan.batch,
+                                                        QString(), CardState::New, plan.title,
+                                                        QString(), false),
+                            QString()});
+        const auto make = [](Job &job) {
+            try {
+                job.card->numbersList = LottoCard::generateCardNumbers();
+                job.card->flatNumbersList = LottoCard::flattenNumbersList(job.card->numbersList);
+                job.card->generateAndStoreQrCodeImage();
+            } catch (const Error &e) {
+                job.error = e.message();
+            }
+        };
+        if (pool)
+            QtConcurrent::blockingMap(pool, jobs, make);
+        else
+            QtConcurrent::blockingMap(jobs, make);
+        // A failed card ends the batch; the cards before it are kept.
+        QList<CardPtr> made;
+        for (const Job &job : jobs) {
+            if (!job.error.isEmpty()) {
+                result.outcome = Outcome::failure(job.error);
+                break;
+            }
+            made.append(job.card);
+        }
+        if (plan.box && !made.isEmpty()) {
+            try {
+                plan.box->putMany(entriesOf(made));
+            } catch (const std::exception &e) {
+                qCWarning(lcCardBook) << "Batch chunk not written:" << e.what();
+                result.outcome = Outcome::failure(notSavedText(CardTexts::CardsNotSaved, e));
+                made.clear();
+            }
+        }
+        result.made += int(made.size());
+        if (stored && !made.isEmpty())
+            stored(made, result.made, count);
+    }
+    return result;
+}
+
+void CardBook::adoptBatch(const QList<CardPtr> &cards)
+{
+    m_cards.append(cards);
+}
+
+BatchResult CardBook::generate(const QString &batch, int count, const ChunkStored &stored)
+{
+    const BatchPlan plan = planBatch(batch, count);
+    return runBatch(plan, [&](const QList<CardPtr> &cards, int done, int total) {
+        adoptBatch(cards);
+        if (stored)
+            stored(cards, done, total);
+    });
+}
+
+// ---- manual card ----------------------------------------------------------
+
+bool CardBook::isValidNumber(int column, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<qint64> value = cellValue(text);
+    return value && columnRange(column).contains(*value);
+}
+
+bool CardBook::validateGridNumbers(const QStringList &cells)
+{
+    int counted = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString text = cells.at(i).trimmed();
+        if (text.isEmpty())
+            continue;
+        const std::optional<qint64> value = cellValue(text);
+        if (!value || !columnRange(i % 9).contains(*value))
+            return false;
+        ++counted;
+    }
+    return counted == 15;
+}
+
+ManualCardResult CardBook::createManualCard(qint64 number, const QString &batch,
+                                            const QStringList &cells)
+{
+    if (cells.size() != 27 || !validateGridNumbers(cells))
+        return {Outcome::failure(CardTexts::GridError), nullptr};
+    if (numberTaken(number))
+        return {Outcome::failure(CardTexts::NumberTaken), nullptr};
+    Grid grid;
+    for (int r = 0; r < 3; ++r) {
+        QList<qint64> row;
+        for (int c = 0; c < 9; ++c)
+            row.append(cellValue(cells.at(r * 9 + c)).value_or(0));
+        grid.append(row);
+    }
+    auto card = std::make_shared<LottoCard>(number, batch, QString(), CardState::New, m_title,
+                                            QString(), false);
+    card->numbersList = grid;
+    try {
+        card->generateAndStoreQrCodeImage();
+    } catch (const Error &e) {
+        return {Outcome::failure(e.message()), nullptr};
+    }
+    if (const std::shared_ptr<Box> box = writableBox()) {
+        try {
+            box->put(BoxKey(card->id), Value(card));
+        } catch (const std::exception &e) {
+            return {Outcome::failure(notSavedText(CardTexts::ManualCardNotSaved, e)), nullptr};
+        }
+    }
+    m_cards.append(card);
+    return {Outcome::success(), card};
+}
+
+// ---- sale -----------------------------------------------------------------
+
+Outcome CardBook::sell(const QList<CardPtr> &cards, const SaleResult &sale)
+{
+    QList<CardPtr> copies;
+    for (const CardPtr &card : cards) {
+        auto next = std::make_shared<LottoCard>(*card);
+        next->state = CardState::Sold;
+        next->buyer = sale.name;
+        next->phone = sale.phone;
+        next->email = sale.email;
+        next->notes = sale.notes;
+        next->price = salePrice(sale.price);
+        copies.append(next);
+    }
+    const Outcome outcome = storeAndSwap(copies, CardTexts::SaleNotSaved);
+    if (outcome)
+        reload();
+    return outcome;
+}
+
+Outcome CardBook::cancelSale(const QList<CardPtr> &cards)
+{
+    QList<CardPtr> copies;
+    for (const CardPtr &card : cards) {
+        auto next = std::make_shared<LottoCard>(*card);
+        next->state = CardState::Printed;
+        next->buyer = QString();
+        next->phone = QString();
+        next->email = QString();
+        copies.append(next);
+    }
+    const Outcome outcome = storeAndSwap(copies, CardTexts::SaleCancelNotSaved);
+    if (outcome)
+        reload();
+    return outcome;
+}
+
+Outcome CardBook::editBuyer(const CardPtr &card, const SaleResult &fields)
+{
+    if (!card)
+        return Outcome::success();
+    auto next = std::make_shared<LottoCard>(*card);
+    next->buyer = fields.name;
+    next->phone = fields.phone;
+    next->email = fields.email;
+    next->notes = fields.notes;
+    if (!fields.price.isEmpty())
+        if (const std::optional<double> price = readPriceText(fields.price))
+            next->price = *price;
+    return storeAndSwap({next}, CardTexts::BuyerNotSaved);
+}
+
+// ---- printing -------------------------------------------------------------
+
+CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfPath)
+{
+    CardPrintJob job;
+    job.path = pdfPath;
+    job.options = m_printResources.options();
+    job.ids.reserve(cards.size());
+    job.printed.reserve(cards.size());
+    for (const CardPtr &card : cards) {
+        job.ids.append(card->id);
+        job.printed.append({card->number, card->numbersList, card->batch, card->title,
+                            card->qrcodeImageBytes.value_or(QByteArray())});
+    }
+    return job;
+}
+
+Outcome CardBook::adoptPrint(const CardPrintJob &job, const CardPrintJob::Result &result, bool reload)
+{
+    // Nothing is marked printed when no document was written.
+    if (!result.ok())
+        return Outcome::failure(result.failure);
+    QHash<QString, CardPtr> byId;
+    for (const CardPtr &card : std::as_const(m_cards))
+        byId.insert(card->id, card);
+    QHash<QString, CardPtr> copies;
+    QList<CardPtr> marked;
+    for (int i = 0; i < job.ids.size(); ++i) {
+        const CardPtr card = byId.value(job.ids.at(i));
+        if (!card)
+            continue;
+        const auto qr = result.madeQr.constFind(i);
+        const bool fresh = card->state == CardState::New;
+        if (!fresh && qr == result.madeQr.cend())
+            continue;
+        CardPtr &next = copies[card->id];
+        if (!next)
+            next = std::make_shared<LottoCard>(*card);
+        if (qr != result.madeQr.cend()) {
+            next->qrcodeImageBytes = *qr;
+            next->qrcodeImage = QString::fromLatin1(qr->toBase64());
+        }
+        if (fresh && next->state == CardState::New) {
+            next->state = CardState::Printed;
+            marked.append(next);
+        }
+    }
+    if (const std::shared_ptr<Box> box = writableBox(); box && !marked.isEmpty()) {
+        try {
+            box->putMany(entriesOf(marked));
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Printed cards not marked:" << e.what();
+            return Outcome::failure(notSavedText(CardTexts::PrintMarksNotSaved, e));
+        }
+    }
+    // A QR picture made for a card whose state stays reaches the box with its next write.
+    swapIn(copies.values());
+    if (reload)
+        this->reload();
+    return Outcome::success();
+}
+
+// ---- exchange -------------------------------------------------------------
+
+int CardBook::exportTo(const QString &folder) const
+{
+    const QString path = QDir(folder).filePath(CardTexts::ExportFileName);
+    const QByteArray json = toCompactJsonArray(m_cards);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        throw Error(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString()));
+    return int(m_cards.size());
+}
+
+ImportResult CardBook::importFile(const QString &path)
+{
+    ImportResult result;
+    const Outcome invalid = Outcome::failure(CardTexts::ImportInvalid);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.outcome = invalid;
+        return result;
+    }
+    nlohmann::ordered_json array;
+    try {
+        array = parseJson(file.readAll());
+    } catch (const Error &e) {
+        qCWarning(lcCardBook) << "Import file is not JSON:" << e.message();
+        result.outcome = invalid;
+        return result;
+    }
+    if (!array.is_array()) {
+        result.outcome = invalid;
+        return result;
+    }
+    result.elements = int(array.size());
+
+    QList<CardPtr> read;
+    bool stopped = false;
+    for (const auto &element : array) {
+        try {
+            read.append(std::make_shared<LottoCard>(LottoCard::fromJson(element)));
+        } catch (const Error &e) {
+            qCWarning(lcCardBook) << "Import stopped at element" << read.size() << ":" << e.message();
+            stopped = true;
+            break;
+        }
+    }
+
+    // Cards read before a fault are kept. A card whose id is already listed
+    // replaces the listed one, as it replaces the stored record.
+    if (const std::shared_ptr<Box> box = writableBox(); box && !read.isEmpty()) {
+        try {
+            box->putMany(entriesOf(read));
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Imported cards not written:" << e.what();
+            result.outcome = Outcome::failure(notSavedText(CardTexts::ImportNotSaved, e));
+            return result;
+        }
+    }
+    QHash<QString, qsizetype> byId;
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        byId.insert(m_cards.at(i)->id, i);
+    for (const CardPtr &card : std::as_const(read)) {
+        const auto it = byId.constFind(card->id);
+        if (it == byId.cend()) {
+            byId.insert(card->id, m_cards.size());
+            m_cards.append(card);
+        } else {
+            m_cards[*it] = card;
+        }
+    }
+    result.kept = int(read.size());
+    if (stopped)
+        result.outcome = invalid;
+    return result;
+}
+
+// ---- deletion -------------------------------------------------------------
+
+DeletionResult CardBook::remove(const QList<CardPtr> &given)
+{
+    // A copy: `given` may be the list itself.
+    const QList<CardPtr> cards = given;
+    if (const std::shared_ptr<Box> box = writableBox(); box && !cards.isEmpty()) {
+        QList<BoxKey> keys;
+        keys.reserve(cards.size());
+        for (const CardPtr &card : cards)
+            keys.append(BoxKey(card->id));
+        try {
+            box->removeMany(keys);
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Cards not deleted:" << e.what();
+            return {Outcome::failure(notSavedText(CardTexts::DeletionNotSaved, e)), -1};
+        }
+    }
+    for (const CardPtr &card : cards)
+        m_cards.removeOne(card);
+    return {Outcome::success(), m_deleted.add(cards)};
+}
+
+Outcome CardBook::undo(int token)
+{
+    if (!m_deleted.contains(token))
+        return Outcome::success();
+    const QList<CardPtr> cards = m_deleted.peek(token);
+    // Once the box was let go (the page left), it is opened again just for
+    // the restore, so that no card is lost.
+    std::shared_ptr<Box> box = writableBox();
+    bool reopened = false;
+    if (!box && (m_closed || m_box)) {
+        try {
+            box = m_store.open(cardsBoxName());
+            reopened = true;
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Cards box not reopened for the restore:" << e.what();
+            m_deleted.forget(token);
+            return Outcome::failure(notSavedText(CardTexts::UndoNotSaved, e));
+        }
+    }
+    if (box && !cards.isEmpty()) {
+        try {
+            box->putMany(entriesOf(cards));
+        } catch (const std::exception &e) {
+            qCWarning(lcCardBook) << "Deleted cards not restored:" << e.what();
+            if (reopened && m_closed)
+                box->close();
+            m_deleted.forget(token);
+            return Outcome::failure(notSavedText(CardTexts::UndoNotSaved, e));
+        }
+    }
+    if (reopened && m_closed)
+        box->close();
+    else if (reopened)
+        m_box = box;
+    m_deleted.forget(token);
+    m_cards.append(cards);
+    sortByNumber(m_cards);
+    return Outcome::success();
+}
+
+void CardBook::forget(int token)
+{
+    m_deleted.forget(token);
+}
+
+} // namespace ferovine

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "cards/cardprintjob.h"
+#include "cards/cardtexts.h"
+#include "models/lottocard.h"
+#include "shell/deletionledger.h"
+#include "shell/outcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+
+namespace ferovine {
+
+class Box;
+class BoxStore;
+
+// The five texts of the sale dialog and of the buyer edit dialog.
+struct SaleResult {
+    QString name;
+    QString phone;
+    QString email;
+    QString notes;
+    QString price; // "," already replaced by "."
+};
+
+// The price a sale stores: 0 for an empty text or one that is not a number.
+double salePrice(const QString &priceText);
+
+// What a batch needs on a worker: taken on the owner's thread by
+// CardBook::planBatch, so that the numbers follow the list of that moment.
+struct BatchPlan {
+    std::shared_ptr<Box> box; // none: the cards stay in memory only
+    qint64 firstNumber = 1;
+    QString batch;
+    QString title;
+    int count = 0;
+};
+
+// How a batch ended: the cards made and stored, and the failure that ended it.
+struct BatchResult {
+    int made = 0;
+    Outcome outcome;
+};
+
+// Called after each stored chunk of a batch, on the worker's thread: the
+// chunk's cards, the cards made so far and the batch's size.
+using ChunkStored = std::function<void(const QList<CardPtr> &cards, int done, int total)>;
+
+// How an import ended: the elements of the file, the cards kept (stored and
+// listed), and the failure (invalid file, or the write of the kept cards).
+struct ImportResult {
+    int elements = 0;
+    int kept = 0;
+    Outcome outcome;
+};
+
+// How a deletion ended: its undo token when it was written.
+struct DeletionResult {
+    Outcome outcome;
+    int token = -1;
+};
+
+// The outcome of a manual card, with the card when it was made.
+struct ManualCardResult {
+    Outcome outcome;
+    CardPtr card;
+};
+
+// The cards of the evening: the cards box, the cards in memory and every
+// rule about them. Each call that changes cards returns once the cards box
+// holds the change; on failure the memory keeps what the box holds and the
+// outcome names what was not saved. Cards are never changed in place: a
+// change is made on copies, written, then the copies replace the cards.
+//
+// Used from one thread. Long work (a batch, a print) is split into a
+// thread-safe static part and an adopting part for the owner's thread.
+class CardBook {
+public:
+    static constexpr int MaxBatch = 10000;
+    // Cards made and stored together: one durable append per chunk.
+    static constexpr int BatchChunk = 500;
+
+    explicit CardBook(BoxStore &store);
+    ~CardBook();
+    CardBook(const CardBook &) = delete;
+    CardBook &operator=(const CardBook &) = delete;
+
+    // Opens the cards box and reads its cards, sorted by number. When the box
+    // cannot be opened, the book works in memory only and says why.
+    Outcome open();
+    // Lets the box go; pending deletions can still be undone (the box is
+    // opened again just for that).
+    void close();
+    bool hasBox() const;
+
+    // The title of new cards (the association's name).
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    const QList<CardPtr> &cards() const { return m_cards; }
+    int count() const { return int(m_cards.size()); }
+    CardPtr find(const QString &id) const;
+    // Reads the list again from the box, sorted by number (nothing without a box).
+    void reload();
+
+    // ---- numbering ----
+    // After the highest number and after the list size, both counting the
+    // cards of deletions that can still be undone.
+    qint64 nextCardNumber() const;
+    // Whether a listed card, or one whose deletion can be undone, bears `number`.
+    bool numberTaken(qint64 number) const;
+
+    // ---- batch ----
+    BatchPlan planBatch(const QString &batch, int count) const;
+    // Makes and stores the cards of `plan` in chunks; thread-safe. A failed
+    // card or write ends the batch; the chunks stored before it stay.
+    static BatchResult runBatch(const BatchPlan &plan, const ChunkStored &stored,
+                                const std::atomic<bool> *cancel = nullptr,
+                                QThreadPool *pool = nullptr);
+    // Lists the cards of a stored chunk (owner's thread).
+    void adoptBatch(const QList<CardPtr> &cards);
+    // A whole batch on the calling thread: plan, run and adopt.
+    BatchResult generate(const QString &batch, int count, const ChunkStored &stored = {});
+
+    // ---- manual card ----
+    // Whether a cell may stand as typed in `column`: empty, or a number of the column.
+    static bool isValidNumber(int column, const QString &text);
+    // The 27 cells row by row: exactly 15 numbers, each in its column's range.
+    static bool validateGridNumbers(const QStringList &cells);
+    // Checks the grid, then the number; makes, stores and lists the card.
+    ManualCardResult createManualCard(qint64 number, const QString &batch, const QStringList &cells);
+
+    // ---- sale ----
+    // Sells every given card to the buyer of `sale`, then reads the list again.
+    Outcome sell(const QList<CardPtr> &cards, const SaleResult &sale);
+    // "Imprimé" and no buyer for every given card (price and notes stay).
+    Outcome cancelSale(const QList<CardPtr> &cards);
+    // New buyer data for a card; an empty or unreadable price keeps the former one.
+    Outcome editBuyer(const CardPtr &card, const SaleResult &fields);
+
+    // ---- printing ----
+    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath);
+    // Marks the job's "Nouveau" cards "Imprimé" once its document is written
+    // and keeps the QR pictures it made; with `reload`, reads the list again.
+    Outcome adoptPrint(const CardPrintJob &job, const CardPrintJob::Result &result, bool reload);
+
+    // ---- exchange ----
+    // Writes every card to the export file in `folder`; returns their number.
+    // Throws Error when the file cannot be written.
+    int exportTo(const QString &folder) const;
+    // Reads an export file. The cards read before a fault are kept; a card
+    // whose id is listed replaces the listed one.
+    ImportResult importFile(const QString &path);
+
+    // ---- deletion ----
+    DeletionResult remove(const QList<CardPtr> &cards);
+    // Puts the cards of `token` back (the box is reopened if it was let go).
+    Outcome undo(int token);
+    // The deletion of `token` becomes final.
+    void forget(int token);
+    bool canUndo(int token) const { return m_deleted.contains(token); }
+
+private:
+    std::shared_ptr<Box> writableBox() const;
+    // Writes `copies`, then puts them in place of the listed cards of the same id.
+    Outcome storeAndSwap(const QList<CardPtr> &copies, const QString &what);
+    void swapIn(const QList<CardPtr> &copies);
+
+    BoxStore &m_store;
+    std::shared_ptr<Box> m_box;
+    bool m_opened = false;
+    bool m_closed = false;
+    QString m_title;
+    QList<CardPtr> m_cards;
+    DeletionLedger<CardPtr> m_deleted;
+    CardPrintResources m_printResources;
+};
+
+} // namespace ferovine

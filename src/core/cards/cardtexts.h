@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace ferovine {
+
+// Texts of the cards used by the cards page, the command-line tool and the tests.
+namespace CardTexts {
+inline const QString GridError = QStringLiteral(
+    "Erreur : Vérifiez que vous avez saisi 15 numéros valides dans les bonnes colonnes");
+inline const QString NumberTaken = QStringLiteral("Erreur : Le numéro de carton existe déjà");
+inline const QString CardCreated = QStringLiteral("Carton créé avec succès");
+inline const QString NoNewCard = QStringLiteral("Aucun nouveau carton trouvé.");
+inline const QString NoMarkedCard = QStringLiteral("Aucun carton sélectionné.");
+inline const QString ImportInvalid =
+    QStringLiteral("Erreur lors de l'import: format de fichier invalide");
+inline const QString DeleteUndone = QStringLiteral("Suppression annulée");
+inline const QString NameRequired = QStringLiteral("Veuillez entrer un nom");
+inline const QString PriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
+inline const QString ManualBatch = QStringLiteral("IMPORT MANUEL");
+inline const QString ExportFileName = QStringLiteral("export_cartons_fervoine.json");
+
+// What was not saved, for the notice of a failed write (see notSavedText).
+inline const QString SaleNotSaved = QStringLiteral("La vente n'a pas pu être enregistrée");
+inline const QString SaleCancelNotSaved =
+    QStringLiteral("L'annulation de la vente n'a pas pu être enregistrée");
+inline const QString BuyerNotSaved =
+    QStringLiteral("Les informations de l'acheteur n'ont pas pu être enregistrées");
+inline const QString PrintMarksNotSaved =
+    QStringLiteral("L'état « Imprimé » des cartons n'a pas pu être enregistré");
+inline const QString CardsNotSaved = QStringLiteral("Les cartons n'ont pas pu être enregistrés");
+inline const QString ManualCardNotSaved = QStringLiteral("Le carton n'a pas pu être enregistré");
+inline const QString ImportNotSaved =
+    QStringLiteral("Les cartons importés n'ont pas pu être enregistrés");
+inline const QString DeletionNotSaved =
+    QStringLiteral("La suppression des cartons n'a pas pu être enregistrée");
+inline const QString UndoNotSaved =
+    QStringLiteral("La restauration des cartons n'a pas pu être enregistrée");
+inline const QString ExportNotWritten = QStringLiteral("L'export des cartons n'a pas pu être écrit");
+} // namespace CardTexts
+
+} // namespace ferovine

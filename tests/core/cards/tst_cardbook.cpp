@@ -1,0 +1,664 @@
+#include "cards/cardbook.h"
+#include "models/error.h"
+#include "models/jsonforms.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
+#include "testsupport/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace ferovine;
+
+namespace {
+
+CardPtr makeCard(qint64 number, const QString &state = CardState::New)
+{
+    auto card = std::make_shared<LottoCard>(number, QStringLiteral("L1"), QString(), state,
+                                            QStringLiteral("Club"), QString(), false);
+    card->numbersList = LottoCard::generateCardNumbers();
+    return card;
+}
+
+QList<qint64> numbersOf(const QList<CardPtr> &cards)
+{
+    QList<qint64> out;
+    for (const CardPtr &c : cards)
+        out.append(c->number);
+    return out;
+}
+
+// Every field a write path may change, one line per card in number order.
+QStringList describe(QList<CardPtr> cards)
+{
+    std::stable_sort(cards.begin(), cards.end(), [](auto &a, auto &b) { return a->number < b->number; });
+    QStringList out;
+    for (const CardPtr &c : cards)
+        out.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                       .arg(c->number)
+                       .arg(c->id, c->state, c->buyer.value_or(QStringLiteral("-")),
+                            c->phone.value_or(QStringLiteral("-")), c->notes.value_or(QStringLiteral("-")))
+                       .arg(c->price.value_or(-1))
+                       .arg(c->batch));
+    return out;
+}
+
+// 27 cells from three rows written as "a b c ..." with "." for a blank.
+QStringList cells(const QString &rows)
+{
+    QStringList out;
+    for (const QString &word : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.append(word == QLatin1String(".") ? QString() : word);
+    return out;
+}
+
+const QString ValidGrid = QStringLiteral(
+    "1 . 23 . 45 . 67 . 89 "
+    ". 12 . 34 . 56 . 78 85 "
+    "3 . 25 . 47 . . 79 90");
+
+enum class WritePath { Sale, CancelSale, BuyerEdit, PrintMarks, Batch, ManualCard, Import, Deletion, Undo };
+
+} // namespace
+
+// The cards of the evening: numbering, creation, sale, printing, exchange,
+// deletion and undo, and what every write leaves when the disk fails.
+class TestCardBook : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<CardBook> m_book;
+
+    QString dir() const { return m_dir->path(); }
+
+    // Stores `cards` in the cards box, then opens the book over it.
+    void openWith(const QList<CardPtr> &cards)
+    {
+        {
+            auto box = m_store->open(QString::fromLatin1(CardsBoxName));
+            for (const CardPtr &c : cards)
+                box->put(BoxKey(c->id), Value(c));
+        }
+        m_store->closeAll();
+        m_book = std::make_unique<CardBook>(*m_store);
+        m_book->setTitle(QStringLiteral("Comité"));
+        QVERIFY(m_book->open());
+    }
+
+    void openNumbers(int from, int to)
+    {
+        QList<CardPtr> cards;
+        for (int n = from; n <= to; ++n)
+            cards.append(makeCard(n));
+        openWith(cards);
+    }
+
+    // The cards the box file holds, read by another store.
+    QList<CardPtr> stored()
+    {
+        if (m_book)
+            m_book->close();
+        m_store->closeAll();
+        BoxStore other;
+        other.setDirectory(dir());
+        registerRecordAdapters(other);
+        QList<CardPtr> cards = other.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
+        other.closeAll();
+        std::sort(cards.begin(), cards.end(), [](auto &a, auto &b) { return a->number < b->number; });
+        if (m_book)
+            m_book->open();
+        return cards;
+    }
+
+    CardPtr card(qint64 number) const
+    {
+        for (const CardPtr &c : m_book->cards())
+            if (c->number == number)
+                return c;
+        return nullptr;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = QDir(dir()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_store = std::make_unique<BoxStore>();
+        m_store->setDirectory(dir());
+        registerRecordAdapters(*m_store);
+    }
+
+    void cleanup()
+    {
+        m_book.reset();
+        m_store->closeAll();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    // ---- numbering ----
+
+    void batchContinuesAfterHighestNumber()
+    {
+        openNumbers(1, 10);
+        QCOMPARE(m_book->generate(QStringLiteral("2024-001"), 3).made, 3);
+        QCOMPARE(numbersOf(m_book->cards()).mid(10), (QList<qint64>{11, 12, 13}));
+
+        // After a final deletion, the highest number still leads.
+        const DeletionResult deleted = m_book->remove({card(5)});
+        QVERIFY(deleted.outcome);
+        m_book->forget(deleted.token);
+        QCOMPARE(m_book->nextCardNumber(), 14);
+        QVERIFY(m_book->generate(QString(), 1).outcome);
+        const CardPtr last = m_book->cards().last();
+        QCOMPARE(last->number, 14);
+        QCOMPARE(last->batch, QString());
+        QCOMPARE(last->state, CardState::New);
+        QCOMPARE(last->title, QStringLiteral("Comité"));
+        QCOMPARE(last->buyer, std::optional<QString>(QString()));
+        QVERIFY(last->flatNumbersList && last->flatNumbersList->size() == 27);
+        QVERIFY(last->qrcodeImageBytes && !last->qrcodeImageBytes->isEmpty());
+
+        const QList<CardPtr> onDisk = stored();
+        QCOMPARE(numbersOf(onDisk), (QList<qint64>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+        QCOMPARE(onDisk.last()->numbersList, card(14)->numbersList);
+        QCOMPARE(onDisk.last()->qrcodeImageBytes, card(14)->qrcodeImageBytes);
+    }
+
+    void numbersNeverRepeatWhileUndoIsPossible()
+    {
+        openNumbers(1, 4);
+        const DeletionResult deleted = m_book->remove(m_book->cards());
+        QVERIFY(deleted.outcome);
+        QCOMPARE(m_book->count(), 0);
+        QCOMPARE(m_book->nextCardNumber(), 5);
+        QVERIFY(m_book->generate(QStringLiteral("B"), 2).outcome);
+        QCOMPARE(numbersOf(m_book->cards()), (QList<qint64>{5, 6}));
+        // A deleted card's number is still taken for a manual card.
+        QCOMPARE(m_book->createManualCard(2, QStringLiteral("M"), cells(ValidGrid)).outcome.error,
+                 CardTexts::NumberTaken);
+
+        QVERIFY(m_book->undo(deleted.token));
+        QCOMPARE(numbersOf(m_book->cards()), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+        QVERIFY(!m_book->canUndo(deleted.token));
+        QCOMPARE(m_book->nextCardNumber(), 7);
+    }
+
+    void numberingIsNormalOnceTheUndoWindowClosed()
+    {
+        openNumbers(1, 4);
+        const DeletionResult deleted = m_book->remove(m_book->cards());
+        m_book->forget(deleted.token);
+        QVERIFY(!m_book->canUndo(deleted.token));
+        QVERIFY(m_book->undo(deleted.token)); // nothing left to undo
+        QCOMPARE(m_book->count(), 0);
+        QCOMPARE(m_book->nextCardNumber(), 1);
+        QVERIFY(m_book->generate(QStringLiteral("B"), 2).outcome);
+        QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2}));
+        QVERIFY(m_book->createManualCard(3, QStringLiteral("M"), cells(ValidGrid)).outcome);
+    }
+
+    void pendingDeletionsCountInTheListSize()
+    {
+        // Numbers 1, 2 and 40: the list size (3) counts the deleted 40 too.
+        QList<CardPtr> cards{makeCard(1), makeCard(2), makeCard(40)};
+        openWith(cards);
+        const DeletionResult deleted = m_book->remove({card(40)});
+        QCOMPARE(m_book->nextCardNumber(), 41);
+        m_book->forget(deleted.token);
+        QCOMPARE(m_book->nextCardNumber(), 3);
+    }
+
+    void batchInChunksReportsProgress()
+    {
+        openNumbers(1, 0);
+        QList<int> seen;
+        const BatchResult result = m_book->generate(QStringLiteral("big"), 1200,
+                                                    [&](const QList<CardPtr> &made, int done, int total) {
+                                                        QCOMPARE(total, 1200);
+                                                        QVERIFY(made.size() <= CardBook::BatchChunk);
+                                                        seen.append(done);
+                                                    });
+        QVERIFY(result.outcome);
+        QCOMPARE(result.made, 1200);
+        QCOMPARE(seen, (QList<int>{500, 1000, 1200}));
+        QCOMPARE(numbersOf(m_book->cards()).last(), 1200);
+        QCOMPARE(stored().size(), 1200);
+    }
+
+    // ---- manual card ----
+
+    void isValidNumber_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << 3 << QString() << true;
+        QTest::newRow("first column 9") << 0 << QStringLiteral("9") << true;
+        QTest::newRow("first column 10") << 0 << QStringLiteral("10") << false;
+        QTest::newRow("first column 0") << 0 << QStringLiteral("0") << false;
+        QTest::newRow("second column 10") << 1 << QStringLiteral("10") << true;
+        QTest::newRow("seventh column 79") << 7 << QStringLiteral("79") << true;
+        QTest::newRow("last column 90") << 8 << QStringLiteral("90") << true;
+        QTest::newRow("last column 79") << 8 << QStringLiteral("79") << false;
+        QTest::newRow("plus sign") << 0 << QStringLiteral("+5") << true;
+        QTest::newRow("minus sign") << 0 << QStringLiteral("-5") << false;
+        QTest::newRow("not a number") << 0 << QStringLiteral("5a") << false;
+        QTest::newRow("no tenth column") << 9 << QStringLiteral("85") << false;
+    }
+
+    void isValidNumber()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(CardBook::isValidNumber(column, text), valid);
+    }
+
+    void validateGrid_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("15 valid") << ValidGrid << true;
+        QTest::newRow("rows 1 and 2 only, repeated number") << QStringLiteral(
+            "1 12 23 34 45 56 67 78 89 "
+            "1 13 24 35 46 57 . . . "
+            ". . . . . . . . .") << true;
+        QTest::newRow("plus sign counts") << QString(ValidGrid).replace(0, 1, QStringLiteral("+5")) << true;
+        QTest::newRow("minus refused") << QString(ValidGrid).replace(0, 1, QStringLiteral("-5")) << false;
+        QTest::newRow("letters refused") << QString(ValidGrid).replace(0, 1, QStringLiteral("5a")) << false;
+        QTest::newRow("14 cells") << QString(ValidGrid).replace(0, 1, QStringLiteral(".")) << false;
+        QTest::newRow("16 cells") << QString(ValidGrid).replace(2, 1, QStringLiteral("15")) << false;
+        QTest::newRow("wrong column") << QString(ValidGrid).replace(0, 1, QStringLiteral("11")) << false;
+    }
+
+    void validateGrid()
+    {
+        QFETCH(QString, grid);
+        QFETCH(bool, valid);
+        QCOMPARE(cells(grid).size(), 27);
+        QCOMPARE(CardBook::validateGridNumbers(cells(grid)), valid);
+    }
+
+    void generatedGridsKeepTheColumnRanges()
+    {
+        for (int i = 0; i < 50; ++i) {
+            const Grid grid = LottoCard::generateCardNumbers();
+            QStringList texts;
+            for (const QList<qint64> &row : grid)
+                for (qint64 v : row)
+                    texts.append(v == 0 ? QString() : QString::number(v));
+            QVERIFY(CardBook::validateGridNumbers(texts));
+        }
+    }
+
+    void manualCard()
+    {
+        openNumbers(1, 3);
+        QCOMPARE(m_book->createManualCard(2, QStringLiteral("P"), cells(ValidGrid)).outcome.error,
+                 CardTexts::NumberTaken);
+        // The grid is checked before the number.
+        QCOMPARE(m_book->createManualCard(2, QStringLiteral("P"),
+                                          cells(QString(ValidGrid).replace(0, 1, QStringLiteral("."))))
+                     .outcome.error,
+                 CardTexts::GridError);
+        QCOMPARE(m_book->count(), 3);
+
+        const ManualCardResult made = m_book->createManualCard(40, CardTexts::ManualBatch, cells(ValidGrid));
+        QVERIFY(made.outcome);
+        QCOMPARE(made.card, m_book->cards().last());
+        QCOMPARE(made.card->numbersList.at(2), (QList<qint64>{3, 0, 25, 0, 47, 0, 0, 79, 90}));
+        QCOMPARE(made.card->title, QStringLiteral("Comité"));
+        QVERIFY(!made.card->flatNumbersList.has_value());
+        QVERIFY(made.card->qrcodeImageBytes.has_value());
+        QCOMPARE(m_book->nextCardNumber(), 41);
+        QCOMPARE(stored().last()->number, 40);
+        QVERIFY(!stored().last()->flatNumbersList.has_value());
+    }
+
+    // ---- sale ----
+
+    void saleCancellationAndBuyerEdit()
+    {
+        openNumbers(1, 4);
+        QVERIFY(m_book->sell({card(1), card(3)}, SaleResult{QStringLiteral("Jean Dupont"),
+                                                            QStringLiteral("0123456789"), QString(),
+                                                            QStringLiteral("table 4"), QStringLiteral("2.50")}));
+        for (const CardPtr &c : stored()) {
+            const bool sold = c->number == 1 || c->number == 3;
+            QCOMPARE(c->state, sold ? CardState::Sold : CardState::New);
+            if (sold) {
+                QCOMPARE(c->buyer, std::optional<QString>(QStringLiteral("Jean Dupont")));
+                QCOMPARE(c->email, std::optional<QString>(QString()));
+                QCOMPARE(c->price, std::optional<double>(2.5));
+            }
+        }
+        QCOMPARE(card(3)->state, CardState::Sold);
+
+        // Buyer edit: an empty price keeps the former price.
+        QVERIFY(m_book->editBuyer(card(3), {QStringLiteral("Marie"), {}, {}, QStringLiteral("n"), {}}));
+        QCOMPARE(card(3)->price, std::optional<double>(2.5));
+        QCOMPARE(card(3)->buyer, std::optional<QString>(QStringLiteral("Marie")));
+        QCOMPARE(stored().at(2)->buyer, std::optional<QString>(QStringLiteral("Marie")));
+
+        // Cancelling keeps price and notes; a "Nouveau" card becomes "Imprimé".
+        QVERIFY(m_book->cancelSale({card(3), card(2)}));
+        const QList<CardPtr> after = stored();
+        QCOMPARE(after.at(2)->state, CardState::Printed);
+        QCOMPARE(after.at(2)->buyer, std::optional<QString>(QString()));
+        QCOMPARE(after.at(2)->price, std::optional<double>(2.5));
+        QCOMPARE(after.at(2)->notes, std::optional<QString>(QStringLiteral("n")));
+        QCOMPARE(after.at(1)->state, CardState::Printed);
+        QCOMPARE(describe(m_book->cards()), describe(after));
+
+        // A sale with an empty or unreadable price stores 0.
+        QVERIFY(m_book->sell({card(4)}, SaleResult{QStringLiteral("X"), {}, {}, {}, {}}));
+        QVERIFY(m_book->sell({card(2)}, SaleResult{QStringLiteral("Y"), {}, {}, {}, QStringLiteral("deux")}));
+        QCOMPARE(stored().at(3)->price, std::optional<double>(0.0));
+        QCOMPARE(stored().at(1)->price, std::optional<double>(0.0));
+    }
+
+    // ---- printing ----
+
+    void printMarksNewCardsOnly()
+    {
+        openWith({makeCard(1), makeCard(2, CardState::Sold), makeCard(3, CardState::Printed)});
+        const QString pdf = QDir(dir()).filePath(CardsPdfFileName);
+        const CardPrintJob job = m_book->printJob(m_book->cards(), pdf);
+        QList<int> progress;
+        const CardPrintJob::Result result = job.run([&](int done, int) { progress.append(done); });
+        QVERIFY2(result.ok(), qPrintable(result.failure));
+        QCOMPARE(progress.last(), 3);
+        // Nothing changes before the document is adopted.
+        QCOMPARE(stored().at(0)->state, CardState::New);
+        QVERIFY(m_book->adoptPrint(job, result, false));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF"));
+        const QList<CardPtr> onDisk = stored();
+        QCOMPARE(onDisk.at(0)->state, CardState::Printed);
+        QCOMPARE(onDisk.at(1)->state, CardState::Sold);
+        QCOMPARE(onDisk.at(2)->state, CardState::Printed);
+    }
+
+    void printFailureMarksNothing()
+    {
+        openNumbers(1, 2);
+        // A folder where the PDF should be: the file cannot be written.
+        const QString blocked = QDir(dir()).filePath(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(blocked));
+        const CardPrintJob job = m_book->printJob(m_book->cards(), blocked);
+        const CardPrintJob::Result result = job.run();
+        QVERIFY(!result.ok());
+        const Outcome outcome = m_book->adoptPrint(job, result, false);
+        QCOMPARE(outcome.error,
+                 QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez."));
+        for (const CardPtr &c : stored())
+            QCOMPARE(c->state, CardState::New);
+    }
+
+    // ---- exchange ----
+
+    void exportImportRoundTrip()
+    {
+        CardPtr sold = makeCard(5, CardState::Sold);
+        sold->buyer = QStringLiteral("Jean");
+        sold->price = 2.0;
+        sold->generateAndStoreQrCodeImage();
+        openWith({makeCard(4), sold});
+        const QString out = QDir(dir()).filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QCOMPARE(m_book->exportTo(out), 2);
+        const QString file = QDir(out).filePath(CardTexts::ExportFileName);
+
+        // Into an empty book of another computer: same ids, states, buyers.
+        const QString otherDir = QDir(dir()).filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(otherDir));
+        BoxStore otherStore;
+        otherStore.setDirectory(otherDir);
+        registerRecordAdapters(otherStore);
+        {
+            CardBook other(otherStore);
+            QVERIFY(other.open());
+            const ImportResult result = other.importFile(file);
+            QVERIFY(result.outcome);
+            QCOMPARE(result.elements, 2);
+            QCOMPARE(other.count(), 2);
+            const CardPtr back = other.cards().at(1);
+            QCOMPARE(back->id, sold->id);
+            QCOMPARE(back->buyer, sold->buyer);
+            QCOMPARE(back->state, CardState::Sold);
+            QCOMPARE(back->qrcodeImage, sold->qrcodeImage);
+            QVERIFY(!back->qrcodeImageBytes.has_value());
+            // Printing an imported card makes its QR picture first.
+            const CardPrintJob job = other.printJob(other.cards(), QDir(otherDir).filePath(CardsPdfFileName));
+            const CardPrintJob::Result printed = job.run();
+            QCOMPARE(printed.madeQr.size(), 2);
+            QVERIFY(other.adoptPrint(job, printed, false));
+            QVERIFY(other.cards().at(1)->qrcodeImageBytes.has_value());
+            QCOMPARE(other.cards().at(1)->state, CardState::Sold);
+            other.close();
+        }
+        otherStore.closeAll();
+
+        // The same file into the same book replaces, never doubles.
+        QCOMPARE(m_book->importFile(file).elements, 2);
+        QCOMPARE(m_book->count(), 2);
+        QCOMPARE(stored().size(), 2);
+    }
+
+    void exportEmptyList()
+    {
+        openNumbers(1, 0);
+        QCOMPARE(m_book->exportTo(dir()), 0);
+        QFile file(QDir(dir()).filePath(CardTexts::ExportFileName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[]"));
+        QVERIFY_THROWS_EXCEPTION(Error, m_book->exportTo(dir() + QStringLiteral("/missing/dir")));
+    }
+
+    void importFailures_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("not JSON") << QByteArray("[{\"id\":") << 0;
+        QTest::newRow("not an array") << QByteArray("{\"number\":1}") << 0;
+        QTest::newRow("bad element after a good one")
+            << QByteArray("[{\"number\":8,\"numbersList\":[[1,2],[3,4,5,6,7,8,9,10,11,12]]},7,{\"number\":9}]")
+            << 1;
+        QTest::newRow("refused member") << QByteArray("[{\"number\":7.0}]") << 0;
+        QTest::newRow("missing file") << QByteArray() << 0;
+    }
+
+    void importFailures()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, kept);
+        openNumbers(1, 1);
+        const QString file = content.isEmpty() ? QDir(dir()).filePath(QStringLiteral("none.json"))
+                                               : writeFile(QStringLiteral("in.json"), content);
+        const ImportResult result = m_book->importFile(file);
+        QCOMPARE(result.outcome.error, CardTexts::ImportInvalid);
+        QCOMPARE(result.kept, kept);
+        QCOMPARE(m_book->count(), 1 + kept);
+        QCOMPARE(stored().size(), 1 + kept);
+    }
+
+    // ---- deletion ----
+
+    void deleteAndUndo()
+    {
+        openNumbers(1, 10);
+        QVERIFY(m_book->sell({card(3)}, {QStringLiteral("Jean"), {}, {}, {}, QStringLiteral("1")}));
+        const QStringList before = describe(m_book->cards());
+        const DeletionResult deleted = m_book->remove({card(3), card(7)});
+        QVERIFY(deleted.outcome);
+        QVERIFY(m_book->canUndo(deleted.token));
+        QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 4, 5, 6, 8, 9, 10}));
+        QCOMPARE(numbersOf(m_book->cards()), (QList<qint64>{1, 2, 4, 5, 6, 8, 9, 10}));
+
+        QVERIFY(m_book->undo(deleted.token));
+        QCOMPARE(describe(m_book->cards()), before);
+        QCOMPARE(numbersOf(m_book->cards()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(describe(stored()), before);
+        QVERIFY(stored().at(2)->qrcodeImageBytes == card(3)->qrcodeImageBytes);
+    }
+
+    void undoAfterClosingReopensTheBox()
+    {
+        openNumbers(1, 4);
+        const DeletionResult deleted = m_book->remove(m_book->cards());
+        m_book->close();
+        m_store->closeAll();
+        QVERIFY(m_book->undo(deleted.token));
+        QVERIFY(!m_store->isOpen(QString::fromLatin1(CardsBoxName)));
+        m_book.reset();
+        QCOMPARE(numbersOf(stored()), (QList<qint64>{1, 2, 3, 4}));
+    }
+
+    void withoutABoxCardsStayInMemory()
+    {
+        // A box held by another store (another process in real life) cannot be opened.
+        BoxStore holder;
+        holder.setDirectory(dir());
+        registerRecordAdapters(holder);
+        auto held = holder.open(QString::fromLatin1(CardsBoxName));
+        CardBook book(*m_store);
+        QVERIFY(!book.open());
+        QVERIFY(!book.hasBox());
+        QVERIFY(book.createManualCard(1, QStringLiteral("P"), cells(ValidGrid)).outcome);
+        QVERIFY(book.generate(QString(), 2).outcome);
+        QCOMPARE(numbersOf(book.cards()), (QList<qint64>{1, 2, 3}));
+        QCOMPARE(held->count(), 0);
+        held.reset();
+        holder.closeAll();
+    }
+
+    // ---- failed writes ----
+
+    void failedWrite_data()
+    {
+        QTest::addColumn<int>("pathValue");
+        QTest::addColumn<bool>("flush");
+        QTest::addColumn<QString>("expected");
+        const QList<std::tuple<const char *, WritePath, QString>> paths{
+            {"sale", WritePath::Sale, CardTexts::SaleNotSaved},
+            {"sale cancelled", WritePath::CancelSale, CardTexts::SaleCancelNotSaved},
+            {"buyer edit", WritePath::BuyerEdit, CardTexts::BuyerNotSaved},
+            {"print marks", WritePath::PrintMarks, CardTexts::PrintMarksNotSaved},
+            {"batch", WritePath::Batch, CardTexts::CardsNotSaved},
+            {"manual card", WritePath::ManualCard, CardTexts::ManualCardNotSaved},
+            {"import", WritePath::Import, CardTexts::ImportNotSaved},
+            {"deletion", WritePath::Deletion, CardTexts::DeletionNotSaved},
+            {"undo", WritePath::Undo, CardTexts::UndoNotSaved},
+        };
+        for (const auto &[name, path, what] : paths) {
+            QTest::addRow("%s, disk full", name) << int(path) << false << what + QStringLiteral(" : disque plein.");
+            QTest::addRow("%s, flush failed", name) << int(path) << true << what + QStringLiteral(" : erreur du disque.");
+        }
+    }
+
+    void failedWrite()
+    {
+        QFETCH(int, pathValue);
+        const auto path = WritePath(pathValue);
+        QFETCH(bool, flush);
+        QFETCH(QString, expected);
+        CardPtr sold = makeCard(2, CardState::Sold);
+        sold->buyer = QStringLiteral("Jean");
+        sold->price = 2.0;
+        openWith({makeCard(1), sold, makeCard(3, CardState::Printed)});
+
+        // What each path needs before the disk fails.
+        int token = -1;
+        if (path == WritePath::Undo)
+            token = m_book->remove({card(1), card(2)}).token;
+        QString importFile;
+        if (path == WritePath::Import) {
+            CardPtr changed = std::make_shared<LottoCard>(*card(2));
+            changed->buyer = QStringLiteral("Autre");
+            importFile = writeFile(QStringLiteral("in.json"),
+                                   toCompactJsonArray(QList<CardPtr>{makeCard(9), changed}));
+        }
+        std::optional<CardPrintJob> job;
+        std::optional<CardPrintJob::Result> printed;
+        if (path == WritePath::PrintMarks) {
+            job = m_book->printJob(m_book->cards(), QDir(dir()).filePath(CardsPdfFileName));
+            printed = job->run();
+            QVERIFY(printed->ok());
+        }
+        const QStringList before = describe(m_book->cards());
+        const QList<CardPtr> pointers = m_book->cards();
+
+        Outcome outcome;
+        {
+            test::FailingDisk disk(flush ? test::FailingDisk::Fault::FailedFlush
+                                         : test::FailingDisk::Fault::FullDisk);
+            const SaleResult buyer{QStringLiteral("Marie"), {}, {}, {}, QStringLiteral("3")};
+            switch (path) {
+            case WritePath::Sale:
+                outcome = m_book->sell({card(1), card(3)}, buyer);
+                break;
+            case WritePath::CancelSale:
+                outcome = m_book->cancelSale({card(2)});
+                break;
+            case WritePath::BuyerEdit:
+                outcome = m_book->editBuyer(card(2), buyer);
+                break;
+            case WritePath::PrintMarks:
+                outcome = m_book->adoptPrint(*job, *printed, false);
+                break;
+            case WritePath::Batch: {
+                const BatchResult result = m_book->generate(QStringLiteral("B"), 3);
+                QCOMPARE(result.made, 0);
+                outcome = result.outcome;
+                break;
+            }
+            case WritePath::ManualCard: {
+                const ManualCardResult result = m_book->createManualCard(7, QStringLiteral("M"), cells(ValidGrid));
+                QVERIFY(!result.card);
+                outcome = result.outcome;
+                break;
+            }
+            case WritePath::Import: {
+                const ImportResult result = m_book->importFile(importFile);
+                QCOMPARE(result.kept, 0);
+                outcome = result.outcome;
+                break;
+            }
+            case WritePath::Deletion: {
+                const DeletionResult result = m_book->remove({card(1)});
+                QCOMPARE(result.token, -1);
+                outcome = result.outcome;
+                break;
+            }
+            case WritePath::Undo:
+                outcome = m_book->undo(token);
+                QVERIFY(!m_book->canUndo(token));
+                break;
+            }
+        }
+        QCOMPARE(outcome.error, expected);
+        // Memory is what the disk holds: the very former cards.
+        QCOMPARE(describe(m_book->cards()), before);
+        QCOMPARE(m_book->cards(), pointers);
+        QCOMPARE(describe(stored()), before);
+    }
+};
+
+FEROVINE_TEST_MAIN(TestCardBook)
+#include "tst_cardbook.moc"
