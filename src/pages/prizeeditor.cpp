@@ -12,14 +12,6 @@ namespace ferovine {
 
 Q_LOGGING_CATEGORY(lcPrizes, "ferovine.prizes")
 
-QString priceFieldText(double price)
-{
-    QString text = QString::number(price, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 PrizeEditorPageState::PrizeEditorPageState(QObject *parent)
     : PrizeEditorPageState(BoxStore::instance(), parent)
 {

@@ -16,10 +16,6 @@ namespace ferovine {
 class Box;
 class BoxStore;
 
-// A price in a form field: the shortest decimal form, always with a point and
-// at least one decimal (0 -> "0.0", 12.5 -> "12.5").
-QString priceFieldText(double price);
-
 // State of the prize editor: the prizes box in key order, the search, the
 // marks, the current prize with its five form fields and status, creation,
 // saving and deletion. The view only binds and forwards gestures.
