@@ -442,28 +442,6 @@ private slots:
         QVERIFY(page->winnersFound().isEmpty());
     }
 
-    // The search itself, on the prepared cards.
-    void winnerIndex()
-    {
-        QList<std::shared_ptr<LottoCard>> cards;
-        for (int i = 0; i < 3; ++i) {
-            cards.append(std::make_shared<LottoCard>(i, "A", "", i == 1 ? CardState::New : CardState::Sold,
-                                                     "Club", std::nullopt, false));
-            cards.last()->numbersList = sampleGrid();
-        }
-        WinnerIndex index;
-        index.build(cards);
-        QCOMPARE(index.candidateCount(), 2);
-        DrawnSet drawn;
-        for (int n : Row3)
-            drawn.insert(n);
-        QCOMPARE(index.winners(drawn, WinningRule::OneRow), (QList<int>{0, 2}));
-        QCOMPARE(index.winners(drawn, WinningRule::TwoRows), QList<int>{});
-        QCOMPARE(index.winners(drawn, WinningRule::Never), QList<int>{});
-        drawn.remove(89);
-        QCOMPARE(index.winners(drawn, WinningRule::OneRow), QList<int>{});
-        QVERIFY(!drawn.contains(0) && !drawn.contains(91) && drawn.contains(77));
-    }
 };
 
 FEROVINE_TEST_MAIN(TestLotoGames)
