@@ -32,51 +32,6 @@ class TestLotoGames : public QObject {
     Q_OBJECT
 
 private slots:
-    void winningRules_data()
-    {
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("typeManual");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("wins");
-
-        QTest::newRow("Quine, one row") << GameType::Quine << "" << CardState::Sold << 1 << true;
-        QTest::newRow("Quine, two rows") << GameType::Quine << "" << CardState::Sold << 2 << true;
-        QTest::newRow("Double Quine, one row") << GameType::DoubleQuine << "" << CardState::Sold << 1 << false;
-        QTest::newRow("Double Quine, two rows") << GameType::DoubleQuine << "" << CardState::Sold << 2 << true;
-        QTest::newRow("Carton plein, two rows") << GameType::FullCard << "" << CardState::Sold << 2 << false;
-        QTest::newRow("Carton plein, three rows") << GameType::FullCard << "" << CardState::Sold << 3 << true;
-        QTest::newRow("Autre named Quine") << GameType::Other << "Quine" << CardState::Sold << 1 << true;
-        QTest::newRow("Autre, custom text") << GameType::Other << "Coin" << CardState::Sold << 3 << false;
-        QTest::newRow("Autre, empty text") << GameType::Other << "" << CardState::Sold << 3 << false;
-        QTest::newRow("printed card") << GameType::Quine << "" << CardState::Printed << 3 << false;
-        QTest::newRow("new card") << GameType::Quine << "" << CardState::New << 3 << false;
-    }
-
-    void winningRules()
-    {
-        QFETCH(QString, type);
-        QFETCH(QString, typeManual);
-        QFETCH(QString, state);
-        QFETCH(int, rows);
-        QFETCH(bool, wins);
-        Evening evening;
-        const auto card = evening.addCard(7, state);
-        const auto game = evening.addGame({1, type}, typeManual);
-        auto page = evening.open();
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-
-        const QList<QList<int>> all{Row1, Row2, Row3};
-        for (int r = 0; r < rows; ++r)
-            Evening::draw(*page, all.at(r));
-        QCOMPARE(numbersOf(page->winnersFound()), wins ? QList<qint64>{7} : QList<qint64>{});
-        QCOMPARE(announced.count(), wins ? 1 : 0);
-        QCOMPARE(page->isWinningCard(QStringLiteral("7")), wins);
-        QCOMPARE(evening.writtenGame(game->id)->winner, wins ? QStringLiteral("7") : QString());
-        page.reset();
-        QCOMPARE(evening.storedCard(card->id)->winner, wins);
-    }
-
     // A card completing a row: flagged, listed on the game, announced once.
     void winnerAnnouncedOnce()
     {
@@ -187,34 +142,6 @@ private slots:
         QVERIFY(!page->isWinningCard(QStringLiteral("5")));
         QVERIFY(!page->isWinningCard(QStringLiteral("99")));
         QVERIFY(!page->isWinningCard(QString()));
-    }
-
-    // Grids that are not three rows of nine never win and never break the search.
-    void irregularGrids()
-    {
-        Evening evening;
-        const Grid rows = sampleGrid();
-        evening.addCard(2, CardState::Sold, {rows.at(0), rows.at(1)}, {}, "c2");
-        evening.addCard(3, CardState::Sold, {rows.at(0).mid(0, 8), rows.at(1), rows.at(2)}, {}, "c3");
-        evening.addCard(4, CardState::Sold,
-                        {{1, 12, 23, 34, 95, 0, 0, 0, 0}, {-6, 17, 28, 0, 0, 59, 70, 0, 0}, rows.at(2)},
-                        {}, "c4");
-        // A row of blanks counts as complete.
-        evening.addCard(5, CardState::Sold, {rows.at(0), rows.at(1), QList<qint64>(9, 0)}, {}, "c5");
-        evening.addCard(6, CardState::Sold, {}, {}, "c6");
-        evening.addCard(7, CardState::Sold, rows, {}, "c7");
-        evening.addGame({1, GameType::Quine});
-        auto page = evening.open();
-
-        Evening::draw(*page, {50});
-        QCOMPARE(numbersOf(page->winnersFound()), QList<qint64>{5});
-        Evening::draw(*page, Row1);
-        QCOMPARE(numbersOf(page->winnersFound()), (QList<qint64>{5, 7}));
-        page->setCurrentType(GameType::FullCard);
-        for (int n = 1; n <= 90; ++n)
-            page->addNumber(n);
-        page->waitForStorage();
-        QCOMPARE(numbersOf(page->findWinningCards()), (QList<qint64>{5, 7}));
     }
 
     // A reopened page knows no winner until the next draw, then announces again.

@@ -86,6 +86,37 @@ private slots:
         QVERIFY(!drawn.contains(0) && !drawn.contains(91) && drawn.contains(77));
     }
 
+    // Grids that are not three rows of nine never win and never break the
+    // search; a cell outside 1..90 never completes its row; a row of blanks
+    // is complete.
+    void irregularGrids()
+    {
+        const Grid rows = sampleGrid();
+        const QList<Grid> grids{
+            {rows.at(0), rows.at(1)},
+            {rows.at(0).mid(0, 8), rows.at(1), rows.at(2)},
+            {{1, 12, 23, 34, 95, 0, 0, 0, 0}, {-6, 17, 28, 0, 0, 59, 70, 0, 0}, rows.at(2)},
+            {rows.at(0), rows.at(1), QList<qint64>(9, 0)},
+            {},
+            rows};
+        QList<std::shared_ptr<LottoCard>> cards;
+        for (const Grid &grid : grids) {
+            cards.append(std::make_shared<LottoCard>(cards.size(), "A", "", CardState::Sold, "Club",
+                                                     std::nullopt, false));
+            cards.last()->numbersList = grid;
+        }
+        WinnerIndex index;
+        index.build(cards);
+        QCOMPARE(index.candidateCount(), 3); // three rows of nine, whatever their cells
+        QCOMPARE(index.winners(DrawnSet::of(QList<int>{50}), WinningRule::OneRow), QList<int>{3});
+        QCOMPARE(index.winners(DrawnSet::of(Row1), WinningRule::OneRow), (QList<int>{3, 5}));
+        QList<int> all;
+        for (int n = 1; n <= 90; ++n)
+            all.append(n);
+        QCOMPARE(index.winners(DrawnSet::of(all), WinningRule::AllRows), (QList<int>{3, 5}));
+        QCOMPARE(index.winners(DrawnSet::of(all), WinningRule::OneRow), (QList<int>{2, 3, 5}));
+    }
+
     void progress_data()
     {
         QTest::addColumn<QString>("type");
