@@ -1,26 +1,20 @@
 // The draw page: opening, options and leaving.
 #include "loto.h"
 
+#include "draw/drawlog.h"
 #include "lotoboard.h"
-#include "lotolog.h"
 #include "lotosound.h"
-#include "models/error.h"
 #include "models/game.h"
-#include "models/lottocard.h"
-#include "models/prize.h"
 #include "shell/colortext.h"
 #include "shell/preferences.h"
-#include "store/box.h"
 #include "store/boxstore.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace ferovine {
 
-Q_LOGGING_CATEGORY(lcDraw, "ferovine.draw")
 
 LotoPageState::LotoPageState(QObject *parent)
     : LotoPageState(Preferences::instance(), BoxStore::instance(),

@@ -163,7 +163,8 @@ public:
     // Draws n (1..90, not drawn yet), writes it into the game in play and
     // searches for winners; a number already drawn only repeats the search.
     Q_INVOKABLE void addNumber(int n);
-    // Draws a number not drawn yet at random; 0 when all 90 are drawn.
+    // Draws a number not drawn yet at random; 0 when nothing was drawn (all
+    // 90 are drawn, or the disk refused the draw).
     Q_INVOKABLE int randomDraw();
     Q_INVOKABLE void undoLastNumber();
     Q_INVOKABLE void resetGame();

@@ -2,8 +2,8 @@
 // the sound and the voice, the winners' announcement and the card checker.
 #include "loto.h"
 
+#include "draw/drawlog.h"
 #include "lotoboard.h"
-#include "lotolog.h"
 #include "lotosound.h"
 #include "models/lottocard.h"
 
@@ -69,10 +69,7 @@ void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &car
 int LotoPageState::randomDraw()
 {
     const int n = m_session->pickRandomNumber();
-    if (n == 0)
-        return 0;
-    drawNumber(n);
-    return n;
+    return n != 0 && drawNumber(n) ? n : 0;
 }
 
 void LotoPageState::undoLastNumber()

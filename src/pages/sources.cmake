@@ -11,7 +11,7 @@ set(FEROVINE_PAGE_SOURCES
   pages/errordialogs.h pages/errordialogs.cpp
   pages/homepage.h pages/homepage.cpp
   pages/cardlistmodel.h pages/cardlistmodel.cpp pages/cardgenerator.h pages/cardgenerator.cpp
-  pages/loto.h pages/loto.cpp pages/lotodraw.cpp pages/lotogames.cpp pages/lotolog.h
+  pages/loto.h pages/loto.cpp pages/lotodraw.cpp pages/lotogames.cpp
   pages/lotoboard.h pages/lotoboard.cpp
   pages/lotosound.h pages/lotosound.cpp pages/lotovoice.h pages/lotovoice.cpp
   pages/shownlistmodel.h pages/gamelistmodel.h pages/gamelistmodel.cpp

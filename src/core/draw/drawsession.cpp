@@ -8,13 +8,13 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 
-#include <QLoggingCategory>
+#include "drawlog.h"
 #include <QRandomGenerator>
 #include <algorithm>
 
 namespace ferovine {
 
-Q_LOGGING_CATEGORY(lcDrawSession, "ferovine.draw")
+Q_LOGGING_CATEGORY(lcDraw, "ferovine.draw")
 
 namespace {
 
@@ -70,7 +70,7 @@ QString DrawSession::adopt(Loaded loaded)
     m_prizesBox = std::move(loaded.prizesBox);
     m_prizes = std::move(loaded.prizes);
     if (!loaded.error.isEmpty())
-        qCWarning(lcDrawSession).noquote() << loaded.error;
+        qCWarning(lcDraw).noquote() << loaded.error;
     m_loaded = true;
     refresh();
     emit gameChanged();
@@ -88,7 +88,7 @@ void DrawSession::close()
     try {
         m_store.closeAll();
     } catch (const std::exception &e) {
-        qCWarning(lcDrawSession) << "Closing the boxes failed:" << e.what();
+        qCWarning(lcDraw) << "Closing the boxes failed:" << e.what();
     }
     m_cardsBox.reset();
     m_gamesBox.reset();
@@ -169,7 +169,7 @@ Outcome DrawSession::writeCurrentGame(const std::shared_ptr<Game> &next, const Q
             throw Error(QStringLiteral("boîte des parties fermée"));
         m_gamesBox->put(next->id, Value(next));
     } catch (const std::exception &e) {
-        qCWarning(lcDrawSession) << "Game not written:" << e.what();
+        qCWarning(lcDraw) << "Game not written:" << e.what();
         return Outcome::failure(notSavedText(what, e));
     }
     m_games[m_current] = next;
@@ -326,7 +326,7 @@ DrawSession::WinnerSearch DrawSession::findWinningCards()
                 throw Error(QStringLiteral("boîte des cartons fermée"));
             m_cardsBox->putMany(entries);
         } catch (const std::exception &e) {
-            qCWarning(lcDrawSession) << "Winner cards not written:" << e.what();
+            qCWarning(lcDraw) << "Winner cards not written:" << e.what();
             search.outcome = Outcome::failure(
                 notSavedText(QStringLiteral("Les cartons gagnants n'ont pas pu être enregistrés"), e));
             return search;
