@@ -97,26 +97,6 @@ private slots:
             QVERIFY(card->winner);
     }
 
-    // After an undo that breaks the winning row, the card stays a winner.
-    void winnerSurvivesUndo()
-    {
-        Evening evening;
-        const auto card = evening.addCard(12);
-        const auto game = evening.addGame({1, GameType::Quine});
-        auto page = evening.open();
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        Evening::draw(*page, Row1);
-        page->undoLastNumber();
-        page->waitForStorage();
-        QCOMPARE(page->winnersFound().size(), 1);
-        QVERIFY(page->isWinningCard(QStringLiteral("12")));
-        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
-        QVERIFY(evening.writtenCard(card->id)->winner);
-        // Completed again: not announced a second time.
-        Evening::draw(*page, {Row1.last()});
-        QCOMPARE(announced.count(), 1);
-    }
-
     void checker()
     {
         Evening evening;
@@ -142,26 +122,6 @@ private slots:
         QVERIFY(!page->isWinningCard(QStringLiteral("5")));
         QVERIFY(!page->isWinningCard(QStringLiteral("99")));
         QVERIFY(!page->isWinningCard(QString()));
-    }
-
-    // A reopened page knows no winner until the next draw, then announces again.
-    void reopenedPageFindsWinnersAgain()
-    {
-        Evening evening;
-        evening.addCard(12);
-        const auto game = evening.addGame({1, GameType::Quine});
-        {
-            auto page = evening.open();
-            Evening::draw(*page, Row1);
-        }
-        auto page = evening.open();
-        QVERIFY(!page->drawInProgress());
-        QVERIFY(page->winnersFound().isEmpty());
-        QVERIFY(!page->isWinningCard(QStringLiteral("12")));
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        Evening::draw(*page, {12});
-        QCOMPARE(announced.count(), 1);
-        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
     }
 
     // Game 2 keeps the numbers of game 1, game 3 clears the board.

@@ -491,12 +491,37 @@ private slots:
         session->undoLastNumber();
         session->undoLastNumber();
         QCOMPARE(numbersOf(session->winners()), (QList<qint64>{12, 30}));
+        QVERIFY(session->isWinningCard(QStringLiteral("12"))); // row 1 is no longer complete
+        QVERIFY(session->addNumber(45).newWinners.isEmpty());   // complete again: no new winner
+        QCOMPARE(found.count(), 1);
         QCOMPARE(evening.fileLength(CardsBoxName), cards);
         QVERIFY(evening.fileLength(GamesBoxName) > games); // the draws only
         QCOMPARE(evening.written(game->id)->winner, QStringLiteral("12, 30"));
         const auto stored = evening.onDisk(CardsBoxName);
         QVERIFY(stored.at(QStringLiteral("a-card")).find("\"winner\":true") != std::string::npos);
         QVERIFY(stored.at(QStringLiteral("c-card")).find("\"winner\":false") != std::string::npos);
+    }
+
+    // A reopened session knows no winner until the next draw, which finds
+    // and announces them again without writing them twice.
+    void reopenedSessionFindsWinnersAgain()
+    {
+        Evening evening;
+        evening.addCard(12);
+        const auto game = evening.addGame({1, GameType::Quine});
+        {
+            auto session = evening.open();
+            for (int n : Row1)
+                session->addNumber(n);
+        }
+        auto session = evening.open();
+        QVERIFY(!session->drawInProgress());
+        QVERIFY(session->winners().isEmpty());
+        QVERIFY(!session->isWinningCard(QStringLiteral("12")));
+        const qint64 games = evening.fileLength(GamesBoxName);
+        QCOMPARE(numbersOf(session->addNumber(12).newWinners), QList<qint64>{12});
+        QCOMPARE(evening.fileLength(GamesBoxName), games);
+        QCOMPARE(evening.written(game->id)->winner, QStringLiteral("12"));
     }
 
     // The empty type runs no search; a custom type never wins.
