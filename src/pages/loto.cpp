@@ -1,38 +1,20 @@
-// The draw page: opening, options, storage and leaving.
+// The draw page: opening, options and leaving.
 #include "loto.h"
 
+#include "draw/drawlog.h"
 #include "lotoboard.h"
-#include "lotolog.h"
 #include "lotosound.h"
-#include "lotoworker.h"
-#include "models/error.h"
 #include "models/game.h"
-#include "models/lottocard.h"
-#include "models/prize.h"
 #include "shell/colortext.h"
 #include "shell/preferences.h"
-#include "store/box.h"
 #include "store/boxstore.h"
 
-#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QTimer>
-#include <algorithm>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ferovine {
 
-Q_LOGGING_CATEGORY(lcDraw, "ferovine.draw")
-
-// What the worker reads when the page opens. Steps stop at the first failure.
-struct LotoPageState::LoadResult {
-    std::shared_ptr<Box> cardsBox;
-    std::shared_ptr<Box> gamesBox;
-    std::shared_ptr<Box> prizesBox;
-    QList<std::shared_ptr<LottoCard>> cards;
-    QList<std::shared_ptr<Game>> games;
-    QList<std::shared_ptr<Prize>> prizes;
-    WinnerIndex index;
-    QString error;
-};
 
 LotoPageState::LotoPageState(QObject *parent)
     : LotoPageState(Preferences::instance(), BoxStore::instance(),
@@ -46,21 +28,25 @@ LotoPageState::LotoPageState(Preferences &prefs, BoxStore &store, std::unique_pt
     : QObject(parent),
       m_prefs(prefs),
       m_store(store),
+      m_session(new DrawSession(store, this)),
       m_sound(sound.release()),
-      m_board(new LotoBoardModel(this)),
-      m_worker(std::make_unique<SerialWorker>())
+      m_board(new LotoBoardModel(this))
 {
     m_announcer = new VoiceAnnouncer(nullptr, this);
     if (m_sound)
         m_sound->setParent(this);
+    connect(m_session, &DrawSession::changed, this, &LotoPageState::onSessionChanged);
+    connect(m_session, &DrawSession::gameChanged, this, [this] {
+        emit gameChanged();
+        emit headerChanged();
+    });
 }
 
 LotoPageState::~LotoPageState()
 {
-    // A page destroyed without being left (tests, tools) still leaves its
-    // records on the disk and the boxes free.
+    // A page destroyed without being left (tests, tools) still leaves the
+    // boxes free.
     closeBoxes();
-    m_worker.reset();
 }
 
 void LotoPageState::start()
@@ -70,90 +56,45 @@ void LotoPageState::start()
     m_started = true;
     _initializeAudio();
     _initializePreferences();
-    m_currentType = gameTypes().constFirst();
-    emitGameChanged();
+    emit gameChanged();
+    emit headerChanged();
 
-    auto result = std::make_shared<LoadResult>();
     BoxStore *store = &m_store;
-    onWorker(
-        [store, result] {
-            try {
-                result->cardsBox = store->open(QString::fromLatin1(CardsBoxName));
-                result->cards = result->cardsBox->valuesOf<LottoCard>();
-                result->index.build(result->cards);
-                result->gamesBox = store->open(QString::fromLatin1(GamesBoxName));
-                result->games = result->gamesBox->valuesOf<Game>();
-                result->prizesBox = store->open(QString::fromLatin1(PrizesBoxName));
-                result->prizes = result->prizesBox->valuesOf<Prize>();
-            } catch (const Error &e) {
-                result->error = e.message();
-            } catch (const std::exception &e) {
-                result->error = QString::fromLocal8Bit(e.what());
-            }
-        },
-        [this, result] { applyLoad(*result); });
+    m_loading = QtConcurrent::run([store] { return DrawSession::load(*store); });
+    auto *watcher = new QFutureWatcher<DrawSession::Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        applyLoad();
+    });
+    watcher->setFuture(m_loading);
     QTimer::singleShot(100, this, [this] {
         m_delayElapsed = true;
         maybeShowStartDialog();
     });
 }
 
-void LotoPageState::applyLoad(const LoadResult &result)
+void LotoPageState::applyLoad()
 {
-    if (m_closed)
-        return; // the page was left while it was loading
-    m_cardsBox = result.cardsBox;
-    m_cards = result.cards;
-    m_cardsInBoxOrder = result.cards;
-    m_winnerIndex = result.index;
-    m_gamesBox = result.gamesBox;
-    if (m_gamesBox) {
-        m_games = result.games;
-        chooseGame();
-    }
-    m_prizesBox = result.prizesBox;
-    m_prizes = result.prizes;
-    if (!result.error.isEmpty()) {
-        qCWarning(lcDraw) << "Boxes not opened:" << result.error;
-        emit storageFailed(QStringLiteral("Données inaccessibles : %1").arg(result.error));
-    }
+    if (m_loaded || m_closed || !m_loading.isValid())
+        return; // taken in already, or the page was left while it was loading
+    m_loading.waitForFinished();
     m_loaded = true;
-    emitDrawChanged();
-    emitGameChanged();
+    const QString error = m_session->adopt(m_loading.result());
+    if (!error.isEmpty())
+        emit storageFailed(error);
     emit loadedChanged();
     maybeShowStartDialog();
 }
 
-void LotoPageState::chooseGame()
-{
-    // Games sharing a number keep the box's order.
-    std::stable_sort(m_games.begin(), m_games.end(),
-                     [](const auto &a, const auto &b) { return a->number < b->number; });
-    const auto unfinished = std::find_if(m_games.cbegin(), m_games.cend(),
-                                         [](const auto &game) { return !game->done; });
-    if (unfinished == m_games.cend())
-        return; // free-draw mode
-    m_currentGame = *unfinished;
-    m_freeDraw = false;
-    m_displayedGameNumber = int(m_currentGame->number);
-    m_displayedPrize = m_currentGame->prize;
-    m_currentType = m_currentGame->getType();
-    if (m_currentGame->started)
-        restoreNumbers(m_currentGame->drawnNumbersList);
-}
-
 void LotoPageState::maybeShowStartDialog()
 {
-    if (m_loaded && m_delayElapsed && !m_closed && !m_games.isEmpty() && !m_freeDraw)
+    if (m_loaded && m_delayElapsed && !m_closed && !games().isEmpty() && !freeDraw())
         showGameProgressDialog(false);
 }
 
 void LotoPageState::waitForStorage()
 {
-    do {
-        m_worker->waitIdle();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    } while (m_callbacksInFlight.load() > 0);
+    applyLoad();
 }
 
 // ---- options ---------------------------------------------------------------
@@ -263,104 +204,43 @@ void LotoPageState::setVoiceAnnouncements(bool on)
     setOption(m_voiceAnnouncements, PrefKey::voiceAnnouncements, on);
 }
 
-// ---- storage ---------------------------------------------------------------
-
-void LotoPageState::onWorker(std::function<void()> job, std::function<void()> then)
-{
-    m_worker->post([this, job = std::move(job), then = std::move(then)] {
-        job();
-        if (then)
-            postToPage(then);
-    });
-}
-
-void LotoPageState::postToPage(std::function<void()> then)
-{
-    ++m_callbacksInFlight;
-    QMetaObject::invokeMethod(
-        this,
-        [this, then = std::move(then)] {
-            --m_callbacksInFlight;
-            then();
-        },
-        Qt::QueuedConnection);
-}
-
-template <class T> void LotoPageState::writeRecord(const std::shared_ptr<Box> &box, const T &record)
-{
-    if (m_closed || !box)
-        return;
-    // The worker writes a copy: a later change of the record is a later write.
-    auto copy = std::make_shared<T>(record);
-    m_worker->post([this, box, copy] {
-        QString failure;
-        try {
-            box->put(copy->id, Value(copy));
-            return;
-        } catch (const Error &e) {
-            failure = e.message();
-        } catch (const std::exception &e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
-        postToPage([this, failure] {
-            qCWarning(lcDraw) << "Record not written:" << failure;
-            emit storageFailed(QStringLiteral("Enregistrement impossible : %1").arg(failure));
-        });
-    });
-}
-
-void LotoPageState::writeGame(const Game &game)
-{
-    writeRecord(m_gamesBox, game);
-}
-
-void LotoPageState::writeCard(const LottoCard &card)
-{
-    writeRecord(m_cardsBox, card);
-}
+// ---- leaving and redraws ----------------------------------------------------
 
 void LotoPageState::closeBoxes()
 {
     if (m_closed)
         return;
     m_closed = true;
-    BoxStore *store = &m_store;
-    m_worker->post([store] {
-        try {
-            store->closeAll();
-        } catch (const std::exception &e) {
-            qCWarning(lcDraw) << "Closing the boxes failed:" << e.what();
-        }
-    });
-    m_worker->waitIdle();
+    // Boxes being opened on the worker are closed with the others.
+    if (m_loading.isValid())
+        m_loading.waitForFinished();
+    m_session->close();
     m_announcer->clear();
-    m_gamesBox.reset();
-    m_cardsBox.reset();
-    m_prizesBox.reset();
 }
 
-// ---- redraws ---------------------------------------------------------------
-
-void LotoPageState::emitDrawChanged()
+void LotoPageState::syncBoard()
 {
-    refreshNearWins();
+    const DrawnSet &drawn = m_session->drawnSet();
+    const DrawnSet &turned = m_session->turnedNumbers();
+    for (int cell = 0; cell < LotoBoardModel::Size; ++cell)
+        m_board->setCell(cell, drawn.contains(cell + 1), turned.contains(cell + 1));
+}
+
+void LotoPageState::onSessionChanged()
+{
+    syncBoard();
     emit drawChanged();
     emit headerChanged();
+    if (m_drawInProgress != m_session->drawInProgress()) {
+        m_drawInProgress = m_session->drawInProgress();
+        emit drawInProgressChanged();
+    }
 }
 
-void LotoPageState::emitGameChanged()
+void LotoPageState::showFailure(const Outcome &outcome)
 {
-    refreshNearWins();
-    emit gameChanged();
-    emit headerChanged();
-}
-
-void LotoPageState::setDrawInProgress(bool on)
-{
-    if (m_drawInProgress == on)
-        return;
-    m_drawInProgress = on;
-    emit drawInProgressChanged();
+    if (!outcome)
+        emit notice(outcome.error, false);
 }
 
 void LotoPageState::showNotification(const QString &text)

@@ -3,7 +3,7 @@
 #include "lotoboard.h"
 #include "lotosound.h"
 #include "lotovoice.h"
-#include "lotowinners.h"
+#include "draw/drawsession.h"
 
 #include <QColor>
 #include <QList>
@@ -15,8 +15,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <atomic>
-#include <functional>
+#include <QFuture>
 #include <memory>
 
 namespace ferovine {
@@ -27,25 +26,24 @@ class Game;
 class LottoCard;
 class Prize;
 class Preferences;
-class SerialWorker;
 
 // Texts of the draw page used in more than one place.
 namespace LotoText {
-inline const QString ResetNotice = QStringLiteral("Tirage remis à 0");
-inline const QString RangeNotice = QStringLiteral("Le numéro doit être compris entre 1 et 90");
+inline const QString ResetNotice = DrawText::ResetNotice;
+inline const QString RangeNotice = DrawText::RangeNotice;
 // The mark of the notices shown in orange with a refresh symbol.
 inline const QString ResetMark = QStringLiteral("remis à 0");
 } // namespace LotoText
 
-// State of the draw page (route "/loto"): the options read from the
-// preferences, the numbers drawn, the board, the game in play and the
-// evening's games, the sold cards and the winners found.
+// State of the draw page (route "/loto"): the draw session of the evening
+// shown to QML, with what belongs to the page alone: the options read from
+// the preferences, the board's cells, the sound and the voice, the fields of
+// the game edit dialog and the contents of the other dialogs.
 //
-// Every change happens at once on the calling thread; the records changed are
-// written to their boxes, in the order of the changes, by a worker of the
-// page (each write is durable before the next starts). Winners are announced
-// once their writes are done. Dialogs are split: the state asks for one
-// through a signal and the view calls back with the answer.
+// The session writes each change before it returns; the page plays and
+// announces after that, and shows a notice when a write failed. The boxes
+// are read on a worker when the page opens. Dialogs are split: the state
+// asks for one through a signal and the view calls back with the answer.
 class LotoPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -109,16 +107,16 @@ public:
                   QObject *parent = nullptr);
     ~LotoPageState() override;
 
-    // Opening the page: the sound, the options, the type "Carton plein", then
-    // the boxes on the worker (and the progress dialog 100 ms later at the
-    // earliest). Runs once.
+    // Opening the page: the sound, the options, then the boxes read on a
+    // worker (and the progress dialog 100 ms later at the earliest). Runs once.
     void start();
     void classBegin() override {}
     void componentComplete() override { start(); }
 
-    // Tests and tools: waits until every box operation started so far is done
-    // and its outcome applied (winners announced, records loaded).
+    // Tests and tools: waits until the boxes are read and taken in. Every
+    // other change is written before its call returns.
     void waitForStorage();
+    DrawSession *session() const { return m_session; }
 
     // ---- options --------------------------------------------------------
     bool soundEffects() const { return m_soundEffects; }
@@ -151,21 +149,22 @@ public:
     Q_INVOKABLE void _loadSettings();
 
     // ---- the draw -------------------------------------------------------
-    QList<int> drawnNumbers() const { return m_drawnNumbers; }
-    int drawnCount() const { return int(m_drawnNumbers.size()); }
-    int lastNumber() const { return m_lastNumber; }
-    int secondLastNumber() const { return m_secondLastNumber; }
-    int thirdLastNumber() const { return m_thirdLastNumber; }
+    QList<int> drawnNumbers() const { return m_session->drawnNumbers(); }
+    int drawnCount() const { return m_session->drawnCount(); }
+    int lastNumber() const { return m_session->lastNumber(); }
+    int secondLastNumber() const { return m_session->secondLastNumber(); }
+    int thirdLastNumber() const { return m_session->thirdLastNumber(); }
     LotoBoardModel *board() const { return m_board; }
     // Colour of the cell of number i at index i - 1.
     QList<QColor> boardColors() const;
     QSet<int> turnedCells() const;
-    bool drawInProgress() const { return m_drawInProgress; }
+    bool drawInProgress() const { return m_session->drawInProgress(); }
 
     // Draws n (1..90, not drawn yet), writes it into the game in play and
     // searches for winners; a number already drawn only repeats the search.
     Q_INVOKABLE void addNumber(int n);
-    // Draws a number not drawn yet at random; 0 when all 90 are drawn.
+    // Draws a number not drawn yet at random; 0 when nothing was drawn (all
+    // 90 are drawn, or the disk refused the draw).
     Q_INVOKABLE int randomDraw();
     Q_INVOKABLE void undoLastNumber();
     Q_INVOKABLE void resetGame();
@@ -176,10 +175,9 @@ public:
 
     // ---- winners --------------------------------------------------------
     // Every sold card that wins now, in the cards box's order; flags each
-    // card and adds its number to the game's winners (each write queued in
-    // that order).
+    // card and adds its number to the game's winners.
     QList<std::shared_ptr<LottoCard>> findWinningCards();
-    QList<std::shared_ptr<LottoCard>> winnersFound() const { return m_winnersFound; }
+    QList<std::shared_ptr<LottoCard>> winnersFound() const { return m_session->winners(); }
     // "Carton: #12 - propriétaire: Jean"
     static QString winnerLine(const LottoCard &card);
     // The checker dialog opens: the cards are sorted by number.
@@ -192,22 +190,23 @@ public:
     // "missing" and "missingText" for the type in play.
     Q_INVOKABLE QVariantMap describeCard(const QString &value) const;
 
-    int nearWinCount() const { return m_nearWinCount; }
+    int nearWinCount() const { return m_session->nearWinCount(); }
     QString nearWinText() const;
 
     // ---- games ----------------------------------------------------------
-    int displayedGameNumber() const { return m_displayedGameNumber; }
-    QString displayedPrize() const { return m_displayedPrize; }
-    QString currentType() const { return m_currentType; }
+    int displayedGameNumber() const { return m_session->displayedGameNumber(); }
+    QString displayedPrize() const { return m_session->displayedPrize(); }
+    QString currentType() const { return m_session->currentType(); }
     // The game edit dialog's choice: takes effect at once.
     void setCurrentType(const QString &type);
     int currentTypeIndex() const;
     static QStringList gameTypes();
-    bool freeDraw() const { return m_freeDraw; }
-    bool hasCurrentGame() const { return bool(m_currentGame); }
-    std::shared_ptr<Game> currentGame() const { return m_currentGame; }
-    QList<std::shared_ptr<Game>> games() const { return m_games; }
-    QList<std::shared_ptr<LottoCard>> cards() const { return m_cards; }
+    bool freeDraw() const { return m_session->freeDraw(); }
+    bool hasCurrentGame() const { return bool(m_session->currentGame()); }
+    std::shared_ptr<Game> currentGame() const { return m_session->currentGame(); }
+    QList<std::shared_ptr<Game>> games() const { return m_session->games(); }
+    // In the box's order, sorted by number once the checker opened.
+    QList<std::shared_ptr<LottoCard>> cards() const;
     // "Tirage 3 (libre) #5"
     QString headerTitle() const;
     // The prize lines of the header.
@@ -244,8 +243,8 @@ public:
     Q_INVOKABLE bool validateGameEdit();
 
     // ---- leaving ----------------------------------------------------------
-    // Closes every open box of the store once the pending writes are done.
-    // Returns when they are closed, so that the next page finds them free.
+    // Closes every open box of the store once the opening is done. Returns
+    // when they are closed, so that the next page finds them free.
     Q_INVOKABLE void closeBoxes();
 
 signals:
@@ -269,49 +268,35 @@ signals:
     void progressDialogRequested();
     void summaryDialogRequested();
     void drawsFinishedDialogRequested();
-    // A box could not be opened or written.
+    // A box could not be opened (a failed write is a notice).
     void storageFailed(const QString &message);
 
 private:
-    struct LoadResult;
-
-    void applyLoad(const LoadResult &result);
-    void chooseGame();
+    void applyLoad();
     void maybeShowStartDialog();
-    void restoreNumbers(const QList<qint64> &numbers);
-    void appendDrawn(int n);
-    void takeTailNumbers();
-    void clearNumbers(bool keepTurned);
-    void beginGame(const std::shared_ptr<Game> &game);
+    // A number drawn through the session: sound, voice, notice, winners.
+    bool drawNumber(int n);
     void announceWinners(const QList<std::shared_ptr<LottoCard>> &cards);
+    void onSessionChanged();
+    void syncBoard();
+    void showFailure(const Outcome &outcome);
     void onPlayFailed(const QString &error);
-    void setDrawInProgress(bool on);
     void setOption(bool &field, const QString &key, bool on);
     void showNotification(const QString &text);
-    void emitDrawChanged();
-    void emitGameChanged();
-    void refreshNearWins();
     bool soundWillPlay() const;
-    std::shared_ptr<LottoCard> cardByNumberText(const QString &value) const;
-
-    // Queues `job` on the worker; `then` runs on this object's thread after it.
-    void onWorker(std::function<void()> job, std::function<void()> then = {});
-    // From the worker: runs `then` on this object's thread.
-    void postToPage(std::function<void()> then);
-    template <class T> void writeRecord(const std::shared_ptr<Box> &box, const T &record);
-    void writeGame(const Game &game);
-    void writeCard(const LottoCard &card);
 
     Preferences &m_prefs;
     BoxStore &m_store;
+    DrawSession *m_session = nullptr;
     DrawSound *m_sound = nullptr;
     LotoBoardModel *m_board = nullptr;
-    std::unique_ptr<SerialWorker> m_worker;
-    std::atomic<int> m_callbacksInFlight{0};
+    QFuture<DrawSession::Loaded> m_loading;
     bool m_started = false;
     bool m_loaded = false;
     bool m_delayElapsed = false;
     bool m_closed = false;
+    bool m_drawInProgress = false; // as last shown
+    bool m_checkerSorted = false;
 
     // Options.
     bool m_soundEffects = true;
@@ -324,32 +309,6 @@ private:
     bool m_audioReady = false;
     bool m_voiceAnnouncements = false;
     VoiceAnnouncer *m_announcer = nullptr;
-
-    // Draw.
-    QList<int> m_drawnNumbers;
-    DrawnSet m_drawnSet;
-    int m_lastNumber = 0;
-    int m_secondLastNumber = 0;
-    int m_thirdLastNumber = 0;
-    bool m_drawInProgress = false;
-
-    // Games and cards.
-    int m_displayedGameNumber = 1;
-    QString m_displayedPrize;
-    QString m_currentType;
-    bool m_freeDraw = true;
-    std::shared_ptr<Game> m_currentGame;
-    QList<std::shared_ptr<Game>> m_games;
-    QList<std::shared_ptr<LottoCard>> m_cards;        // sorted by the checker
-    QList<std::shared_ptr<LottoCard>> m_cardsInBoxOrder;
-    WinnerIndex m_winnerIndex;
-    QList<std::shared_ptr<LottoCard>> m_winnersFound;
-    QSet<const LottoCard *> m_winnerSet;
-    int m_nearWinCount = 0;
-    QList<std::shared_ptr<Prize>> m_prizes;
-    std::shared_ptr<Box> m_gamesBox;
-    std::shared_ptr<Box> m_cardsBox;
-    std::shared_ptr<Box> m_prizesBox;
 
     // Dialogs.
     bool m_progressMarking = false;

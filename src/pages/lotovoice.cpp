@@ -1,6 +1,6 @@
 #include "lotovoice.h"
 
-#include "lotolog.h"
+#include "draw/drawlog.h"
 
 #include <QCoreApplication>
 #include <QLocale>

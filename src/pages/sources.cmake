@@ -11,9 +11,9 @@ set(FEROVINE_PAGE_SOURCES
   pages/errordialogs.h pages/errordialogs.cpp
   pages/homepage.h pages/homepage.cpp
   pages/cardlistmodel.h pages/cardlistmodel.cpp pages/cardgenerator.h pages/cardgenerator.cpp
-  pages/loto.h pages/loto.cpp pages/lotodraw.cpp pages/lotogames.cpp pages/lotolog.h
-  pages/lotoboard.h pages/lotoboard.cpp pages/lotowinners.h pages/lotowinners.cpp
-  pages/lotosound.h pages/lotosound.cpp pages/lotovoice.h pages/lotovoice.cpp pages/lotoworker.h pages/lotoworker.cpp
+  pages/loto.h pages/loto.cpp pages/lotodraw.cpp pages/lotogames.cpp
+  pages/lotoboard.h pages/lotoboard.cpp
+  pages/lotosound.h pages/lotosound.cpp pages/lotovoice.h pages/lotovoice.cpp
   pages/shownlistmodel.h pages/gamelistmodel.h pages/gamelistmodel.cpp
   pages/editor.h pages/editor.cpp pages/editordraws.cpp
   pages/prizelistmodel.h pages/prizelistmodel.cpp pages/prizeeditor.h pages/prizeeditor.cpp

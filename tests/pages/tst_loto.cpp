@@ -3,6 +3,7 @@
 #include "tst_lotofixture.h"
 
 #include "pages/lotoboard.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
 
 using namespace ferovine;
@@ -465,6 +466,43 @@ private slots:
         Evening::draw(*page, {1, 2, 3, 4, 5});
         QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 5 (libre) #5"));
         QCOMPARE(page->headerPrizes(), QStringList());
+    }
+
+    // A write the disk refuses: the page says what was not saved and why,
+    // plays nothing, and shows the former state.
+    void failedWritesShowANotice()
+    {
+        Evening evening;
+        const auto g1 = evening.addGame({1});
+        evening.addGame({2});
+        FakeSound *sound = nullptr;
+        auto page = evening.open(&sound);
+        Evening::draw(*page, {4});
+        QSignalSpy drawChanged(page.get(), &LotoPageState::drawChanged);
+        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
+
+        QList<std::pair<QString, bool>> notices;
+        {
+            test::FailingDisk disk;
+            notices += noticesDuring(*page, [&] { page->addNumber(17); });
+            notices += noticesDuring(*page, [&] { QVERIFY(!page->submitKeyboardEntry("18")); });
+            notices += noticesDuring(*page, [&] { page->resetGame(); });
+            notices += noticesDuring(*page, [&] { page->showGameProgressDialog(true); });
+        }
+        QCOMPARE(notices, (QList<std::pair<QString, bool>>{
+                              {"Le tirage du 17 n'a pas pu être enregistré : disque plein.", false},
+                              {"Le tirage du 18 n'a pas pu être enregistré : disque plein.", false},
+                              {"La remise à 0 du tirage n'a pas pu être enregistrée : disque plein.", false},
+                              {"La fin de la partie 1 n'a pas pu être enregistrée : disque plein.", false}}));
+        QCOMPARE(sound->plays, 1);
+        QCOMPARE(drawChanged.count(), 0);
+        QCOMPARE(progress.count(), 0); // the game stays in play, unfinished
+        QCOMPARE(page->drawnNumbers(), QList<int>{4});
+        QCOMPARE(page->boardColors().at(16), Blue);
+        QVERIFY(!page->turnedCells().contains(16));
+        QVERIFY(!page->currentGame()->done);
+        page.reset();
+        QCOMPARE(evening.storedGame(g1->id)->drawnNumbersList, longs({4}));
     }
 
     // Leaving closes every box of the store once the writes are on the disk.

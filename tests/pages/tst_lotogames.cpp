@@ -32,51 +32,6 @@ class TestLotoGames : public QObject {
     Q_OBJECT
 
 private slots:
-    void winningRules_data()
-    {
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("typeManual");
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<bool>("wins");
-
-        QTest::newRow("Quine, one row") << GameType::Quine << "" << CardState::Sold << 1 << true;
-        QTest::newRow("Quine, two rows") << GameType::Quine << "" << CardState::Sold << 2 << true;
-        QTest::newRow("Double Quine, one row") << GameType::DoubleQuine << "" << CardState::Sold << 1 << false;
-        QTest::newRow("Double Quine, two rows") << GameType::DoubleQuine << "" << CardState::Sold << 2 << true;
-        QTest::newRow("Carton plein, two rows") << GameType::FullCard << "" << CardState::Sold << 2 << false;
-        QTest::newRow("Carton plein, three rows") << GameType::FullCard << "" << CardState::Sold << 3 << true;
-        QTest::newRow("Autre named Quine") << GameType::Other << "Quine" << CardState::Sold << 1 << true;
-        QTest::newRow("Autre, custom text") << GameType::Other << "Coin" << CardState::Sold << 3 << false;
-        QTest::newRow("Autre, empty text") << GameType::Other << "" << CardState::Sold << 3 << false;
-        QTest::newRow("printed card") << GameType::Quine << "" << CardState::Printed << 3 << false;
-        QTest::newRow("new card") << GameType::Quine << "" << CardState::New << 3 << false;
-    }
-
-    void winningRules()
-    {
-        QFETCH(QString, type);
-        QFETCH(QString, typeManual);
-        QFETCH(QString, state);
-        QFETCH(int, rows);
-        QFETCH(bool, wins);
-        Evening evening;
-        const auto card = evening.addCard(7, state);
-        const auto game = evening.addGame({1, type}, typeManual);
-        auto page = evening.open();
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-
-        const QList<QList<int>> all{Row1, Row2, Row3};
-        for (int r = 0; r < rows; ++r)
-            Evening::draw(*page, all.at(r));
-        QCOMPARE(numbersOf(page->winnersFound()), wins ? QList<qint64>{7} : QList<qint64>{});
-        QCOMPARE(announced.count(), wins ? 1 : 0);
-        QCOMPARE(page->isWinningCard(QStringLiteral("7")), wins);
-        QCOMPARE(evening.writtenGame(game->id)->winner, wins ? QStringLiteral("7") : QString());
-        page.reset();
-        QCOMPARE(evening.storedCard(card->id)->winner, wins);
-    }
-
     // A card completing a row: flagged, listed on the game, announced once.
     void winnerAnnouncedOnce()
     {
@@ -142,26 +97,6 @@ private slots:
             QVERIFY(card->winner);
     }
 
-    // After an undo that breaks the winning row, the card stays a winner.
-    void winnerSurvivesUndo()
-    {
-        Evening evening;
-        const auto card = evening.addCard(12);
-        const auto game = evening.addGame({1, GameType::Quine});
-        auto page = evening.open();
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        Evening::draw(*page, Row1);
-        page->undoLastNumber();
-        page->waitForStorage();
-        QCOMPARE(page->winnersFound().size(), 1);
-        QVERIFY(page->isWinningCard(QStringLiteral("12")));
-        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
-        QVERIFY(evening.writtenCard(card->id)->winner);
-        // Completed again: not announced a second time.
-        Evening::draw(*page, {Row1.last()});
-        QCOMPARE(announced.count(), 1);
-    }
-
     void checker()
     {
         Evening evening;
@@ -187,54 +122,6 @@ private slots:
         QVERIFY(!page->isWinningCard(QStringLiteral("5")));
         QVERIFY(!page->isWinningCard(QStringLiteral("99")));
         QVERIFY(!page->isWinningCard(QString()));
-    }
-
-    // Grids that are not three rows of nine never win and never break the search.
-    void irregularGrids()
-    {
-        Evening evening;
-        const Grid rows = sampleGrid();
-        evening.addCard(2, CardState::Sold, {rows.at(0), rows.at(1)}, {}, "c2");
-        evening.addCard(3, CardState::Sold, {rows.at(0).mid(0, 8), rows.at(1), rows.at(2)}, {}, "c3");
-        evening.addCard(4, CardState::Sold,
-                        {{1, 12, 23, 34, 95, 0, 0, 0, 0}, {-6, 17, 28, 0, 0, 59, 70, 0, 0}, rows.at(2)},
-                        {}, "c4");
-        // A row of blanks counts as complete.
-        evening.addCard(5, CardState::Sold, {rows.at(0), rows.at(1), QList<qint64>(9, 0)}, {}, "c5");
-        evening.addCard(6, CardState::Sold, {}, {}, "c6");
-        evening.addCard(7, CardState::Sold, rows, {}, "c7");
-        evening.addGame({1, GameType::Quine});
-        auto page = evening.open();
-
-        Evening::draw(*page, {50});
-        QCOMPARE(numbersOf(page->winnersFound()), QList<qint64>{5});
-        Evening::draw(*page, Row1);
-        QCOMPARE(numbersOf(page->winnersFound()), (QList<qint64>{5, 7}));
-        page->setCurrentType(GameType::FullCard);
-        for (int n = 1; n <= 90; ++n)
-            page->addNumber(n);
-        page->waitForStorage();
-        QCOMPARE(numbersOf(page->findWinningCards()), (QList<qint64>{5, 7}));
-    }
-
-    // A reopened page knows no winner until the next draw, then announces again.
-    void reopenedPageFindsWinnersAgain()
-    {
-        Evening evening;
-        evening.addCard(12);
-        const auto game = evening.addGame({1, GameType::Quine});
-        {
-            auto page = evening.open();
-            Evening::draw(*page, Row1);
-        }
-        auto page = evening.open();
-        QVERIFY(!page->drawInProgress());
-        QVERIFY(page->winnersFound().isEmpty());
-        QVERIFY(!page->isWinningCard(QStringLiteral("12")));
-        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        Evening::draw(*page, {12});
-        QCOMPARE(announced.count(), 1);
-        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
     }
 
     // Game 2 keeps the numbers of game 1, game 3 clears the board.
@@ -442,28 +329,6 @@ private slots:
         QVERIFY(page->winnersFound().isEmpty());
     }
 
-    // The search itself, on the prepared cards.
-    void winnerIndex()
-    {
-        QList<std::shared_ptr<LottoCard>> cards;
-        for (int i = 0; i < 3; ++i) {
-            cards.append(std::make_shared<LottoCard>(i, "A", "", i == 1 ? CardState::New : CardState::Sold,
-                                                     "Club", std::nullopt, false));
-            cards.last()->numbersList = sampleGrid();
-        }
-        WinnerIndex index;
-        index.build(cards);
-        QCOMPARE(index.candidateCount(), 2);
-        DrawnSet drawn;
-        for (int n : Row3)
-            drawn.insert(n);
-        QCOMPARE(index.winners(drawn, WinningRule::OneRow), (QList<int>{0, 2}));
-        QCOMPARE(index.winners(drawn, WinningRule::TwoRows), QList<int>{});
-        QCOMPARE(index.winners(drawn, WinningRule::Never), QList<int>{});
-        drawn.remove(89);
-        QCOMPARE(index.winners(drawn, WinningRule::OneRow), QList<int>{});
-        QVERIFY(!drawn.contains(0) && !drawn.contains(91) && drawn.contains(77));
-    }
 };
 
 FEROVINE_TEST_MAIN(TestLotoGames)

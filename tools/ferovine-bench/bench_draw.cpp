@@ -1,14 +1,13 @@
-// Draw page figures, on an evening of 10 000 sold cards: the winner search
+// Draw session figures, on an evening of 10 000 sold cards: the winner search
 // after one draw against the time of a 60 Hz frame, and a whole draw (state
 // change, search, durable write of the game) against one durable put of the
 // game alone.
 #include "bench.h"
 
+#include "draw/drawsession.h"
+#include "draw/winnerindex.h"
 #include "models/game.h"
 #include "models/lottocard.h"
-#include "pages/loto.h"
-#include "pages/lotowinners.h"
-#include "shell/preferences.h"
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
@@ -70,7 +69,6 @@ QList<int> shuffledNumbers()
 void drawFigures()
 {
     QTemporaryDir dir;
-    Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
     BoxStore store;
     store.setDirectory(dir.path());
     registerRecordAdapters(store);
@@ -78,9 +76,8 @@ void drawFigures()
 
     QElapsedTimer opening;
     opening.start();
-    LotoPageState page(prefs, store);
-    page.start();
-    page.waitForStorage();
+    DrawSession session(store);
+    session.open();
     figure(QStringLiteral("draw page opening, 10 000 sold cards"), opening.nsecsElapsed() / 1e6,
            QStringLiteral("ms"));
 
@@ -89,19 +86,17 @@ void drawFigures()
     // are found again at each draw.
     const QList<int> order = shuffledNumbers();
     for (int i = 0; i < 40; ++i)
-        page.addNumber(order.at(i));
-    page.waitForStorage();
-    const double fullCardSearch = medianSeconds(201, [&] { page.findWinningCards(); });
-    page.setCurrentType(GameType::Quine);
+        session.addNumber(order.at(i));
+    const double fullCardSearch = medianSeconds(201, [&] { session.findWinningCards(); });
+    session.setCurrentType(GameType::Quine);
     QElapsedTimer flagging;
     flagging.start();
-    const qsizetype flagged = page.findWinningCards().size(); // flags the winners once
-    page.waitForStorage();
+    const qsizetype flagged = session.findWinningCards().cards.size(); // flags the winners once
     figure(QStringLiteral("Quine at 40 numbers: %1 new winners flagged and listed, on the disk after")
                .arg(flagged),
            flagging.nsecsElapsed() / 1e6, QStringLiteral("ms"));
     qsizetype winners = 0;
-    const double quineSearch = medianSeconds(201, [&] { winners = page.findWinningCards().size(); });
+    const double quineSearch = medianSeconds(201, [&] { winners = session.findWinningCards().cards.size(); });
     figure(QStringLiteral("winner search, Carton plein, 40 numbers"), fullCardSearch * 1e6,
            QStringLiteral("us"));
     figure(QStringLiteral("winner search, Quine, 40 numbers (%1 winners)").arg(winners),
@@ -111,8 +106,8 @@ void drawFigures()
 
     // The organiser's near-win line, counted again at every draw.
     WinnerIndex index;
-    index.build(page.cards());
-    const DrawnSet drawn = DrawnSet::of(page.drawnNumbers());
+    index.build(session.cards());
+    const DrawnSet drawn = session.drawnSet();
     int nearQuine = 0;
     int nearFull = 0;
     const double nearQuineCount = medianSeconds(201, [&] { nearQuine = index.nearWinCount(drawn, WinningRule::OneRow); });
@@ -126,10 +121,9 @@ void drawFigures()
 
     // A draw against one put of the game, interleaved so that a slow spell of
     // the disk hits both. The board is reset between draws, out of the timing.
-    page.setCurrentType(GameType::FullCard);
-    page.resetGame();
-    page.waitForStorage();
-    const std::shared_ptr<Game> game = page.currentGame();
+    session.setCurrentType(GameType::FullCard);
+    session.resetDraw();
+    const std::shared_ptr<Game> game = session.currentGame();
     const std::shared_ptr<Box> gamesBox = store.openedBox(QString::fromLatin1(GamesBoxName));
     constexpr int Rounds = 15;
     constexpr int DrawsPerRound = 4;
@@ -144,12 +138,10 @@ void drawFigures()
             puts.push_back(timer.nsecsElapsed() / 1e9);
 
             timer.restart();
-            page.addNumber(numbers.at(i));
-            page.waitForStorage();
+            session.addNumber(numbers.at(i));
             draws.push_back(timer.nsecsElapsed() / 1e9);
         }
-        page.resetGame();
-        page.waitForStorage();
+        session.resetDraw();
     }
     std::sort(puts.begin(), puts.end());
     std::sort(draws.begin(), draws.end());
@@ -158,7 +150,7 @@ void drawFigures()
     figure(QStringLiteral("durable put of the game"), put * 1e3, QStringLiteral("ms"));
     figure(QStringLiteral("one draw (state, search, durable write)"), draw * 1e3, QStringLiteral("ms"));
     ratio(QStringLiteral("draw / put of the game"), draw / put, 1.5);
-    page.closeBoxes();
+    session.close();
 }
 
 } // namespace bench

@@ -1,15 +1,15 @@
 #include "cli.h"
 
+#include "draw/drawsession.h"
 #include "models/game.h"
-#include "pages/loto.h"
-#include "shell/preferences.h"
 #include "store/boxstore.h"
 
 namespace cli {
 
-// ferovine-cli next-game [--dir D]: "Partie suivante" then "Démarrer la
-// partie" on the draw page; when no game is left, free-draw mode as the
-// page's "Continuer" gives it. Prints "game <number>" or "free-draw <number>".
+// ferovine-cli next-game [--dir D]: the game in play is finished and the
+// next one begins, as "Partie suivante" then "Démarrer la partie" do; when no
+// game is left, free-draw mode as "Continuer" gives it. Prints
+// "game <number>" or "free-draw <number>".
 int runNextGame(Arguments &args)
 {
     const QString dir = args.takeDataDir();
@@ -17,35 +17,35 @@ int runNextGame(Arguments &args)
 
     ferovine::BoxStore store;
     prepareStore(store, dir);
-    ferovine::LotoPageState page(ferovine::Preferences::instance(), store);
-    QStringList failures;
-    QObject::connect(&page, &ferovine::LotoPageState::storageFailed,
-                     [&failures](const QString &message) { failures.append(message); });
-    page.start();
-    page.waitForStorage();
-    if (!failures.isEmpty())
-        throw Failure(failures.join(QLatin1Char(' ')));
-    if (!page.hasCurrentGame())
+    ferovine::DrawSession session(store);
+    const QString opening = session.open();
+    if (!opening.isEmpty())
+        throw Failure(opening);
+    if (!session.currentGame())
         throw Failure(QStringLiteral("Aucune partie en cours : toutes les parties sont terminées."), 1);
 
-    bool noGameLeft = false;
-    const auto toFreeDraw = [&noGameLeft] { noGameLeft = true; };
-    QObject::connect(&page, &ferovine::LotoPageState::summaryDialogRequested, toFreeDraw);
-    QObject::connect(&page, &ferovine::LotoPageState::drawsFinishedDialogRequested, toFreeDraw);
-    page.showGameProgressDialog(true);
-    if (!noGameLeft)
-        page.confirmGameProgress(); // "Démarrer la partie"
+    const auto fail = [&session](const ferovine::Outcome &outcome) {
+        session.close();
+        throw Failure(outcome.error, 1);
+    };
+    const ferovine::Outcome marked = session.setCurrentGameDone(true);
+    if (!marked)
+        fail(marked);
+    bool noGameLeft = session.progress(true).summary;
+    if (!noGameLeft) {
+        const ferovine::DrawSession::NextGame next = session.nextGame();
+        if (!next.outcome)
+            fail(next.outcome);
+        noGameLeft = next.step == ferovine::DrawSession::NextStep::NoGameLeft;
+    }
     if (noGameLeft)
-        page.enterFreeDraw(); // "Continuer" / "Continuer en tirage libre"
-    page.waitForStorage();
-    page.closeBoxes();
-    if (!failures.isEmpty())
-        throw Failure(failures.join(QLatin1Char(' ')), 1);
+        session.enterFreeDraw();
+    session.close();
 
-    if (page.freeDraw())
-        print(QStringLiteral("free-draw %1").arg(page.displayedGameNumber()));
+    if (session.freeDraw())
+        print(QStringLiteral("free-draw %1").arg(session.displayedGameNumber()));
     else
-        print(QStringLiteral("game %1").arg(page.currentGame()->number));
+        print(QStringLiteral("game %1").arg(session.currentGame()->number));
     return 0;
 }
 

@@ -1,8 +1,7 @@
 #include "cli.h"
 
+#include "draw/drawsession.h"
 #include "models/lottocard.h"
-#include "pages/loto.h"
-#include "shell/preferences.h"
 #include "store/boxstore.h"
 
 #include <cstdio>
@@ -18,9 +17,9 @@ void printError(const QString &message)
 
 } // namespace
 
-// ferovine-cli play N [N ...] [--dir D]: the draw page opened on the data,
-// each number typed into its keyboard entry, each new winner printed as
-// "winner <card number> <buyer>".
+// ferovine-cli play N [N ...] [--dir D]: the draw opened on the data, each
+// number read as the keyboard entry reads it and drawn, each new winner
+// printed as "winner <card number> <buyer>" once its records are written.
 int runPlay(Arguments &args)
 {
     const QString dir = args.takeDataDir();
@@ -39,32 +38,33 @@ int runPlay(Arguments &args)
 
     ferovine::BoxStore store;
     prepareStore(store, dir);
-    ferovine::LotoPageState page(ferovine::Preferences::instance(), store);
-    QStringList failures;
-    QObject::connect(&page, &ferovine::LotoPageState::storageFailed,
-                     [&failures](const QString &message) { failures.append(message); });
-    page.start();
-    page.waitForStorage();
-    if (!failures.isEmpty())
-        throw Failure(failures.join(QLatin1Char(' ')));
+    ferovine::DrawSession session(store);
+    const QString opening = session.open();
+    if (!opening.isEmpty())
+        throw Failure(opening);
 
     bool refused = false;
-    QObject::connect(&page, &ferovine::LotoPageState::notice, [&refused](const QString &text, bool) {
-        printError(text);
-        refused = true;
-    });
+    QStringList failures;
     for (const QString &word : words) {
-        const qsizetype known = page.winnersFound().size();
-        page.submitKeyboardEntry(word);
-        page.waitForStorage();
-        for (const auto &card : page.winnersFound().mid(known)) {
+        const ferovine::DrawSession::KeyboardEntry entry = session.readKeyboardEntry(word);
+        if (!entry.notice.isEmpty()) {
+            printError(entry.notice);
+            refused = true;
+            continue;
+        }
+        if (entry.number == 0)
+            continue;
+        const ferovine::DrawSession::Draw draw = session.addNumber(entry.number);
+        if (!draw.outcome)
+            failures.append(draw.outcome.error);
+        for (const auto &card : draw.newWinners) {
             const QString buyer = card->buyer.value_or(QString());
             print(QStringLiteral("winner %1%2")
                       .arg(card->number)
                       .arg(buyer.isEmpty() ? QString() : QLatin1Char(' ') + buyer));
         }
     }
-    page.closeBoxes();
+    session.close();
     if (!failures.isEmpty()) {
         for (const QString &message : failures)
             printError(message);

@@ -4,7 +4,7 @@
 
 namespace ferovine {
 
-// Console diagnostics of the draw page.
+// Console diagnostics of the draw: its session, sound and voice.
 Q_DECLARE_LOGGING_CATEGORY(lcDraw)
 
 } // namespace ferovine

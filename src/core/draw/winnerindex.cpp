@@ -1,4 +1,4 @@
-#include "lotowinners.h"
+#include "winnerindex.h"
 
 #include "models/game.h"
 #include "models/lottocard.h"

@@ -1,0 +1,241 @@
+#pragma once
+
+#include "draw/winnerindex.h"
+#include "shell/outcome.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+namespace ferovine {
+
+class Box;
+class BoxStore;
+class Game;
+class LottoCard;
+class Prize;
+
+// Texts of the draw used in more than one place.
+namespace DrawText {
+inline const QString ResetNotice = QStringLiteral("Tirage remis à 0");
+inline const QString RangeNotice = QStringLiteral("Le numéro doit être compris entre 1 et 90");
+} // namespace DrawText
+
+// The live draw of the evening: the numbers drawn, the game in play and the
+// evening's games, the sold cards and the winners found, with every rule
+// about them. It owns the cards, games and prizes boxes while open.
+//
+// Every call that changes a record writes it durably before it returns, in
+// the order of the changes, and returns its outcome. Records are never
+// changed in place: a copy is written and takes the place of the record in
+// memory only once the write returned, so after a failed write the session
+// holds what the disk holds.
+//
+// Used from one thread. Opening (reading every card) may run elsewhere:
+// load() is thread-safe and adopt() takes its result on the owner's thread.
+class DrawSession : public QObject {
+    Q_OBJECT
+
+public:
+    // What opening reads from the boxes. Steps stop at the first failure.
+    struct Loaded {
+        std::shared_ptr<Box> cardsBox;
+        std::shared_ptr<Box> gamesBox;
+        std::shared_ptr<Box> prizesBox;
+        QList<std::shared_ptr<LottoCard>> cards;
+        QList<std::shared_ptr<Game>> games;
+        QList<std::shared_ptr<Prize>> prizes;
+        WinnerIndex index;
+        QString error; // "Données inaccessibles : ..." when a box could not be read
+    };
+
+    // A number drawn (or a click on a number already drawn).
+    struct Draw {
+        Outcome outcome;
+        bool added = false; // a new number is on the board
+        // The winners of this draw not found before in this game, in the
+        // cards box's order; their records are written.
+        QList<std::shared_ptr<LottoCard>> newWinners;
+    };
+    struct WinnerSearch {
+        Outcome outcome;
+        QList<std::shared_ptr<LottoCard>> cards; // every sold card that wins now
+        QList<int> positions;                     // their places in cards()
+    };
+    struct Undo {
+        Outcome outcome;
+        int number = 0; // the number taken back; 0 when nothing was drawn
+    };
+    // The keyboard entry read: the number to draw, or the notice to show.
+    struct KeyboardEntry {
+        int number = 0;
+        QString notice;
+    };
+    enum class NextStep { NotInPlay, Begun, NoGameLeft };
+    struct NextGame {
+        Outcome outcome;
+        NextStep step = NextStep::NotInPlay;
+        bool numbersCleared = false; // the new game asked for an empty board
+    };
+    // The progress dialog's contents.
+    struct Progress {
+        QVariantList games;
+        int highlight = -1;
+        bool summary = false; // every game is done
+    };
+
+    explicit DrawSession(BoxStore &store, QObject *parent = nullptr);
+    ~DrawSession() override;
+
+    // Opens the three boxes and reads them. Thread-safe.
+    static Loaded load(BoxStore &store);
+    // Takes what load() read and chooses the game to continue: the first
+    // unfinished one by number, with its stored numbers when it is started.
+    // Returns the opening's error text (empty when all went well).
+    QString adopt(Loaded loaded);
+    // load() then adopt(), on the calling thread.
+    QString open();
+    bool isLoaded() const { return m_loaded; }
+    // Closes every open box of the store (leaving the page).
+    void close();
+
+    // ---- the draw ---------------------------------------------------------
+    const QList<int> &drawnNumbers() const { return m_drawn; }
+    int drawnCount() const { return int(m_drawn.size()); }
+    int lastNumber() const { return tail(1); }
+    int secondLastNumber() const { return tail(2); }
+    int thirdLastNumber() const { return tail(3); }
+    const DrawnSet &drawnSet() const { return m_drawnSet; }
+    // Numbers whose board cell rests turned over; emptied only at opening
+    // and when a game that asks for it begins.
+    const DrawnSet &turnedNumbers() const { return m_turned; }
+    bool drawInProgress() const { return m_drawInProgress; }
+
+    // Draws n (1..90, not drawn yet): writes it into the game in play, then
+    // searches for winners unless the type is empty. A number already drawn
+    // only repeats the search.
+    Draw addNumber(int n);
+    // A number not drawn yet, picked at random; 0 when all 90 are drawn.
+    int pickRandomNumber() const;
+    // The keyboard entry on Enter: digits only.
+    KeyboardEntry readKeyboardEntry(const QString &text) const;
+    // Takes back the last number, also from the game in play.
+    Undo undoLastNumber();
+    // "! Reset partie !": empties the numbers, also those of the game in play.
+    Outcome resetDraw();
+
+    // ---- winners ----------------------------------------------------------
+    // Every sold card that wins now, in the cards box's order. Flags the new
+    // ones (one write) and then lists them on the game in play (one write).
+    WinnerSearch findWinningCards();
+    // The winners found in this game or free draw, in the order found.
+    QList<std::shared_ptr<LottoCard>> winners() const;
+    // All cards in the box's order, and sorted by number (the checker's list).
+    const QList<std::shared_ptr<LottoCard>> &cards() const { return m_cards; }
+    QList<std::shared_ptr<LottoCard>> cardsByNumber() const;
+    // The checker's verdict for a card number given as text.
+    bool isWinningCard(const QString &value) const;
+    // The chosen card as the checker shows it: "found", "number", "buyer",
+    // "rows" (three lists of {value, drawn}), "completeRows", "rowsText",
+    // "missing" and "missingText" for the type in play.
+    QVariantMap describeCard(const QString &value) const;
+    int nearWinCount() const { return m_nearWinCount; }
+    // "À 1 numéro : 3 cartons"; empty for a type that never wins.
+    QString nearWinText() const;
+    // "Carton: #12 - propriétaire: Jean"
+    static QString winnerLine(const LottoCard &card);
+
+    // ---- games ------------------------------------------------------------
+    static QStringList gameTypes();
+    const QList<std::shared_ptr<Game>> &games() const { return m_games; }
+    std::shared_ptr<Game> currentGame() const;
+    bool freeDraw() const { return m_freeDraw; }
+    int displayedGameNumber() const { return m_displayedGameNumber; }
+    QString displayedPrize() const { return m_displayedPrize; }
+    QString currentType() const { return m_currentType; }
+    // The game edit dialog's type: takes effect at once, nothing is written.
+    void setCurrentType(const QString &type);
+    // The dropdown's entry for the type (a custom text shows as "Autre").
+    int currentTypeIndex() const;
+    // "Tirage 3 (libre) #5"
+    QString headerTitle() const;
+    QStringList headerPrizes() const;
+    // Names of the prizes linked to `game`, in the prizes box's order.
+    QStringList getSelectedPrizesForGame(const Game &game) const;
+    // "Valider" of the game edit dialog: header and type for the rest of the
+    // game; the game record is not written.
+    void editGame(int number, const QString &prize, const QString &type);
+
+    // "Partie suivante" marks the game in play as done; "Annuler" unmarks it.
+    Outcome setCurrentGameDone(bool done);
+    // The progress dialog: highlights the first unfinished game when the
+    // current one is being finished, else the current game.
+    Progress progress(bool marking) const;
+    // Finishes the game in play and begins the next unfinished game after it.
+    NextGame nextGame();
+    // Free-draw mode: no game in play, the board cleared, the next number.
+    // Writes nothing.
+    void enterFreeDraw();
+    // The next free draw, the board cleared or kept.
+    void nextFreeGame(bool reset);
+
+signals:
+    void numberDrawn(int n);
+    void numberUndone(int n);
+    void drawReset();
+    void winnersFound(const QList<std::shared_ptr<ferovine::LottoCard>> &cards);
+    // The game in play, the header or the type changed.
+    void gameChanged();
+    // Anything the views show changed.
+    void changed();
+
+private:
+    int tail(int k) const
+    {
+        const qsizetype size = m_drawn.size();
+        return size >= k ? m_drawn.at(size - k) : 0;
+    }
+    void chooseGame();
+    void beginGame(int index);
+    void restoreNumbers(const QList<qint64> &numbers);
+    void appendDrawn(int n);
+    void clearNumbers(bool keepTurned);
+    void clearWinners();
+    void refresh();
+    // Writes `next` in place of the game in play; swaps it in on success.
+    Outcome writeCurrentGame(const std::shared_ptr<Game> &next, const QString &what);
+    std::shared_ptr<Game> copyOfCurrentGame() const;
+    int positionOfNumberText(const QString &value) const;
+
+    BoxStore &m_store;
+    bool m_loaded = false;
+    std::shared_ptr<Box> m_cardsBox;
+    std::shared_ptr<Box> m_gamesBox;
+    std::shared_ptr<Box> m_prizesBox;
+
+    QList<int> m_drawn;
+    DrawnSet m_drawnSet;
+    DrawnSet m_turned;
+    bool m_drawInProgress = false;
+
+    QList<std::shared_ptr<LottoCard>> m_cards; // the cards box's order
+    WinnerIndex m_index;
+    QList<int> m_winnerOrder; // positions in m_cards, in the order found
+    QSet<int> m_winnerSet;
+    int m_nearWinCount = 0;
+    QList<std::shared_ptr<Prize>> m_prizes;
+
+    QList<std::shared_ptr<Game>> m_games; // by number
+    int m_current = -1;                   // index in m_games; -1 in free-draw mode
+    bool m_freeDraw = true;
+    int m_displayedGameNumber = 1;
+    QString m_displayedPrize;
+    QString m_currentType;
+};
+
+} // namespace ferovine
