@@ -624,10 +624,11 @@ private slots:
         QCOMPARE(page->markedCount(), 1);
 
         // Tried again on a working disk.
+        const QString id = page->current()->id;
         page->save();
         QVERIFY(!page->hasChanges());
         page->leave();
-        QCOMPARE(storedGames().first()->typeManual, QStringLiteral("Loto flash"));
+        QCOMPARE(storedGame(id)->typeManual, QStringLiteral("Loto flash"));
         QCOMPARE(storedGames().size(), 2);
     }
 };
