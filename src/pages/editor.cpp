@@ -1,21 +1,17 @@
 #include "editor.h"
 
-#include "models/error.h"
 #include "store/boxstore.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 
 namespace ferovine {
-
-Q_LOGGING_CATEGORY(lcEditor, "ferovine.editor")
 
 namespace {
 
 const QString InfoIcon = QStringLiteral("info");
 const QString DeletedIcon = QStringLiteral("cleaning_services");
-constexpr int NoticeDuration = 2000;
-constexpr int UndoDuration = 5000;
+const QString FailureIcon = QStringLiteral("warning");
+constexpr int FailureDuration = 5000;
 
 } // namespace
 
@@ -25,7 +21,7 @@ EditorPageState::EditorPageState(QObject *parent)
 }
 
 EditorPageState::EditorPageState(BoxStore &store, QObject *parent)
-    : QObject(parent), m_store(store), m_model(this)
+    : NoticeSource(parent), m_book(store), m_model(this)
 {
 }
 
@@ -40,28 +36,11 @@ void EditorPageState::start()
     if (m_started)
         return;
     m_started = true;
-    try {
-        m_box = m_store.open(QString::fromLatin1(GamesBoxName));
-        m_games = m_box->valuesOf<Game>();
-        sortGames();
-    } catch (const std::exception &e) {
-        // The page opens empty and keeps its games in memory only.
-        m_box.reset();
-        qCWarning(lcEditor) << "Games box not opened:" << e.what();
-    }
-    loadPrizes();
+    // A games box that does not open leaves the page empty, its games in memory only.
+    m_book.open();
     showAll();
     m_initialized = true;
     emit initializedChanged();
-}
-
-void EditorPageState::loadPrizes()
-{
-    try {
-        m_prizes = m_store.open(QString::fromLatin1(PrizesBoxName))->valuesOf<Prize>();
-    } catch (const std::exception &e) {
-        qCWarning(lcEditor) << "Prizes box not opened:" << e.what();
-    }
 }
 
 void EditorPageState::leave()
@@ -69,56 +48,33 @@ void EditorPageState::leave()
     if (m_left)
         return;
     m_left = true;
-    m_box.reset();
     // A deletion is final once the page is gone: its boxes are closed.
-    m_undo.clear();
-    try {
-        m_store.closeAll();
-    } catch (const std::exception &e) {
-        qCDebug(lcEditor) << "Closing the boxes failed:" << e.what();
-    }
+    m_book.close();
 }
 
 QStringList EditorPageState::gameTypes()
 {
-    return {GameType::FullCard, GameType::Quine, GameType::DoubleQuine, GameType::Other, QString()};
+    return GameBook::gameTypes();
 }
 
 QStringList EditorPageState::gameStates()
 {
-    return {GameState::Draft, GameState::Started, GameState::Done};
+    return GameBook::gameStates();
 }
 
 void EditorPageState::_showNotification(const QString &message)
 {
-    emit notify(message, NoticeDuration, InfoIcon, false);
+    showNotice(message, NoticeDuration, InfoIcon);
 }
 
-std::shared_ptr<Box> EditorPageState::boxForWrite() const
+void EditorPageState::showFailure(const Outcome &outcome)
 {
-    return !m_left && m_box && m_box->isOpen() ? m_box : nullptr;
-}
-
-void EditorPageState::writeGame(const GamePtr &game)
-{
-    if (std::shared_ptr<Box> box = boxForWrite()) {
-        try {
-            box->put(BoxKey(game->id), Value(game));
-        } catch (const Error &e) {
-            qCWarning(lcEditor) << "Game not written:" << e.message();
-        }
-    }
-}
-
-void EditorPageState::sortGames()
-{
-    std::stable_sort(m_games.begin(), m_games.end(),
-                     [](const GamePtr &a, const GamePtr &b) { return a->number < b->number; });
+    showNotice(outcome.error, FailureDuration, FailureIcon);
 }
 
 void EditorPageState::showAll()
 {
-    m_model.setRows(m_games, m_marks.set());
+    m_model.setRows(m_book.games(), m_marks.set());
     emit gamesChanged();
 }
 
@@ -135,7 +91,7 @@ void EditorPageState::setSearchText(const QString &text)
 
 void EditorPageState::filterGames()
 {
-    m_model.setRows(filterRecords(m_games, m_searchText,
+    m_model.setRows(filterRecords(m_book.games(), m_searchText,
                                   [](const Game &g) {
                                       return QStringList{g.title, g.type, g.prize};
                                   }),
@@ -194,12 +150,7 @@ void EditorPageState::tapSelectAll()
 
 QList<PrizePtr> EditorPageState::getSelectedPrizesForGame(const Game &game) const
 {
-    QList<PrizePtr> out;
-    for (const PrizePtr &prize : m_prizes) {
-        if (game.prizeIds.contains(prize->id))
-            out.append(prize);
-    }
-    return out;
+    return m_book.prizesOf(game);
 }
 
 // ---- form ---------------------------------------------------------------
@@ -235,7 +186,7 @@ QVariantMap EditorPageState::currentGame() const
 QVariantList EditorPageState::prizeChips() const
 {
     QVariantList out;
-    for (const PrizePtr &prize : m_prizes) {
+    for (const PrizePtr &prize : m_book.prizes()) {
         out.append(QVariantMap{
             {QStringLiteral("id"), prize->id},
             {QStringLiteral("name"), prize->name},
@@ -282,7 +233,7 @@ void EditorPageState::setPrizeField(const QString &text)
     }
     if (!m_current)
         return;
-    m_current->prize = text;
+    m_book.setPrize(m_current, text);
     currentEdited();
 }
 
@@ -300,33 +251,20 @@ void EditorPageState::setType(const QString &type)
 {
     if (!m_current)
         return;
-    m_current->type = type;
+    m_book.setType(m_current, type);
     currentEdited();
 }
 
 bool EditorPageState::needsDraftNotice(const QString &state) const
 {
-    return m_current && state == GameState::Draft && m_current->state != GameState::Draft;
+    return m_current && GameBook::needsDraftNotice(*m_current, state);
 }
 
 void EditorPageState::setGameState(const QString &state)
 {
     if (!m_current)
         return;
-    Game &g = *m_current;
-    g.state = state;
-    if (state == GameState::Started) {
-        g.started = true;
-        g.done = false;
-    } else if (state == GameState::Done) {
-        g.started = true;
-        g.done = true;
-    } else {
-        g.started = false;
-        g.done = false;
-        // The box keeps the numbers until the game is saved.
-        g.drawnNumbersList.clear();
-    }
+    m_book.setState(m_current, state);
     currentEdited();
 }
 
@@ -334,7 +272,7 @@ void EditorPageState::setResetGame(bool reset)
 {
     if (!m_current)
         return;
-    m_current->resetGame = reset;
+    m_book.setResetGame(m_current, reset);
     currentEdited();
 }
 
@@ -342,11 +280,7 @@ void EditorPageState::togglePrize(const QString &prizeId)
 {
     if (!m_current)
         return;
-    QStringList &ids = m_current->prizeIds;
-    if (ids.contains(prizeId))
-        ids.removeAll(prizeId);
-    else
-        ids.append(prizeId);
+    m_book.togglePrize(m_current, prizeId);
     currentEdited();
 }
 
@@ -354,9 +288,12 @@ void EditorPageState::save()
 {
     if (!m_current)
         return;
-    m_current->prize = m_prizeField;
-    m_current->typeManual = m_typeManualField;
-    writeGame(m_current);
+    const Outcome outcome = m_book.save(m_current, m_prizeField, m_typeManualField);
+    if (!outcome) {
+        // The form keeps what was typed and its changes, to be saved again.
+        showFailure(outcome);
+        return;
+    }
     m_model.refreshRecord(m_current.get());
     emit currentGameChanged();
     setChanges(false);
@@ -367,26 +304,15 @@ void EditorPageState::discard()
     setChanges(false);
 }
 
-qint64 EditorPageState::nextGameNumber() const
-{
-    qint64 highest = 0;
-    for (const GamePtr &game : m_games)
-        highest = std::max(highest, game->number);
-    // After the highest number, so that a new game never repeats a number
-    // left by a deletion (the draw plays the games in number order).
-    return std::max(highest, qint64(m_games.size())) + 1;
-}
-
 void EditorPageState::addGame()
 {
-    const qint64 n = nextGameNumber();
-    auto game = std::make_shared<Game>(n, QStringLiteral("Partie %1").arg(n), GameType::FullCard,
-                                       m_prizeField, false, false, GameState::Draft,
-                                       QList<qint64>(), QString(), true);
-    writeGame(game);
-    m_games.append(game);
+    const GameBook::Creation created = m_book.createGame(m_prizeField);
+    if (!created.outcome) {
+        showFailure(created.outcome);
+        return;
+    }
     showAll();
-    m_current = game;
+    m_current = created.game;
     loadFields(QString(), QString());
     emit currentGameChanged();
 }
@@ -416,45 +342,42 @@ void EditorPageState::dismissDelete()
 
 void EditorPageState::_handleDelete(const QList<GamePtr> &games)
 {
-    m_undo = games;
-    for (const GamePtr &game : games) {
-        if (std::shared_ptr<Box> box = boxForWrite()) {
-            try {
-                box->removeMany({BoxKey(game->id)});
-            } catch (const Error &e) {
-                qCWarning(lcEditor) << "Game not deleted from the box:" << e.message();
-            }
-        }
-        m_games.removeOne(game);
+    const GameBook::Deletion deletion = m_book.removeGames(games);
+    if (!deletion.outcome) {
+        // Nothing was deleted: the list, the marks and the form stay.
+        showFailure(deletion.outcome);
+        return;
     }
     loadFields(QString(), QString());
     m_marks.clear();
     setCurrent(nullptr, false);
     showAll();
     emit marksChanged();
-    if (!m_left)
-        emit notify(QStringLiteral("%1 partie(s) supprimée(s)").arg(m_undo.size()), UndoDuration,
-                    DeletedIcon, true);
+    if (m_left)
+        m_book.forgetDeletion(deletion.token);
+    else
+        showUndoNotice(QStringLiteral("%1 partie(s) supprimée(s)").arg(deletion.count),
+                       deletion.token, DeletedIcon);
 }
 
-void EditorPageState::restoreDeletedGames()
+void EditorPageState::undoDeletion(int token)
 {
-    // After the page was left its boxes are closed and the buffer is gone.
-    if (m_undo.isEmpty() || m_left)
+    // After the page was left its boxes are closed and the deletion is final.
+    if (m_left || !m_book.canUndo(token))
         return;
-    const QList<GamePtr> games = std::exchange(m_undo, {});
-    for (const GamePtr &game : games) {
-        if (std::shared_ptr<Box> box = boxForWrite()) {
-            try {
-                box->putMany({{BoxKey(game->id), Value(game)}});
-            } catch (const Error &e) {
-                qCWarning(lcEditor) << "Game not restored in the box:" << e.message();
-            }
-        }
-        m_games.append(game);
+    const Outcome outcome = m_book.undoDeletion(token);
+    if (!outcome) {
+        // The notice and its action are gone: the deletion stays done.
+        m_book.forgetDeletion(token);
+        showFailure(outcome);
+        return;
     }
-    sortGames();
     showAll();
+}
+
+void EditorPageState::forgetDeletion(int token)
+{
+    m_book.forgetDeletion(token);
 }
 
 } // namespace ferovine

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "gamelistmodel.h"
+#include "games/gamebook.h"
+#include "noticesource.h"
 #include "prizelistmodel.h"
-#include "models/prize.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -16,36 +17,13 @@
 
 namespace ferovine {
 
-class Box;
 class BoxStore;
 
-// Texts of the game editor used from more than one place.
-namespace EditorTexts {
-inline const QString ExportFileName = QStringLiteral("export_tirages_fervoine.json");
-inline const QString ImportEmpty = QStringLiteral("Le fichier ne contient aucune partie");
-inline const QString ImportInvalid =
-    QStringLiteral("Erreur lors de l'import: format de fichier invalide");
-inline const QString NotAGameList =
-    QStringLiteral("Le fichier ne contient pas une liste de parties valide");
-inline const QString ImportError = QStringLiteral("Erreur lors de l'import: ");
-inline const QString ImportElementError =
-    QStringLiteral("Erreur lors de l'import d'une partie: ");
-} // namespace EditorTexts
-
-// What an import of draws added.
-struct DrawsImport {
-    int imported = 0;
-    // Elements refused (not a game); their errors went to the standard output.
-    int skipped = 0;
-    // The file held an empty list: nothing to do.
-    bool emptyFile = false;
-};
-
-// State of the game editor: the games of the evening (games box) and the
-// prizes they may reference (prizes box, read once), the search, the marks,
-// the current game and its form, creation, deletion with undo, and the
-// exchange file of draws. The view only binds and forwards gestures.
-class EditorPageState : public QObject, public QQmlParserStatus {
+// The game editor's page: exposes a GameBook (the games, their rules and
+// their writes) with the search, the marks, the current game and its form
+// fields, the deletion question and the notices. The view only binds and
+// forwards gestures.
+class EditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -84,7 +62,7 @@ public:
 
     bool initialized() const { return m_initialized; }
     GameListModel *model() { return &m_model; }
-    int gameCount() const { return int(m_games.size()); }
+    int gameCount() const { return int(m_book.games().size()); }
     int shownCount() const { return m_model.rowCount(); }
     int markedCount() const { return int(m_marks.size()); }
     QString searchText() const { return m_searchText; }
@@ -101,13 +79,13 @@ public:
     static QStringList gameTypes();
     static QStringList gameStates();
 
-    const QList<GamePtr> &gameList() const { return m_games; }
+    GameBook &book() { return m_book; }
+    const QList<GamePtr> &gameList() const { return m_book.games(); }
     const QList<GamePtr> &shownGames() const { return m_model.rows(); }
     const QList<GamePtr> &markedGames() const { return m_marks.list(); }
     GamePtr current() const { return m_current; }
-    const QList<PrizePtr> &prizes() const { return m_prizes; }
-    bool hasBox() const { return m_box != nullptr; }
-    int undoCount() const { return int(m_undo.size()); }
+    const QList<PrizePtr> &prizes() const { return m_book.prizes(); }
+    bool hasBox() const { return m_book.hasBox(); }
 
     // ---- list, search, marks ----
     // Recomputes the shown games from the search text.
@@ -122,8 +100,7 @@ public:
     QList<PrizePtr> getSelectedPrizesForGame(const Game &game) const;
 
     // ---- creation and form ----
-    // The number a new game gets: after the highest number and the list size.
-    qint64 nextGameNumber() const;
+    qint64 nextGameNumber() const { return m_book.nextGameNumber(); }
     Q_INVOKABLE void addGame();
     Q_INVOKABLE void setType(const QString &type);
     // True when choosing `state` must first show the information dialog.
@@ -131,7 +108,8 @@ public:
     Q_INVOKABLE void setGameState(const QString &state);
     Q_INVOKABLE void setResetGame(bool reset);
     Q_INVOKABLE void togglePrize(const QString &prizeId);
-    // "Sauvegarder": writes the current game only.
+    // "Sauvegarder": writes the current game only; on failure the notice says
+    // so and the form keeps its fields and its changes.
     Q_INVOKABLE void save();
     // "Ignorer": clears the changes flag, nothing else.
     Q_INVOKABLE void discard();
@@ -142,17 +120,9 @@ public:
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void dismissDelete();
     void _handleDelete(const QList<GamePtr> &games);
-    // "Annuler" of the deletion notice.
-    Q_INVOKABLE void restoreDeletedGames();
 
     // ---- draws exchange ----
-    // Writes every game into FOLDER/export_tirages_fervoine.json; returns the
-    // number written. Throws Error when the file cannot be written.
-    int writeExport(const QString &folder);
     Q_INVOKABLE void exportDraws(const QUrl &folder);
-    // Adds the games of an exchange file under new ids. Throws Error, adding
-    // nothing, when the file cannot be read or holds no list.
-    DrawsImport readImport(const QString &file);
     Q_INVOKABLE void importDraws(const QUrl &file);
 
 signals:
@@ -163,33 +133,28 @@ signals:
     void currentGameChanged();
     void hasChangesChanged();
     void fieldsChanged();
-    // A transient notice; `undo` adds the action "Annuler" of a deletion.
-    void notify(const QString &message, int duration, const QString &icon, bool undo);
     void deleteConfirmationRequested(const QString &question);
+
+protected:
+    void undoDeletion(int token) override;
+    void forgetDeletion(int token) override;
 
 private:
     void _showNotification(const QString &message);
-    std::shared_ptr<Box> boxForWrite() const;
-    void writeGame(const GamePtr &game);
+    void showFailure(const Outcome &outcome);
     void showAll();
-    void sortGames();
     void setCurrent(GamePtr game, bool loadFields);
     void loadFields(const QString &prize, const QString &typeManual);
     void setChanges(bool changes);
     void currentEdited();
-    void loadPrizes();
 
-    BoxStore &m_store;
+    GameBook m_book;
     bool m_started = false;
     bool m_left = false;
     bool m_initialized = false;
-    std::shared_ptr<Box> m_box;
-    QList<GamePtr> m_games;
     Marks<Game> m_marks;
     GamePtr m_current;
-    QList<GamePtr> m_undo;
     QList<GamePtr> m_pendingDelete;
-    QList<PrizePtr> m_prizes;
     GameListModel m_model;
     QString m_searchText;
     QString m_prizeField;

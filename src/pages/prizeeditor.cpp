@@ -1,16 +1,16 @@
 #include "prizeeditor.h"
 
-#include "models/error.h"
-#include "models/ids.h"
 #include "store/boxstore.h"
-
-#include <QLocale>
-#include <QLoggingCategory>
-#include <cmath>
 
 namespace ferovine {
 
-Q_LOGGING_CATEGORY(lcPrizes, "ferovine.prizes")
+namespace {
+
+const QString InfoIcon = QStringLiteral("info");
+const QString FailureIcon = QStringLiteral("warning");
+constexpr int FailureDuration = 5000;
+
+} // namespace
 
 PrizeEditorPageState::PrizeEditorPageState(QObject *parent)
     : PrizeEditorPageState(BoxStore::instance(), parent)
@@ -18,7 +18,7 @@ PrizeEditorPageState::PrizeEditorPageState(QObject *parent)
 }
 
 PrizeEditorPageState::PrizeEditorPageState(BoxStore &store, QObject *parent)
-    : QObject(parent), m_store(store), m_model(this)
+    : NoticeSource(parent), m_book(store), m_model(this)
 {
 }
 
@@ -33,14 +33,8 @@ void PrizeEditorPageState::start()
     if (m_started)
         return;
     m_started = true;
-    try {
-        m_box = m_store.open(QString::fromLatin1(PrizesBoxName));
-        m_prizes = m_box->valuesOf<Prize>();
-    } catch (const std::exception &e) {
-        // The page opens empty and keeps its prizes in memory only.
-        m_box.reset();
-        qCWarning(lcPrizes) << "Prizes box not opened:" << e.what();
-    }
+    // A box that does not open leaves the page empty, its prizes in memory only.
+    m_book.open();
     showAll();
     m_initialized = true;
     emit initializedChanged();
@@ -51,12 +45,7 @@ void PrizeEditorPageState::leave()
     if (m_left)
         return;
     m_left = true;
-    m_box.reset();
-    try {
-        m_store.closeAll();
-    } catch (const std::exception &e) {
-        qCDebug(lcPrizes) << "Closing the boxes failed:" << e.what();
-    }
+    m_book.close();
 }
 
 QStringList PrizeEditorPageState::statusLabels()
@@ -71,25 +60,14 @@ QVariantList PrizeEditorPageState::statusColors()
             prizeStatusColor(PrizeStatus::validated)};
 }
 
-std::shared_ptr<Box> PrizeEditorPageState::boxForWrite() const
+void PrizeEditorPageState::showFailure(const Outcome &outcome)
 {
-    return !m_left && m_box && m_box->isOpen() ? m_box : nullptr;
-}
-
-void PrizeEditorPageState::writePrize(const PrizePtr &prize)
-{
-    if (std::shared_ptr<Box> box = boxForWrite()) {
-        try {
-            box->put(BoxKey(prize->id), Value(prize));
-        } catch (const Error &e) {
-            qCWarning(lcPrizes) << "Prize not written:" << e.message();
-        }
-    }
+    showNotice(outcome.error, FailureDuration, FailureIcon);
 }
 
 void PrizeEditorPageState::showAll()
 {
-    m_model.setRows(m_prizes, m_marks.set());
+    m_model.setRows(m_book.prizes(), m_marks.set());
     emit prizesChanged();
 }
 
@@ -106,7 +84,7 @@ void PrizeEditorPageState::setSearchText(const QString &text)
 
 void PrizeEditorPageState::filterPrizes()
 {
-    m_model.setRows(filterRecords(m_prizes, m_searchText,
+    m_model.setRows(filterRecords(m_book.prizes(), m_searchText,
                                   [](const Prize &p) {
                                       return QStringList{p.name, p.provider, p.additionalInfo};
                                   }),
@@ -118,12 +96,7 @@ void PrizeEditorPageState::setCurrent(PrizePtr prize)
 {
     m_current = std::move(prize);
     if (m_current) {
-        const Prize &p = *m_current;
-        m_numberField = p.number ? QString::number(*p.number) : QString();
-        m_nameField = p.name;
-        m_providerField = p.provider;
-        m_priceField = priceFieldText(p.purchasePrice);
-        m_infoField = p.additionalInfo;
+        m_fields = PrizeBook::formOf(*m_current);
         emit fieldsChanged();
     }
     emit currentPrizeChanged();
@@ -192,19 +165,20 @@ void PrizeEditorPageState::prizeEdited()
 
 void PrizeEditorPageState::addPrize()
 {
-    auto prize = std::make_shared<Prize>(QStringLiteral("Nouveau lot"), QString(), 0.0,
-                                         PrizeStatus::draft, std::nullopt);
-    writePrize(prize);
-    m_prizes.append(prize);
+    const PrizeBook::Creation created = m_book.createPrize();
+    if (!created.outcome) {
+        showFailure(created.outcome);
+        return;
+    }
     showAll();
-    setCurrent(prize);
+    setCurrent(created.prize);
 }
 
 void PrizeEditorPageState::setStatus(int index)
 {
     if (!m_current || index < 0 || index > int(PrizeStatus::validated))
         return;
-    m_current->status = PrizeStatus(index);
+    m_book.setStatus(m_current, PrizeStatus(index));
     prizeEdited();
     setChanges(true);
 }
@@ -213,22 +187,16 @@ bool PrizeEditorPageState::save()
 {
     if (!m_current)
         return false;
-    Prize &p = *m_current;
-    bool ok = false;
-    const qint64 number = m_numberField.trimmed().toLongLong(&ok);
-    p.number = ok ? std::optional<qint64>(number) : std::nullopt;
-    p.name = m_nameField;
-    p.provider = m_providerField;
-    const std::optional<double> price = readPriceText(m_priceField);
-    if (!price) {
-        // The save stops here: what was taken shows in the list, nothing is written.
-        prizeEdited();
+    const PrizeBook::Saving saving = m_book.save(m_current, m_fields);
+    if (!saving.outcome) {
+        // The form keeps what was typed and its changes, to be saved again.
+        showFailure(saving.outcome);
         return false;
     }
-    p.purchasePrice = *price;
-    p.additionalInfo = m_infoField;
-    writePrize(m_current);
+    // An unreadable price stops the save silently, after the number, name and supplier.
     prizeEdited();
+    if (!saving.saved())
+        return false;
     setChanges(false);
     return true;
 }
@@ -251,9 +219,9 @@ void PrizeEditorPageState::requestDeleteCurrent()
 
 void PrizeEditorPageState::requestDeleteAll()
 {
-    if (m_prizes.isEmpty())
+    if (m_book.prizes().isEmpty())
         return;
-    m_pendingDelete = m_prizes;
+    m_pendingDelete = m_book.prizes();
     emit deleteConfirmationRequested(
         QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les lots ?"));
 }
@@ -272,21 +240,17 @@ void PrizeEditorPageState::dismissDelete()
 
 void PrizeEditorPageState::_handleDelete(const QList<PrizePtr> &prizes)
 {
-    for (const PrizePtr &prize : prizes) {
-        if (std::shared_ptr<Box> box = boxForWrite()) {
-            try {
-                box->removeMany({BoxKey(prize->id)});
-            } catch (const Error &e) {
-                qCWarning(lcPrizes) << "Prize not deleted from the box:" << e.message();
-            }
-        }
-        m_prizes.removeOne(prize);
+    const Outcome outcome = m_book.removePrizes(prizes);
+    if (!outcome) {
+        // Nothing was deleted: the list, the marks and the form stay.
+        showFailure(outcome);
+        return;
     }
     m_marks.clear();
     setCurrent(nullptr);
     showAll();
     emit marksChanged();
-    emit notify(QStringLiteral("%1 lot(s) supprimé(s)").arg(prizes.size()));
+    showNotice(QStringLiteral("%1 lot(s) supprimé(s)").arg(prizes.size()), NoticeDuration, InfoIcon);
 }
 
 } // namespace ferovine

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "shell/pricetext.h"
+#include "noticesource.h"
 #include "prizelistmodel.h"
+#include "prizes/prizebook.h"
+#include "shell/pricetext.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -13,13 +15,13 @@
 
 namespace ferovine {
 
-class Box;
 class BoxStore;
 
-// State of the prize editor: the prizes box in key order, the search, the
-// marks, the current prize with its five form fields and status, creation,
-// saving and deletion. The view only binds and forwards gestures.
-class PrizeEditorPageState : public QObject, public QQmlParserStatus {
+// The prize editor's page: exposes a PrizeBook (the prizes, their rules and
+// their writes) with the search, the marks, the current prize and its five
+// form fields, the deletion question and the notices. The view only binds
+// and forwards gestures.
+class PrizeEditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -60,7 +62,7 @@ public:
 
     bool initialized() const { return m_initialized; }
     PrizeListModel *model() { return &m_model; }
-    int prizeCount() const { return int(m_prizes.size()); }
+    int prizeCount() const { return int(m_book.prizes().size()); }
     int shownCount() const { return m_model.rowCount(); }
     int markedCount() const { return int(m_marks.size()); }
     QString searchText() const { return m_searchText; }
@@ -68,24 +70,25 @@ public:
     bool hasCurrent() const { return m_current != nullptr; }
     int statusIndex() const;
     bool hasChanges() const { return m_changes; }
-    QString numberField() const { return m_numberField; }
-    void setNumberField(const QString &text) { edit(m_numberField, text); }
-    QString nameField() const { return m_nameField; }
-    void setNameField(const QString &text) { edit(m_nameField, text); }
-    QString providerField() const { return m_providerField; }
-    void setProviderField(const QString &text) { edit(m_providerField, text); }
-    QString priceField() const { return m_priceField; }
-    void setPriceField(const QString &text) { edit(m_priceField, text); }
-    QString infoField() const { return m_infoField; }
-    void setInfoField(const QString &text) { edit(m_infoField, text); }
+    QString numberField() const { return m_fields.number; }
+    void setNumberField(const QString &text) { edit(m_fields.number, text); }
+    QString nameField() const { return m_fields.name; }
+    void setNameField(const QString &text) { edit(m_fields.name, text); }
+    QString providerField() const { return m_fields.provider; }
+    void setProviderField(const QString &text) { edit(m_fields.provider, text); }
+    QString priceField() const { return m_fields.price; }
+    void setPriceField(const QString &text) { edit(m_fields.price, text); }
+    QString infoField() const { return m_fields.info; }
+    void setInfoField(const QString &text) { edit(m_fields.info, text); }
     static QStringList statusLabels();
     static QVariantList statusColors();
 
-    const QList<PrizePtr> &prizeList() const { return m_prizes; }
+    PrizeBook &book() { return m_book; }
+    const QList<PrizePtr> &prizeList() const { return m_book.prizes(); }
     const QList<PrizePtr> &shownPrizes() const { return m_model.rows(); }
     const QList<PrizePtr> &markedPrizes() const { return m_marks.list(); }
     PrizePtr current() const { return m_current; }
-    bool hasBox() const { return m_box != nullptr; }
+    bool hasBox() const { return m_book.hasBox(); }
 
     // ---- list, search, marks ----
     Q_INVOKABLE void filterPrizes();
@@ -100,7 +103,9 @@ public:
     Q_INVOKABLE void addPrize();
     // The "État" dropdown: draft, pending, validated by index.
     Q_INVOKABLE void setStatus(int index);
-    // "Sauvegarder": false, writing nothing, when the price cannot be read.
+    // "Sauvegarder": false, writing nothing, when the price cannot be read
+    // (silently) or the write failed (with a notice); the form then keeps its
+    // fields and its changes.
     Q_INVOKABLE bool save();
     // "Ignorer": clears the changes flag, nothing else.
     Q_INVOKABLE void discard();
@@ -122,34 +127,31 @@ signals:
     void currentPrizeChanged();
     void hasChangesChanged();
     void fieldsChanged();
-    void notify(const QString &message);
     void deleteConfirmationRequested(const QString &question);
 
+protected:
+    // No undo: a deletion of prizes is final.
+    void undoDeletion(int) override {}
+    void forgetDeletion(int) override {}
+
 private:
-    std::shared_ptr<Box> boxForWrite() const;
-    void writePrize(const PrizePtr &prize);
+    void showFailure(const Outcome &outcome);
     void showAll();
     void setCurrent(PrizePtr prize);
     void setChanges(bool changes);
     void edit(QString &field, const QString &text);
     void prizeEdited();
 
-    BoxStore &m_store;
+    PrizeBook m_book;
     bool m_started = false;
     bool m_left = false;
     bool m_initialized = false;
-    std::shared_ptr<Box> m_box;
-    QList<PrizePtr> m_prizes;
     Marks<Prize> m_marks;
     PrizePtr m_current;
     QList<PrizePtr> m_pendingDelete;
     PrizeListModel m_model;
     QString m_searchText;
-    QString m_numberField;
-    QString m_nameField;
-    QString m_providerField;
-    QString m_priceField;
-    QString m_infoField;
+    PrizeForm m_fields;
     bool m_changes = false;
 };
 

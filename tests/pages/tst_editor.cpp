@@ -3,6 +3,7 @@
 #include "pages/editor.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -245,25 +246,6 @@ private slots:
         QVERIFY(storedGame(game->id));
     }
 
-    void newGameFollowsTheHighestNumber()
-    {
-        seed(GamesBoxName, QList<GamePtr>{makeGame(1), makeGame(2), makeGame(3)});
-        auto page = openPage();
-        page->toggleMark(1);
-        page->requestDelete();
-        page->confirmDelete();
-        page->addGame();
-        // Never repeats the number of game 3.
-        QCOMPARE(page->current()->number, 4);
-
-        // Numbers lower than the size of the list: after the size.
-        page.reset();
-        seed(GamesBoxName, QList<GamePtr>{makeGame(0), makeGame(0)});
-        auto low = openPage();
-        QCOMPARE(low->gameCount(), 5);
-        QCOMPARE(low->nextGameNumber(), 6);
-    }
-
     void stateChanges()
     {
         auto started = makeGame(1);
@@ -443,10 +425,10 @@ private slots:
         QCOMPARE(numbersOf(m_store->openedBox(QString::fromLatin1(GamesBoxName))->valuesOf<Game>()),
                  (QList<qint64>{4}));
 
-        page->restoreDeletedGames();
+        page->undoShownDeletion();
         QCOMPARE(page->gameList(), before);
         QCOMPARE(page->markedCount(), 0);
-        page->restoreDeletedGames(); // the buffer is empty now
+        page->undoShownDeletion(); // undone once only
         QCOMPARE(page->gameCount(), 4);
         page->leave();
         const GamePtr back = storedGame(started->id);
@@ -466,7 +448,7 @@ private slots:
         page->confirmDelete();
         page->leave();
         QVERIFY(!m_store->isOpen(QString::fromLatin1(GamesBoxName)));
-        page->restoreDeletedGames();
+        page->undoShownDeletion();
         QVERIFY(!m_store->isOpen(QString::fromLatin1(GamesBoxName)));
         QCOMPARE(numbersOf(storedGames()), (QList<qint64>{2}));
     }
@@ -527,7 +509,7 @@ private slots:
         // An empty page writes an empty array.
         m_store->deleteFiles(QString::fromLatin1(GamesBoxName));
         auto empty = openPage();
-        QCOMPARE(empty->writeExport(folder), 0);
+        QCOMPARE(empty->book().writeExport(folder), 0);
         QCOMPARE(readFile(file), QByteArray("[]"));
     }
 
@@ -574,7 +556,80 @@ private slots:
         QSignalSpy notices(page.get(), &EditorPageState::notify);
         page->importDraws(QUrl::fromLocalFile(m_dir->path() + "/none.json"));
         QCOMPARE(notices.first().first().toString(), EditorTexts::ImportInvalid);
-        QVERIFY_THROWS_EXCEPTION(Error, page->readImport(m_dir->path() + "/none.json"));
+    }
+
+    void exportFailureIsShown()
+    {
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &EditorPageState::notify);
+        page->exportDraws(QUrl::fromLocalFile(m_dir->path() + "/none"));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(notices.first().first().toString().startsWith(
+            QStringLiteral("L'export n'a pas pu être enregistré : ")));
+    }
+
+    // The undo notice's end makes the deletion final: numbers go back to normal.
+    void closedNoticeEndsTheUndo()
+    {
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1), makeGame(2), makeGame(3)});
+        auto page = openPage();
+        page->toggleMark(2);
+        page->requestDelete();
+        page->confirmDelete();
+        QVERIFY(page->shownUndoToken() >= 0);
+        page->addGame();
+        QCOMPARE(page->current()->number, 4);
+        page->noticeClosed();
+        QCOMPARE(page->shownUndoToken(), -1);
+        page->undoShownDeletion();
+        QCOMPARE(numbersOf(page->gameList()), (QList<qint64>{1, 2, 4}));
+        QCOMPARE(page->nextGameNumber(), 5);
+
+        // A new notice ends the undo of the previous deletion too.
+        page->toggleMark(2);
+        page->requestDelete();
+        page->confirmDelete();
+        page->exportDraws(QUrl::fromLocalFile(m_dir->path()));
+        page->undoShownDeletion();
+        QCOMPARE(numbersOf(page->gameList()), (QList<qint64>{1, 2}));
+        QCOMPARE(page->nextGameNumber(), 3);
+    }
+
+    // A failed write: the notice says what was not saved, the form keeps its
+    // fields and its changes, and the list and marks stay.
+    void failedWritesAreShown()
+    {
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1, GameType::Other, {}, QStringLiteral("Bingo")),
+                                          makeGame(2)});
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &EditorPageState::notify);
+        page->toggleMark(0);
+        page->setTypeManualField(QStringLiteral("Loto flash"));
+        {
+            test::FailingDisk disk;
+            page->save();
+            page->requestDelete();
+            page->confirmDelete();
+        }
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.at(0).at(0).toString(),
+                 QStringLiteral("La partie n'a pas pu être enregistrée : disque plein."));
+        QVERIFY(!notices.at(0).at(3).toBool());
+        QCOMPARE(notices.at(1).at(0).toString(),
+                 QStringLiteral("La suppression n'a pas pu être enregistrée : disque plein."));
+        QVERIFY(page->hasChanges());
+        QCOMPARE(page->typeManualField(), QStringLiteral("Loto flash"));
+        QCOMPARE(page->current()->typeManual, QStringLiteral("Bingo"));
+        QCOMPARE(page->gameCount(), 2);
+        QCOMPARE(page->markedCount(), 1);
+
+        // Tried again on a working disk.
+        const QString id = page->current()->id;
+        page->save();
+        QVERIFY(!page->hasChanges());
+        page->leave();
+        QCOMPARE(storedGame(id)->typeManual, QStringLiteral("Loto flash"));
+        QCOMPARE(storedGames().size(), 2);
     }
 };
 

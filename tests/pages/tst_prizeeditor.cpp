@@ -1,6 +1,7 @@
 #include "pages/prizeeditor.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -76,39 +77,6 @@ private slots:
         m_dir.reset();
     }
 
-    void priceTexts_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("readable");
-        QTest::addColumn<double>("value");
-        QTest::newRow("point") << "12.50" << true << 12.5;
-        QTest::newRow("whole") << "12" << true << 12.0;
-        QTest::newRow("decimal comma") << "12,50" << true << 12.5;
-        QTest::newRow("spaces around") << " 3.2 " << true << 3.2;
-        QTest::newRow("letters") << "abc" << false << 0.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("infinite") << "inf" << false << 0.0;
-    }
-
-    void priceTexts()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, readable);
-        QFETCH(double, value);
-        const std::optional<double> read = readPriceText(typed);
-        QCOMPARE(read.has_value(), readable);
-        if (readable)
-            QCOMPARE(*read, value);
-    }
-
-    void priceFieldTexts()
-    {
-        QCOMPARE(priceFieldText(0), QStringLiteral("0.0"));
-        QCOMPARE(priceFieldText(12.5), QStringLiteral("12.5"));
-        QCOMPARE(priceFieldText(12), QStringLiteral("12.0"));
-        QCOMPARE(priceFieldText(0.1), QStringLiteral("0.1"));
-    }
-
     void search_data()
     {
         QTest::addColumn<QString>("text");
@@ -182,10 +150,8 @@ private slots:
         QTest::addColumn<QVariant>("expectedNumber");
         QTest::addColumn<double>("expectedPrice");
         QTest::newRow("number 7, price 12.50") << "7" << "12.50" << true << QVariant(7) << 12.5;
-        QTest::newRow("number 7a") << "7a" << "12.50" << true << QVariant() << 12.5;
-        QTest::newRow("decimal comma") << "7" << "12,50" << true << QVariant(7) << 12.5;
+        // The reading of the fields is the book's (tst_prizebook): here the page's flow.
         QTest::newRow("unreadable price") << "7" << "abc" << false << QVariant(7) << 0.0;
-        QTest::newRow("empty price") << "" << "" << false << QVariant() << 0.0;
     }
 
     void save()
@@ -305,6 +271,37 @@ private slots:
         QCOMPARE(asked.size(), 1);
         page->leave();
         QVERIFY(storedPrizes().isEmpty());
+    }
+
+    // A failed write: the notice says what was not saved; the form keeps its
+    // fields and its changes, the list keeps its prizes.
+    void failedWritesAreShown()
+    {
+        seed({makePrize("Vin")});
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &PrizeEditorPageState::notify);
+        page->selectRow(0);
+        page->setNameField(QStringLiteral("Vin rouge"));
+        {
+            test::FailingDisk disk(test::FailingDisk::Fault::FailedFlush);
+            QVERIFY(!page->save());
+            page->requestDeleteAll();
+            page->confirmDelete();
+        }
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.at(0).at(0).toString(),
+                 QStringLiteral("Le lot n'a pas pu être enregistré : erreur du disque."));
+        QCOMPARE(notices.at(1).at(0).toString(),
+                 QStringLiteral("La suppression n'a pas pu être enregistrée : erreur du disque."));
+        QVERIFY(page->hasChanges());
+        QCOMPARE(page->nameField(), QStringLiteral("Vin rouge"));
+        QCOMPARE(page->current()->name, QStringLiteral("Vin"));
+        QCOMPARE(page->model()->index(0).data(PrizeListModel::NameRole).toString(), QStringLiteral("Vin"));
+        QCOMPARE(page->prizeCount(), 1);
+
+        QVERIFY(page->save());
+        page->leave();
+        QCOMPARE(storedPrizes().first()->name, QStringLiteral("Vin rouge"));
     }
 
     void unopenedBoxKeepsPrizesInMemory()

@@ -138,6 +138,13 @@ private slots:
         clickNamed(QStringLiteral("noticeAction"));
         QTRY_COMPARE(state->gameCount(), 2);
 
+        // Deleted again: once the notice has gone by itself the deletion is final.
+        state->_handleDelete({state->gameList().first()});
+        QCOMPARE(state->gameCount(), 1);
+        QCOMPARE(state->book().pendingDeletedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state->book().pendingDeletedCount(), 0, 8000);
+        QCOMPARE(state->shownUndoToken(), -1);
+
         QVERIFY(LotoAppState::instance().pop());
         QTRY_VERIFY(!find(QStringLiteral("editorPage")));
         QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));

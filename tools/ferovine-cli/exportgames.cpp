@@ -1,4 +1,4 @@
-#include "gamespage.h"
+#include "gamesdata.h"
 
 #include "models/error.h"
 
@@ -12,9 +12,9 @@ int runExportGames(Arguments &args)
     args.expectNothingLeft();
     if (!folder)
         throw Failure(QStringLiteral("Indiquez le dossier où écrire l'export."));
-    GamesPage games(dir);
+    GamesData games(dir);
     try {
-        const int n = games.page.writeExport(*folder);
+        const int n = games.book.writeExport(*folder);
         print(QStringLiteral("%1 tirages ont été exportés.").arg(n));
     } catch (const ferovine::Error &e) {
         throw Failure(e.message(), 1);

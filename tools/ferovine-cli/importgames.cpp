@@ -1,4 +1,4 @@
-#include "gamespage.h"
+#include "gamesdata.h"
 
 #include "models/error.h"
 
@@ -13,13 +13,15 @@ int runImportGames(Arguments &args)
     args.expectNothingLeft();
     if (!file)
         throw Failure(QStringLiteral("Indiquez le fichier à importer."));
-    GamesPage games(dir);
+    GamesData games(dir);
     ferovine::DrawsImport result;
     try {
-        result = games.page.readImport(*file);
+        result = games.book.importFile(*file);
     } catch (const ferovine::Error &e) {
         throw Failure(ferovine::EditorTexts::ImportInvalid + QStringLiteral(" (%1)").arg(e.message()), 1);
     }
+    if (!result.outcome)
+        throw Failure(result.outcome.error, 1);
     if (result.emptyFile) {
         print(ferovine::EditorTexts::ImportEmpty);
         return 0;

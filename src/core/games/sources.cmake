@@ -1,3 +1,4 @@
 # Paths relative to src/core/.
 set(FEROVINE_GAMES_SOURCES
+  games/gamebook.h games/gamebook.cpp
 )

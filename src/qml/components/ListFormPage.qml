@@ -34,7 +34,9 @@ Page {
     signal searchChanged(string text)
     signal saveRequested()
     signal discardRequested()
+    // The notice's action was pressed, or the notice has gone.
     signal noticeActionTriggered()
+    signal noticeClosed()
     signal warningAnswered(bool yes)
 
     function ask(question) {
@@ -150,6 +152,7 @@ Page {
     TransientNotice {
         id: notice
         onActionTriggered: root.noticeActionTriggered()
+        onClosed: root.noticeClosed()
     }
 
     WarningDialog {

@@ -30,9 +30,9 @@ ListFormPage {
     EditorPageState {
         id: pageState
         objectName: "editorState"
-        onNotify: (message, duration, icon, undo) => {
-            page.notice.show(message, undo ? { duration: duration, icon: icon, action: "Annuler" }
-                                           : { duration: duration, icon: icon })
+        onNotify: (message, duration, icon, undoable) => {
+            page.notice.show(message, undoable ? { duration: duration, icon: icon, action: "Annuler" }
+                                               : { duration: duration, icon: icon })
         }
         onDeleteConfirmationRequested: (question) => page.ask(question)
     }
@@ -41,7 +41,8 @@ ListFormPage {
     onSearchChanged: (text) => pageState.searchText = text
     onSaveRequested: pageState.save()
     onDiscardRequested: pageState.discard()
-    onNoticeActionTriggered: pageState.restoreDeletedGames()
+    onNoticeActionTriggered: pageState.undoShownDeletion()
+    onNoticeClosed: pageState.noticeClosed()
     onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
 
     rowDelegate: ItemDelegate {

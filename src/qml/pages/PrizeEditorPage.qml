@@ -23,7 +23,7 @@ ListFormPage {
     PrizeEditorPageState {
         id: pageState
         objectName: "prizeEditorState"
-        onNotify: (message) => page.notice.show(message)
+        onNotify: (message, duration, icon) => page.notice.show(message, { duration: duration, icon: icon })
         onDeleteConfirmationRequested: (question) => page.ask(question)
     }
 
@@ -32,6 +32,7 @@ ListFormPage {
     onSaveRequested: pageState.save()
     onDiscardRequested: pageState.discard()
     onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
+    onNoticeClosed: pageState.noticeClosed()
 
     rowDelegate: ItemDelegate {
         id: row

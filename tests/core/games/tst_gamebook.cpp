@@ -1,0 +1,554 @@
+#include "games/gamebook.h"
+#include "models/error.h"
+#include "models/jsonforms.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
+#include "testsupport/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+
+using namespace ferovine;
+
+namespace {
+
+GamePtr makeGame(qint64 number, const QString &type = GameType::FullCard,
+                 const QString &prize = QString(), const QString &typeManual = QString())
+{
+    return std::make_shared<Game>(number, QStringLiteral("Partie %1").arg(number), type, prize,
+                                  false, false, GameState::Draft, QList<qint64>(), typeManual);
+}
+
+QList<qint64> numbersOf(const QList<GamePtr> &games)
+{
+    QList<qint64> out;
+    for (const GamePtr &g : games)
+        out.append(g->number);
+    return out;
+}
+
+// Every field that a write could change, one line per game, sorted.
+QStringList describe(const QList<GamePtr> &games)
+{
+    QStringList out;
+    for (const GamePtr &g : games) {
+        QStringList drawn;
+        for (qint64 n : g->drawnNumbersList)
+            drawn.append(QString::number(n));
+        out.append(QStringLiteral("%1 %2 %3 type=%4/%5 prize=%6 %7 drawn=%8 prizes=%9")
+                       .arg(g->number)
+                       .arg(g->id, g->title, g->type, g->typeManual, g->prize, g->state,
+                            drawn.join(QLatin1Char(',')), g->prizeIds.join(QLatin1Char(','))));
+    }
+    out.sort();
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The games of the evening on a private box store per test: numbering with
+// pending deletions, creation, the form's rules, saving, deletion and undo,
+// the draws exchange, and every write path on a failing disk.
+class TestGameBook : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxStore> m_store;
+
+    template <class T>
+    void seed(const char *boxName, const QList<std::shared_ptr<T>> &records)
+    {
+        auto box = m_store->open(QString::fromLatin1(boxName));
+        for (const auto &r : records)
+            box->put(BoxKey(r->id), Value(r));
+        m_store->closeAll();
+    }
+
+    void seedNumbers(const QList<qint64> &numbers)
+    {
+        QList<GamePtr> games;
+        for (qint64 n : numbers)
+            games.append(makeGame(n));
+        seed(GamesBoxName, games);
+    }
+
+    std::unique_ptr<GameBook> openBook()
+    {
+        auto book = std::make_unique<GameBook>(*m_store);
+        book->open();
+        return book;
+    }
+
+    // The games box as it is on the disk: a copy of its file, read by a
+    // fresh store (the book may keep the box open).
+    QList<GamePtr> storedGames()
+    {
+        QTemporaryDir copy;
+        const QString file = QString::fromLatin1(GamesBoxName) + QLatin1String(BoxStore::FileExtension);
+        QFile::copy(QDir(m_dir->path()).filePath(file), QDir(copy.path()).filePath(file));
+        BoxStore store;
+        store.setDirectory(copy.path());
+        registerRecordAdapters(store);
+        auto games = store.open(QString::fromLatin1(GamesBoxName))->valuesOf<Game>();
+        store.closeAll();
+        return games;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_store = std::make_unique<BoxStore>();
+        m_store->setDirectory(m_dir->path());
+        registerRecordAdapters(*m_store);
+    }
+
+    void cleanup()
+    {
+        m_store->closeAll();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void opensSortedAndReadsPrizes()
+    {
+        auto wine = std::make_shared<Prize>(QStringLiteral("Vin"), QString(), 12.5,
+                                            PrizeStatus::draft, std::nullopt);
+        auto ham = std::make_shared<Prize>(QStringLiteral("Jambon"), QString(), 30.0,
+                                           PrizeStatus::draft, std::nullopt);
+        seed(PrizesBoxName, QList<PrizePtr>{wine, ham});
+        seedNumbers({3, 1, 2});
+        auto book = openBook();
+        QVERIFY(book->hasBox());
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 2, 3}));
+        QCOMPARE(book->prizes().size(), 2);
+
+        // The prizes of a game, in the prizes' order; unknown ids are ignored.
+        Game game = *book->games().first();
+        game.prizeIds = {ham->id, QStringLiteral("gone"), wine->id};
+        const QList<PrizePtr> referenced = book->prizesOf(game);
+        QCOMPARE(referenced.size(), 2);
+        QCOMPARE(referenced.at(0)->id, book->prizes().at(0)->id);
+        QCOMPARE(referenced.at(1)->id, book->prizes().at(1)->id);
+    }
+
+    void nextGameNumber_data()
+    {
+        QTest::addColumn<QList<qint64>>("numbers");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("no game") << QList<qint64>{} << qint64(1);
+        QTest::newRow("one to three") << QList<qint64>{1, 2, 3} << qint64(4);
+        QTest::newRow("a gap: after the highest") << QList<qint64>{1, 3} << qint64(4);
+        QTest::newRow("low numbers: after the size") << QList<qint64>{0, 0, 0} << qint64(4);
+    }
+
+    void nextGameNumber()
+    {
+        QFETCH(QList<qint64>, numbers);
+        QFETCH(qint64, next);
+        seedNumbers(numbers);
+        auto book = openBook();
+        QCOMPARE(book->nextGameNumber(), next);
+        const GameBook::Creation created = book->createGame(QString());
+        QVERIFY(created.outcome.ok());
+        QCOMPARE(created.game->number, next);
+    }
+
+    // Games 1, 2, 3; game 3 deleted; a new game; "Annuler": no number twice.
+    void numbersNeverRepeatWhileUndoIsPossible()
+    {
+        seedNumbers({1, 2, 3});
+        auto book = openBook();
+        const GameBook::Deletion deletion = book->removeGames({book->games().at(2)});
+        QVERIFY(deletion.outcome.ok());
+        QCOMPARE(deletion.count, 1);
+        QCOMPARE(book->nextGameNumber(), 4);
+        QCOMPARE(book->createGame(QString()).game->number, 4);
+        QVERIFY(book->undoDeletion(deletion.token).ok());
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 2, 3, 4}));
+        QCOMPARE(book->nextGameNumber(), 5);
+        book->close();
+        QCOMPARE(storedGames().size(), 4);
+    }
+
+    void pendingDeletionsCountInTheSize()
+    {
+        seedNumbers({0, 0, 0});
+        auto book = openBook();
+        const GameBook::Deletion deletion =
+            book->removeGames({book->games().at(0), book->games().at(1)});
+        QCOMPARE(book->pendingDeletedCount(), 2);
+        QCOMPARE(book->nextGameNumber(), 4);
+        // Once the undo window has closed: normal numbering again.
+        book->forgetDeletion(deletion.token);
+        QVERIFY(!book->canUndo(deletion.token));
+        QCOMPARE(book->nextGameNumber(), 2);
+    }
+
+    void numbersReturnToNormalOnceTheUndoWindowClosed()
+    {
+        seedNumbers({1, 2, 3});
+        auto book = openBook();
+        const int token = book->removeGames({book->games().at(2)}).token;
+        book->forgetDeletion(token);
+        QCOMPARE(book->createGame(QString()).game->number, 3);
+        // A forgotten deletion cannot be undone.
+        QVERIFY(book->undoDeletion(token).ok());
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 2, 3}));
+    }
+
+    void newGameDefaults()
+    {
+        seedNumbers({1, 2, 3, 4});
+        auto book = openBook();
+        const GameBook::Creation created = book->createGame(QStringLiteral("Jambon"));
+        QVERIFY(created.outcome.ok());
+        const GamePtr game = created.game;
+        QCOMPARE(game->number, 5);
+        QCOMPARE(game->title, QStringLiteral("Partie 5"));
+        QCOMPARE(game->type, GameType::FullCard);
+        QCOMPARE(game->state, GameState::Draft);
+        QCOMPARE(game->prize, QStringLiteral("Jambon"));
+        QVERIFY(!game->started && !game->done && game->resetGame);
+        QVERIFY(game->drawnNumbersList.isEmpty() && game->prizeIds.isEmpty());
+        QCOMPARE(book->games().last(), game);
+        book->close();
+        QCOMPARE(describe(storedGames()), describe(book->games()));
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<bool>("keepsNumbers");
+        QTest::newRow("done") << GameState::Done << true << true << true;
+        QTest::newRow("started") << GameState::Started << true << false << true;
+        QTest::newRow("draft") << GameState::Draft << false << false << false;
+        QTest::newRow("unknown word: as draft") << QStringLiteral("paused") << false << false << false;
+    }
+
+    void states()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, started);
+        QFETCH(bool, done);
+        QFETCH(bool, keepsNumbers);
+        auto game = makeGame(1);
+        game->start();
+        game->drawnNumbersList = {45, 3, 12};
+        game->winner = QStringLiteral("12");
+        seed(GamesBoxName, QList<GamePtr>{game});
+        auto book = openBook();
+        const GamePtr g = book->games().first();
+        book->setState(g, state);
+        QCOMPARE(g->state, state);
+        QCOMPARE(g->started, started);
+        QCOMPARE(g->done, done);
+        QCOMPARE(g->drawnNumbersList.size(), keepsNumbers ? 3 : 0);
+        QCOMPARE(g->winner, QStringLiteral("12"));
+        // In memory only until the game is saved.
+        QCOMPARE(storedGames().first()->drawnNumbersList, (QList<qint64>{45, 3, 12}));
+        QVERIFY(book->save(g, g->prize, g->typeManual).ok());
+        QCOMPARE(storedGames().first()->drawnNumbersList.size(), keepsNumbers ? 3 : 0);
+        QCOMPARE(storedGames().first()->state, state);
+    }
+
+    void draftNotice_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("started to draft") << GameState::Started << GameState::Draft << true;
+        QTest::newRow("done to draft") << GameState::Done << GameState::Draft << true;
+        QTest::newRow("no state to draft") << QString() << GameState::Draft << true;
+        QTest::newRow("draft to draft") << GameState::Draft << GameState::Draft << false;
+        QTest::newRow("started to done") << GameState::Started << GameState::Done << false;
+    }
+
+    void draftNotice()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, notice);
+        Game game = *makeGame(1);
+        game.state = from;
+        QCOMPARE(GameBook::needsDraftNotice(game, to), notice);
+    }
+
+    void formEditsAndSave()
+    {
+        auto other = makeGame(1, GameType::Other, QString(), QStringLiteral("Bingo"));
+        seed(GamesBoxName, QList<GamePtr>{other, makeGame(2)});
+        auto book = openBook();
+        const GamePtr a = book->games().at(0);
+        const GamePtr b = book->games().at(1);
+
+        // Edits of A stay in memory; only B is saved.
+        book->setType(a, GameType::Quine);
+        book->setPrize(a, QStringLiteral("Panier garni"));
+        book->setResetGame(b, false);
+        book->togglePrize(b, QStringLiteral("p1"));
+        book->togglePrize(b, QStringLiteral("p2"));
+        book->togglePrize(b, QStringLiteral("p1"));
+        QCOMPARE(b->prizeIds, QStringList{QStringLiteral("p2")});
+        QVERIFY(book->save(b, QStringLiteral("Vin"), QStringLiteral("Loto flash")).ok());
+        QCOMPARE(b->prize, QStringLiteral("Vin"));
+        QCOMPARE(b->typeManual, QStringLiteral("Loto flash"));
+
+        const QList<GamePtr> stored = storedGames();
+        const auto storedA = *std::find_if(stored.begin(), stored.end(),
+                                           [&](const GamePtr &g) { return g->id == a->id; });
+        const auto storedB = *std::find_if(stored.begin(), stored.end(),
+                                           [&](const GamePtr &g) { return g->id == b->id; });
+        QCOMPARE(storedA->type, GameType::Other);
+        QCOMPARE(storedA->prize, QString());
+        QCOMPARE(storedA->typeManual, QStringLiteral("Bingo"));
+        QVERIFY(!storedB->resetGame);
+        QCOMPARE(storedB->prizeIds, QStringList{QStringLiteral("p2")});
+        QCOMPARE(storedB->typeManual, QStringLiteral("Loto flash"));
+        // The box holds copies: later edits in memory do not reach it.
+        book->setType(b, GameType::DoubleQuine);
+        QCOMPARE(m_store->openedBox(QString::fromLatin1(GamesBoxName))
+                     ->get(BoxKey(b->id))->record<Game>()->type,
+                 GameType::FullCard);
+    }
+
+    void deleteAndUndo()
+    {
+        auto started = makeGame(2, GameType::Quine);
+        started->start();
+        started->drawnNumbersList = {7, 8};
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1), started, makeGame(3), makeGame(4)});
+        auto book = openBook();
+        const QStringList before = describe(book->games());
+        const QList<GamePtr> all = book->games();
+
+        const GameBook::Deletion deletion = book->removeGames({all.at(2), all.at(0), all.at(1)});
+        QVERIFY(deletion.outcome.ok());
+        QCOMPARE(deletion.count, 3);
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{4}));
+        QCOMPARE(numbersOf(storedGames()), (QList<qint64>{4}));
+
+        QVERIFY(book->undoDeletion(deletion.token).ok());
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 2, 3, 4}));
+        QCOMPARE(describe(book->games()), before);
+        QCOMPARE(describe(storedGames()), before);
+        QVERIFY(!book->canUndo(deletion.token));
+        // Undone once only.
+        QVERIFY(book->undoDeletion(deletion.token).ok());
+        QCOMPARE(book->games().size(), 4);
+    }
+
+    void closingMakesDeletionsFinal()
+    {
+        seedNumbers({1, 2});
+        auto book = openBook();
+        const int token = book->removeGames({book->games().first()}).token;
+        book->close();
+        QVERIFY(!book->hasBox());
+        QVERIFY(!book->canUndo(token));
+        QVERIFY(book->undoDeletion(token).ok());
+        QVERIFY(!m_store->isOpen(QString::fromLatin1(GamesBoxName)));
+        QCOMPARE(numbersOf(storedGames()), (QList<qint64>{2}));
+    }
+
+    void unopenedBoxKeepsGamesInMemory()
+    {
+        BoxStore noDirectory;
+        registerRecordAdapters(noDirectory);
+        GameBook book(noDirectory);
+        book.open();
+        QVERIFY(!book.hasBox());
+        const GameBook::Creation created = book.createGame(QString());
+        QVERIFY(created.outcome.ok());
+        QVERIFY(book.save(created.game, QStringLiteral("Vin"), QString()).ok());
+        QCOMPARE(book.games().size(), 1);
+        QVERIFY(book.prizes().isEmpty());
+        QVERIFY(book.removeGames(book.games()).outcome.ok());
+        QVERIFY(book.games().isEmpty());
+    }
+
+    void exportThenImportDoublesEveryGame()
+    {
+        auto started = makeGame(2, GameType::Quine);
+        started->start();
+        started->drawnNumbersList = {5, 1};
+        started->prizeIds = {QStringLiteral("p1")};
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1), started, makeGame(3)});
+        auto book = openBook();
+        const QString file = m_dir->path() + "/export_tirages_fervoine.json";
+        writeFile(file, "old content");
+
+        QCOMPARE(book->writeExport(m_dir->path()), 3);
+        const auto array = parseJson(readFile(file));
+        QVERIFY(array.is_array());
+        QCOMPARE(int(array.size()), 3);
+        QCOMPARE(QString::fromStdString(array[1]["id"].get<std::string>()), started->id);
+
+        const DrawsImport result = book->importFile(file);
+        QVERIFY(result.outcome.ok());
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 1, 2, 2, 3, 3}));
+        const GamePtr copy = book->games().at(2)->id == started->id ? book->games().at(3)
+                                                                    : book->games().at(2);
+        QVERIFY(copy->id != started->id);
+        QCOMPARE(copy->title, started->title);
+        QCOMPARE(copy->state, GameState::Started);
+        QCOMPARE(copy->drawnNumbersList, (QList<qint64>{5, 1}));
+        QCOMPARE(copy->prizeIds, QStringList{QStringLiteral("p1")});
+        QCOMPARE(describe(storedGames()), describe(book->games()));
+    }
+
+    void exportOfNoGameAndToAMissingFolder()
+    {
+        auto book = openBook();
+        QCOMPARE(book->writeExport(m_dir->path()), 0);
+        QCOMPARE(readFile(m_dir->path() + "/export_tirages_fervoine.json"), QByteArray("[]"));
+        QVERIFY_THROWS_EXCEPTION(Error, book->writeExport(m_dir->path() + "/none"));
+    }
+
+    void importFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("invalid");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("skipped");
+        const QByteArray game1 = toCompactJson(makeGame(1)->toJson());
+        const QByteArray game3 = toCompactJson(makeGame(3)->toJson());
+        auto noTitle = makeGame(2)->toJson();
+        noTitle.erase("title");
+        QTest::newRow("object instead of array") << game1 << true << false << 0 << 0;
+        QTest::newRow("not JSON") << QByteArray("[{") << true << false << 0 << 0;
+        QTest::newRow("empty array") << QByteArray("[]") << false << true << 0 << 0;
+        QTest::newRow("second without title")
+            << "[" + game1 + "," + toCompactJson(noTitle) + "," + game3 + "]" << false << false
+            << 2 << 1;
+        QTest::newRow("element not an object") << "[" + game1 + ",42]" << false << false << 1 << 1;
+    }
+
+    void importFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, invalid);
+        QFETCH(bool, empty);
+        QFETCH(int, imported);
+        QFETCH(int, skipped);
+        auto book = openBook();
+        const QString file = m_dir->path() + "/draws.json";
+        writeFile(file, content);
+        if (invalid) {
+            QVERIFY_THROWS_EXCEPTION(Error, book->importFile(file));
+        } else {
+            const DrawsImport result = book->importFile(file);
+            QVERIFY(result.outcome.ok());
+            QCOMPARE(result.emptyFile, empty);
+            QCOMPARE(result.imported, imported);
+            QCOMPARE(result.skipped, skipped);
+        }
+        QCOMPARE(book->games().size(), imported);
+        QCOMPARE(storedGames().size(), imported);
+        QVERIFY_THROWS_EXCEPTION(Error, book->importFile(m_dir->path() + "/none.json"));
+    }
+
+    // Every write path on a failing disk: the French outcome, memory as it
+    // was, and the box on the disk as it was.
+    void writeFailures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("failedFlush");
+        QTest::addColumn<QString>("expected");
+        for (const bool flush : {false, true}) {
+            const QString reason = flush ? QStringLiteral(" : erreur du disque.")
+                                         : QStringLiteral(" : disque plein.");
+            const char *fault = flush ? "failed flush" : "full disk";
+            const auto row = [&](const char *path, const QString &what) {
+                QTest::addRow("%s, %s", path, fault) << QString::fromLatin1(path) << flush << what + reason;
+            };
+            row("create", QStringLiteral("La partie n'a pas pu être enregistrée"));
+            row("save", QStringLiteral("La partie n'a pas pu être enregistrée"));
+            row("delete", QStringLiteral("La suppression n'a pas pu être enregistrée"));
+            row("undo", QStringLiteral("L'annulation n'a pas pu être enregistrée"));
+            row("import", QStringLiteral("L'import n'a pas pu être enregistré"));
+        }
+    }
+
+    void writeFailures()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, failedFlush);
+        QFETCH(QString, expected);
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1, GameType::Other, QStringLiteral("Vin"),
+                                                   QStringLiteral("Bingo")),
+                                          makeGame(2), makeGame(3)});
+        auto book = openBook();
+        int token = -1;
+        if (path == QLatin1String("undo"))
+            token = book->removeGames({book->games().at(2)}).token;
+        const QString file = m_dir->path() + "/draws.json";
+        writeFile(file, "[" + toCompactJson(makeGame(7)->toJson()) + "]");
+        const GamePtr first = book->games().first();
+        const QStringList before = describe(book->games());
+        const qint64 next = book->nextGameNumber();
+
+        Outcome outcome;
+        {
+            test::FailingDisk disk(failedFlush ? test::FailingDisk::Fault::FailedFlush
+                                               : test::FailingDisk::Fault::FullDisk);
+            if (path == QLatin1String("create")) {
+                const GameBook::Creation created = book->createGame(QStringLiteral("Jambon"));
+                QVERIFY(!created.game);
+                outcome = created.outcome;
+            } else if (path == QLatin1String("save")) {
+                outcome = book->save(first, QStringLiteral("Panier"), QStringLiteral("Flash"));
+            } else if (path == QLatin1String("delete")) {
+                const GameBook::Deletion deletion = book->removeGames({first});
+                QCOMPARE(deletion.token, -1);
+                outcome = deletion.outcome;
+            } else if (path == QLatin1String("undo")) {
+                outcome = book->undoDeletion(token);
+            } else {
+                const DrawsImport result = book->importFile(file);
+                QCOMPARE(result.imported, 0);
+                outcome = result.outcome;
+            }
+        }
+        QCOMPARE(outcome.error, expected);
+        QCOMPARE(describe(book->games()), before);
+        QCOMPARE(book->games().first(), first);
+        QCOMPARE(book->nextGameNumber(), next);
+        QCOMPARE(describe(storedGames()), before);
+        // A failed undo stays possible once the disk is back.
+        if (path == QLatin1String("undo")) {
+            QVERIFY(book->canUndo(token));
+            QVERIFY(book->undoDeletion(token).ok());
+            QCOMPARE(numbersOf(book->games()), (QList<qint64>{1, 2, 3}));
+        }
+        book->close();
+        QCOMPARE(describe(storedGames()), describe(book->games()));
+    }
+};
+
+FEROVINE_TEST_MAIN(TestGameBook)
+#include "tst_gamebook.moc"
