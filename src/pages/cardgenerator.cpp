@@ -1,6 +1,5 @@
 #include "cardgenerator.h"
 
-#include "homepage.h"
 #include "models/error.h"
 #include "models/qrcode.h"
 #include "shell/documentsdir.h"
