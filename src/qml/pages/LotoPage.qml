@@ -6,7 +6,8 @@ import Ferovine
 
 // The draw page: the board of 90 numbers on the left; the game in play, the
 // last three numbers, the logos and the keyboard entry on the right; the
-// floating buttons at the bottom right. Every rule lives in LotoPageState.
+// floating buttons at the bottom right. Every rule lives in the draw session
+// behind LotoPageState.
 Page {
     id: page
     objectName: "lotoPage"
