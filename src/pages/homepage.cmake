@@ -1,7 +1,6 @@
-# Build settings of the dashboard's links (web site, donation pages, contact),
+# Build settings of the dashboard's links (donation pages, contact; the web site
+# is FEROVINE_WEBSITE of the top-level CMakeLists.txt),
 # written into a generated header for pages/homepage.cpp.
-set(FEROVINE_WEBSITE "https://www.ferovine.fr" CACHE STRING
-  "Web site with the legal pages and the video tutorials (scheme and host)")
 set(FEROVINE_PAYPAL_ACCOUNT "dons@ferovine.fr" CACHE STRING
   "Receiving account of the PayPal donation page")
 set(FEROVINE_KOFI_PAGE "https://ko-fi.com/ferovine" CACHE STRING

@@ -5,6 +5,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -70,16 +71,12 @@ QByteArray readFile(const QString &path)
 class TestGameBook : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<test::TempStore> m_temp;
 
     template <class T>
     void seed(const char *boxName, const QList<std::shared_ptr<T>> &records)
     {
-        auto box = m_store->open(QString::fromLatin1(boxName));
-        for (const auto &r : records)
-            box->put(BoxKey(r->id), Value(r));
-        m_store->closeAll();
+        m_temp->seed(boxName, records);
     }
 
     void seedNumbers(const QList<qint64> &numbers)
@@ -92,42 +89,22 @@ class TestGameBook : public QObject {
 
     std::unique_ptr<GameBook> openBook()
     {
-        auto book = std::make_unique<GameBook>(*m_store);
+        auto book = std::make_unique<GameBook>(m_temp->store());
         book->open();
         return book;
     }
 
-    // The games box as it is on the disk: a copy of its file, read by a
-    // fresh store (the book may keep the box open).
-    QList<GamePtr> storedGames()
-    {
-        QTemporaryDir copy;
-        const QString file = QString::fromLatin1(GamesBoxName) + QLatin1String(BoxStore::FileExtension);
-        QFile::copy(QDir(m_dir->path()).filePath(file), QDir(copy.path()).filePath(file));
-        BoxStore store;
-        store.setDirectory(copy.path());
-        registerRecordAdapters(store);
-        auto games = store.open(QString::fromLatin1(GamesBoxName))->valuesOf<Game>();
-        store.closeAll();
-        return games;
-    }
+    // The games box as its file holds it (the book may keep the box open).
+    QList<GamePtr> storedGames() { return m_temp->onDisk<Game>(GamesBoxName); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(m_dir->path());
-        registerRecordAdapters(*m_store);
+        m_temp = std::make_unique<test::TempStore>();
+        QVERIFY(m_temp->isValid());
     }
 
-    void cleanup()
-    {
-        m_store->closeAll();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_temp.reset(); }
 
     void opensSortedAndReadsPrizes()
     {
@@ -328,7 +305,7 @@ private slots:
         QCOMPARE(storedB->typeManual, QStringLiteral("Loto flash"));
         // The box holds copies: later edits in memory do not reach it.
         book->setType(b, GameType::DoubleQuine);
-        QCOMPARE(m_store->openedBox(QString::fromLatin1(GamesBoxName))
+        QCOMPARE(m_temp->store().openedBox(QString::fromLatin1(GamesBoxName))
                      ->get(BoxKey(b->id))->record<Game>()->type,
                  GameType::FullCard);
     }
@@ -368,7 +345,7 @@ private slots:
         QVERIFY(!book->hasBox());
         QVERIFY(!book->canUndo(token));
         QVERIFY(book->undoDeletion(token).ok());
-        QVERIFY(!m_store->isOpen(QString::fromLatin1(GamesBoxName)));
+        QVERIFY(!m_temp->store().isOpen(QString::fromLatin1(GamesBoxName)));
         QCOMPARE(numbersOf(storedGames()), (QList<qint64>{2}));
     }
 
@@ -396,10 +373,10 @@ private slots:
         started->prizeIds = {QStringLiteral("p1")};
         seed(GamesBoxName, QList<GamePtr>{makeGame(1), started, makeGame(3)});
         auto book = openBook();
-        const QString file = m_dir->path() + "/export_tirages_fervoine.json";
+        const QString file = m_temp->dir() + "/export_tirages_fervoine.json";
         writeFile(file, "old content");
 
-        QCOMPARE(book->writeExport(m_dir->path()), 3);
+        QCOMPARE(book->writeExport(m_temp->dir()), 3);
         const auto array = parseJson(readFile(file));
         QVERIFY(array.is_array());
         QCOMPARE(int(array.size()), 3);
@@ -423,9 +400,9 @@ private slots:
     void exportOfNoGameAndToAMissingFolder()
     {
         auto book = openBook();
-        QCOMPARE(book->writeExport(m_dir->path()), 0);
-        QCOMPARE(readFile(m_dir->path() + "/export_tirages_fervoine.json"), QByteArray("[]"));
-        QVERIFY_THROWS_EXCEPTION(Error, book->writeExport(m_dir->path() + "/none"));
+        QCOMPARE(book->writeExport(m_temp->dir()), 0);
+        QCOMPARE(readFile(m_temp->dir() + "/export_tirages_fervoine.json"), QByteArray("[]"));
+        QVERIFY_THROWS_EXCEPTION(Error, book->writeExport(m_temp->dir() + "/none"));
     }
 
     void importFiles_data()
@@ -456,7 +433,7 @@ private slots:
         QFETCH(int, imported);
         QFETCH(int, skipped);
         auto book = openBook();
-        const QString file = m_dir->path() + "/draws.json";
+        const QString file = m_temp->dir() + "/draws.json";
         writeFile(file, content);
         if (invalid) {
             QVERIFY_THROWS_EXCEPTION(Error, book->importFile(file));
@@ -469,7 +446,7 @@ private slots:
         }
         QCOMPARE(book->games().size(), imported);
         QCOMPARE(storedGames().size(), imported);
-        QVERIFY_THROWS_EXCEPTION(Error, book->importFile(m_dir->path() + "/none.json"));
+        QVERIFY_THROWS_EXCEPTION(Error, book->importFile(m_temp->dir() + "/none.json"));
     }
 
     // Every write path on a failing disk: the French outcome, memory as it
@@ -506,7 +483,7 @@ private slots:
         int token = -1;
         if (path == QLatin1String("undo"))
             token = book->removeGames({book->games().at(2)}).token;
-        const QString file = m_dir->path() + "/draws.json";
+        const QString file = m_temp->dir() + "/draws.json";
         writeFile(file, "[" + toCompactJson(makeGame(7)->toJson()) + "]");
         const GamePtr first = book->games().first();
         const QStringList before = describe(book->games());

@@ -3,6 +3,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -50,55 +51,28 @@ QStringList namesOf(const QList<PrizePtr> &prizes)
 class TestPrizeBook : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<test::TempStore> m_temp;
 
-    void seed(const QList<PrizePtr> &prizes)
-    {
-        auto box = m_store->open(QString::fromLatin1(PrizesBoxName));
-        for (const PrizePtr &p : prizes)
-            box->put(BoxKey(p->id), Value(p));
-        m_store->closeAll();
-    }
+    void seed(const QList<PrizePtr> &prizes) { m_temp->seed(PrizesBoxName, prizes); }
 
     std::unique_ptr<PrizeBook> openBook()
     {
-        auto book = std::make_unique<PrizeBook>(*m_store);
+        auto book = std::make_unique<PrizeBook>(m_temp->store());
         book->open();
         return book;
     }
 
-    // The prizes box as it is on the disk: a copy of its file, read by a
-    // fresh store (the book may keep the box open).
-    QList<PrizePtr> storedPrizes()
-    {
-        QTemporaryDir copy;
-        const QString file = QString::fromLatin1(PrizesBoxName) + QLatin1String(BoxStore::FileExtension);
-        QFile::copy(QDir(m_dir->path()).filePath(file), QDir(copy.path()).filePath(file));
-        BoxStore store;
-        store.setDirectory(copy.path());
-        registerRecordAdapters(store);
-        auto prizes = store.open(QString::fromLatin1(PrizesBoxName))->valuesOf<Prize>();
-        store.closeAll();
-        return prizes;
-    }
+    // The prizes box as its file holds it (the book may keep the box open).
+    QList<PrizePtr> storedPrizes() { return m_temp->onDisk<Prize>(PrizesBoxName); }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(m_dir->path());
-        registerRecordAdapters(*m_store);
+        m_temp = std::make_unique<test::TempStore>();
+        QVERIFY(m_temp->isValid());
     }
 
-    void cleanup()
-    {
-        m_store->closeAll();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_temp.reset(); }
 
     void opensInKeyOrderAndAppendsNewPrizes()
     {
@@ -184,7 +158,7 @@ private slots:
         QCOMPARE(storedPrizes().first()->status, PrizeStatus::validated);
         // The box holds copies: later edits in memory do not reach it.
         book->setStatus(prize, PrizeStatus::draft);
-        QCOMPARE(m_store->openedBox(QString::fromLatin1(PrizesBoxName))
+        QCOMPARE(m_temp->store().openedBox(QString::fromLatin1(PrizesBoxName))
                      ->get(BoxKey(prize->id))->record<Prize>()->status,
                  PrizeStatus::validated);
     }
