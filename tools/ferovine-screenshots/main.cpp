@@ -5,10 +5,6 @@
 #include "demodata.h"
 #include "models/game.h"
 #include "models/lottocard.h"
-#include "pages/cardgenerator.h"
-#include "pages/editor.h"
-#include "pages/prizeeditor.h"
-#include "pages/loto.h"
 #include "pages/lotoapp.h"
 #include "pages/qmlsetup.h"
 #include "pages/thememanager.h"
@@ -33,6 +29,26 @@ Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 using namespace ferovine;
 
 namespace {
+
+// The page state of the shown page, found by its class: the driver acts on
+// pages through their QML interface only (invokables and properties).
+QObject *pageState(QObject *root, const char *className)
+{
+    for (QObject *child : root->findChildren<QObject *>())
+        if (qstrcmp(child->metaObject()->className(), className) == 0)
+            return child;
+    return nullptr;
+}
+
+void call(QObject *object, const char *method)
+{
+    QMetaObject::invokeMethod(object, method);
+}
+
+void call(QObject *object, const char *method, int value)
+{
+    QMetaObject::invokeMethod(object, method, Q_ARG(int, value));
+}
 
 void settle(int ms)
 {
@@ -206,14 +222,9 @@ int main(int argc, char *argv[])
     // manual entry dialogs.
     root.push(Route::cards);
     settle(1500);
-    if (auto *cards = window->findChild<CardGeneratorPageState *>()) {
-        int sold = 0;
-        for (int i = 0; i < cards->cardList().size(); ++i)
-            if (cards->cardList().at(i)->state == CardState::Sold) {
-                sold = i;
-                break;
-            }
-        cards->selectRow(sold);
+    if (QObject *cards = pageState(window, "ferovine::CardGeneratorPageState")) {
+        // The demo evening sells its first cards: the first row is a sold card.
+        call(cards, "selectRow", 0);
         settle(500);
         shooter.shoot(QStringLiteral("%1-cards-current").arg(index++, 2, 10, QLatin1Char('0')));
         shooter.shootPopup(QStringLiteral("batchDialog"),
@@ -221,10 +232,10 @@ int main(int argc, char *argv[])
         shooter.shootPopup(QStringLiteral("manualDialog"),
                            QStringLiteral("%1-cards-manual").arg(index++, 2, 10, QLatin1Char('0')));
         // The sale of the last two cards, left unconfirmed.
-        const int last = int(cards->cardList().size()) - 1;
-        cards->toggleMark(last);
-        cards->toggleMark(last - 1);
-        cards->startSale();
+        const int last = cards->property("cardCount").toInt() - 1;
+        call(cards, "toggleMark", last);
+        call(cards, "toggleMark", last - 1);
+        call(cards, "startSale");
         settle(500);
         shooter.shoot(QStringLiteral("%1-cards-sale").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
@@ -238,31 +249,31 @@ int main(int argc, char *argv[])
     // first row of a sold card) announced in its dialog.
     root.push(Route::draw);
     settle(800);
-    if (auto *draw = window->findChild<LotoPageState *>()) {
+    if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
         shooter.shoot(QStringLiteral("%1-loto-game-dialog").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *dialog = shooter.find(QStringLiteral("progressDialog")))
             QMetaObject::invokeMethod(dialog, "close");
         settle(300);
         shooter.shoot(QStringLiteral("%1-loto-before-draws").arg(index++, 2, 10, QLatin1Char('0')));
+        // Card n°1 of the demo evening is sold: its first row makes a Quine.
+        const qint64 winningCard = 1;
+        QVariantMap described;
+        QMetaObject::invokeMethod(draw, "describeCard", Q_RETURN_ARG(QVariantMap, described),
+                                  Q_ARG(QString, QString::number(winningCard)));
         QList<int> winningRow;
-        qint64 winningCard = 0;
-        for (const auto &card : draw->cards()) {
-            if (card->state == CardState::Sold && card->numbersList.size() == 3) {
-                for (qint64 n : card->numbersList.constFirst())
-                    if (n > 0)
-                        winningRow.append(int(n));
-                winningCard = card->number;
-                break;
-            }
-        }
+        const QVariantList rows = described.value(QStringLiteral("rows")).toList();
+        if (!rows.isEmpty())
+            for (const QVariant &cell : rows.constFirst().toList())
+                if (const int n = cell.toMap().value(QStringLiteral("value")).toInt(); n > 0)
+                    winningRow.append(n);
         for (int n : {7, 33, 61})
             if (!winningRow.contains(n))
-                draw->addNumber(n);
+                call(draw, "addNumber", n);
         shooter.shoot(QStringLiteral("%1-loto-after-draws").arg(index++, 2, 10, QLatin1Char('0')));
-        draw->setNotifyWinners(true);
-        draw->setCurrentType(GameType::Quine);
+        draw->setProperty("notifyWinners", true);
+        draw->setProperty("currentType", GameType::Quine);
         for (int n : winningRow)
-            draw->addNumber(n);
+            call(draw, "addNumber", n);
         shooter.shoot(QStringLiteral("%1-loto-winner").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *dialog = shooter.find(QStringLiteral("winnerDialog")))
             QMetaObject::invokeMethod(dialog, "close");
@@ -270,10 +281,10 @@ int main(int argc, char *argv[])
 
         // The checker with the winning card shown, a few more numbers drawn.
         for (int n : {2, 48, 75})
-            draw->addNumber(n);
-        draw->setCurrentType(GameType::DoubleQuine);
-        draw->openChecker();
-        const QVariantList entries = draw->checkerCards();
+            call(draw, "addNumber", n);
+        draw->setProperty("currentType", GameType::DoubleQuine);
+        call(draw, "openChecker");
+        const QVariantList entries = draw->property("checkerCards").toList();
         int entry = 0;
         while (entry < entries.size()
                && entries.at(entry).toMap().value(QStringLiteral("value")).toString() != QString::number(winningCard))
@@ -301,7 +312,7 @@ int main(int argc, char *argv[])
         }
         shooter.shootPopup(QStringLiteral("drawOptionsDialog"),
                            QStringLiteral("%1-loto-options").arg(index++, 2, 10, QLatin1Char('0')));
-        draw->closeBoxes();
+        call(draw, "closeBoxes");
     }
     root.pop();
     settle(400);
@@ -309,12 +320,14 @@ int main(int argc, char *argv[])
     // this throw-away home deleted).
     root.push(Route::editor);
     settle(800);
-    if (auto *editor = window->findChild<EditorPageState *>()) {
-        editor->selectRow(1);
+    if (QObject *editor = pageState(window, "ferovine::EditorPageState")) {
+        call(editor, "selectRow", 1);
         shooter.shoot(QStringLiteral("%1-editor-form").arg(index++, 2, 10, QLatin1Char('0')));
-        editor->tapSelectAll();
-        editor->requestDelete();
-        editor->confirmDelete();
+        call(editor, "tapSelectAll");
+        call(editor, "requestDelete");
+        if (QObject *warning = shooter.find(QStringLiteral("listWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        call(editor, "confirmDelete");
         settle(5600);
         shooter.shoot(QStringLiteral("%1-editor-empty").arg(index++, 2, 10, QLatin1Char('0')));
     }
@@ -322,11 +335,13 @@ int main(int argc, char *argv[])
     settle(400);
     root.push(Route::prizes);
     settle(800);
-    if (auto *prizes = window->findChild<PrizeEditorPageState *>()) {
-        prizes->selectRow(0);
+    if (QObject *prizes = pageState(window, "ferovine::PrizeEditorPageState")) {
+        call(prizes, "selectRow", 0);
         shooter.shoot(QStringLiteral("%1-prizes-form").arg(index++, 2, 10, QLatin1Char('0')));
-        prizes->requestDeleteAll();
-        prizes->confirmDelete();
+        call(prizes, "requestDeleteAll");
+        if (QObject *warning = shooter.find(QStringLiteral("listWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        call(prizes, "confirmDelete");
         settle(2600);
         shooter.shoot(QStringLiteral("%1-prizes-empty").arg(index++, 2, 10, QLatin1Char('0')));
     }
@@ -336,11 +351,11 @@ int main(int argc, char *argv[])
     // The cards page once every card is deleted: its empty view.
     root.push(Route::cards);
     settle(1500);
-    if (auto *cards = window->findChild<CardGeneratorPageState *>()) {
-        cards->requestDeleteAll();
+    if (QObject *cards = pageState(window, "ferovine::CardGeneratorPageState")) {
+        call(cards, "requestDeleteAll");
         if (QObject *warning = shooter.find(QStringLiteral("cardsWarning")))
             QMetaObject::invokeMethod(warning, "close");
-        cards->confirmDelete();
+        call(cards, "confirmDelete");
         settle(5600);
         shooter.shoot(QStringLiteral("%1-cards-empty").arg(index++, 2, 10, QLatin1Char('0')));
     }

@@ -157,6 +157,7 @@ Page {
 
     WarningDialog {
         id: warning
+        objectName: "listWarning"
         onAnswered: (yes) => root.warningAnswered(yes)
     }
 }
