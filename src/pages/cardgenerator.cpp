@@ -403,7 +403,7 @@ void CardGeneratorPageState::generateCards(const QString &batch, int count)
         QMetaObject::invokeMethod(this, [this, outcome = result.outcome] {
             setBusy(false);
             if (!outcome)
-                showNotice(outcome.error);
+                showFailure(outcome.error);
             emit generationFinished(outcome.ok());
         }, Qt::QueuedConnection);
     });
@@ -433,7 +433,7 @@ bool CardGeneratorPageState::createManualCard(const QString &numberText, const Q
         return false;
     const ManualCardResult result = m_book.createManualCard(number, batch, cells);
     if (!result.outcome) {
-        showNotice(result.outcome.error);
+        showFailure(result.outcome.error);
         return false;
     }
     appendCards({result.card});
@@ -491,7 +491,7 @@ bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
     const Outcome outcome = m_book.sell(cards, *result);
     followBook(true);
     if (!outcome) {
-        showNotice(outcome.error);
+        showFailure(outcome.error);
         return false;
     }
     return true;
@@ -503,7 +503,7 @@ void CardGeneratorPageState::cancelSale()
     const Outcome outcome = m_book.cancelSale(m_marked);
     followBook(true);
     if (!outcome)
-        showNotice(outcome.error);
+        showFailure(outcome.error);
     setBusy(false);
     clearMarks();
 }
@@ -530,7 +530,7 @@ void CardGeneratorPageState::editBuyer(const QVariantMap &result)
     const Outcome outcome = m_book.editBuyer(m_current, *r);
     followBook(false);
     if (!outcome)
-        showNotice(outcome.error);
+        showFailure(outcome.error);
 }
 
 // ---- printing -----------------------------------------------------------
@@ -592,7 +592,7 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
                 clearMarks();
             setBusy(false);
             if (!outcome)
-                showNotice(outcome.error);
+                showFailure(outcome.error);
             emit printFinished(outcome.ok());
             // A document written whose marks were not saved is still shown.
             if (result.ok())
@@ -615,7 +615,7 @@ void CardGeneratorPageState::exportCards(const QUrl &folder)
         showNotice(QStringLiteral("%1 cartons ont été exportés.").arg(n));
     } catch (const Error &e) {
         qCWarning(lcCards) << "Export failed:" << e.message();
-        showNotice(notSavedText(CardTexts::ExportNotWritten, e));
+        showFailure(notSavedText(CardTexts::ExportNotWritten, e));
     }
 }
 
@@ -672,7 +672,7 @@ int CardGeneratorPageState::_handleDelete(const QList<CardPtr> &cards, bool isAl
 {
     const DeletionResult result = m_book.remove(cards);
     if (!result.outcome) {
-        showNotice(result.outcome.error);
+        showFailure(result.outcome.error);
         return -1;
     }
     for (const CardPtr &card : cards)
@@ -698,7 +698,7 @@ void CardGeneratorPageState::undoDeletion(int token)
         return;
     const Outcome outcome = m_book.undo(token);
     if (!outcome) {
-        showNotice(outcome.error);
+        showFailure(outcome.error);
         return;
     }
     followBook(true);

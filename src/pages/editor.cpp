@@ -10,8 +10,6 @@ namespace {
 
 const QString InfoIcon = QStringLiteral("info");
 const QString DeletedIcon = QStringLiteral("cleaning_services");
-const QString FailureIcon = QStringLiteral("warning");
-constexpr int FailureDuration = 5000;
 
 } // namespace
 
@@ -65,11 +63,6 @@ QStringList EditorPageState::gameStates()
 void EditorPageState::_showNotification(const QString &message)
 {
     showNotice(message, NoticeDuration, InfoIcon);
-}
-
-void EditorPageState::showFailure(const Outcome &outcome)
-{
-    showNotice(outcome.error, FailureDuration, FailureIcon);
 }
 
 void EditorPageState::showAll()
@@ -291,7 +284,7 @@ void EditorPageState::save()
     const Outcome outcome = m_book.save(m_current, m_prizeField, m_typeManualField);
     if (!outcome) {
         // The form keeps what was typed and its changes, to be saved again.
-        showFailure(outcome);
+        showFailure(outcome.error);
         return;
     }
     m_model.refreshRecord(m_current.get());
@@ -308,7 +301,7 @@ void EditorPageState::addGame()
 {
     const GameBook::Creation created = m_book.createGame(m_prizeField);
     if (!created.outcome) {
-        showFailure(created.outcome);
+        showFailure(created.outcome.error);
         return;
     }
     showAll();
@@ -345,7 +338,7 @@ void EditorPageState::_handleDelete(const QList<GamePtr> &games)
     const GameBook::Deletion deletion = m_book.removeGames(games);
     if (!deletion.outcome) {
         // Nothing was deleted: the list, the marks and the form stay.
-        showFailure(deletion.outcome);
+        showFailure(deletion.outcome.error);
         return;
     }
     loadFields(QString(), QString());
@@ -369,7 +362,7 @@ void EditorPageState::undoDeletion(int token)
     if (!outcome) {
         // The notice and its action are gone: the deletion stays done.
         m_book.forgetDeletion(token);
-        showFailure(outcome);
+        showFailure(outcome.error);
         return;
     }
     showAll();

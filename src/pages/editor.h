@@ -141,7 +141,6 @@ protected:
 
 private:
     void _showNotification(const QString &message);
-    void showFailure(const Outcome &outcome);
     void showAll();
     void setCurrent(GamePtr game, bool loadFields);
     void loadFields(const QString &prize, const QString &typeManual);

@@ -32,7 +32,7 @@ void EditorPageState::exportDraws(const QUrl &folder)
         _showNotification(QStringLiteral("%1 tirages ont été exportés.").arg(n));
     } catch (const Error &e) {
         printLine(QStringLiteral("Erreur lors de l'export: %1").arg(e.message()));
-        showFailure(Outcome::failure(notSavedText(EditorTexts::ExportNotSaved, e)));
+        showFailure(notSavedText(EditorTexts::ExportNotSaved, e));
     }
 }
 
@@ -41,7 +41,7 @@ void EditorPageState::importDraws(const QUrl &file)
     try {
         const DrawsImport result = m_book.importFile(localPath(file));
         if (!result.outcome) {
-            showFailure(result.outcome);
+            showFailure(result.outcome.error);
             return;
         }
         if (!result.emptyFile)

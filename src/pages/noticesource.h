@@ -18,6 +18,8 @@ class NoticeSource : public QObject {
 public:
     static constexpr int NoticeDuration = 2000;
     static constexpr int UndoNoticeDuration = 5000;
+    // A write the disk refused stays long enough to be read in a noisy hall.
+    static constexpr int FailureNoticeDuration = 5000;
 
     using QObject::QObject;
 
@@ -44,6 +46,11 @@ protected:
     {
         endUndo();
         emit notify(message, duration, icon, false);
+    }
+    // The notice of a failed action: its French text, with the warning icon.
+    void showFailure(const QString &message)
+    {
+        showNotice(message, FailureNoticeDuration, QStringLiteral("warning"));
     }
     void showUndoNotice(const QString &message, int token, const QString &icon = QString())
     {

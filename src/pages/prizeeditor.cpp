@@ -7,8 +7,6 @@ namespace ferovine {
 namespace {
 
 const QString InfoIcon = QStringLiteral("info");
-const QString FailureIcon = QStringLiteral("warning");
-constexpr int FailureDuration = 5000;
 
 } // namespace
 
@@ -58,11 +56,6 @@ QVariantList PrizeEditorPageState::statusColors()
 {
     return {prizeStatusColor(PrizeStatus::draft), prizeStatusColor(PrizeStatus::pending),
             prizeStatusColor(PrizeStatus::validated)};
-}
-
-void PrizeEditorPageState::showFailure(const Outcome &outcome)
-{
-    showNotice(outcome.error, FailureDuration, FailureIcon);
 }
 
 void PrizeEditorPageState::showAll()
@@ -167,7 +160,7 @@ void PrizeEditorPageState::addPrize()
 {
     const PrizeBook::Creation created = m_book.createPrize();
     if (!created.outcome) {
-        showFailure(created.outcome);
+        showFailure(created.outcome.error);
         return;
     }
     showAll();
@@ -190,7 +183,7 @@ bool PrizeEditorPageState::save()
     const PrizeBook::Saving saving = m_book.save(m_current, m_fields);
     if (!saving.outcome) {
         // The form keeps what was typed and its changes, to be saved again.
-        showFailure(saving.outcome);
+        showFailure(saving.outcome.error);
         return false;
     }
     // An unreadable price stops the save silently, after the number, name and supplier.
@@ -243,7 +236,7 @@ void PrizeEditorPageState::_handleDelete(const QList<PrizePtr> &prizes)
     const Outcome outcome = m_book.removePrizes(prizes);
     if (!outcome) {
         // Nothing was deleted: the list, the marks and the form stay.
-        showFailure(outcome);
+        showFailure(outcome.error);
         return;
     }
     m_marks.clear();

@@ -135,7 +135,6 @@ protected:
     void forgetDeletion(int) override {}
 
 private:
-    void showFailure(const Outcome &outcome);
     void showAll();
     void setCurrent(PrizePtr prize);
     void setChanges(bool changes);

@@ -637,6 +637,10 @@ private slots:
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.first().first().toString(),
                  QStringLiteral("La vente n'a pas pu être enregistrée : disque plein."));
+        // Shown as a failure: longer, with the warning icon, without "Annuler".
+        QCOMPARE(notices.first().at(1).toInt(), NoticeSource::FailureNoticeDuration);
+        QCOMPARE(notices.first().at(2).toString(), QStringLiteral("warning"));
+        QCOMPARE(notices.first().at(3).toBool(), false);
         QVERIFY(!page->busy());
         QCOMPARE(page->markedCount(), 0);
         // The card shows its former state, and so does the list.
