@@ -12,6 +12,7 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/samplegrid.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -59,17 +60,10 @@ private:
     QString m_reason;
 };
 
-// The card of the tests: row 1 holds 1, 12, 23, 34, 45; row 2 holds 6, 17,
-// 28, 59, 70; row 3 holds 8, 19, 66, 77, 89.
-inline Grid sampleGrid()
-{
-    return {{1, 12, 23, 34, 45, 0, 0, 0, 0},
-            {6, 17, 28, 0, 0, 59, 70, 0, 0},
-            {8, 19, 0, 0, 0, 0, 66, 77, 89}};
-}
-inline const QList<int> Row1{1, 12, 23, 34, 45};
-inline const QList<int> Row2{6, 17, 28, 59, 70};
-inline const QList<int> Row3{8, 19, 66, 77, 89};
+using ferovine::test::sampleGrid;
+using ferovine::test::Row1;
+using ferovine::test::Row2;
+using ferovine::test::Row3;
 
 struct GameSetup {
     GameSetup(qint64 number_ = 1, QString type_ = GameType::Quine, bool done_ = false,

@@ -6,23 +6,18 @@
 #include "models/lottocard.h"
 #include "testsupport/testenv.h"
 
+#include "testsupport/samplegrid.h"
+
 #include <QTest>
 
 using namespace ferovine;
 
 namespace {
 
-// Row 1 holds 1, 12, 23, 34, 45; row 2 holds 6, 17, 28, 59, 70; row 3 holds
-// 8, 19, 66, 77, 89.
-Grid sampleGrid()
-{
-    return {{1, 12, 23, 34, 45, 0, 0, 0, 0},
-            {6, 17, 28, 0, 0, 59, 70, 0, 0},
-            {8, 19, 0, 0, 0, 0, 66, 77, 89}};
-}
-const QList<int> Row1{1, 12, 23, 34, 45};
-const QList<int> Row2{6, 17, 28, 59, 70};
-const QList<int> Row3{8, 19, 66, 77, 89};
+using test::sampleGrid;
+using test::Row1;
+using test::Row2;
+using test::Row3;
 
 } // namespace
 
