@@ -1,5 +1,5 @@
 # Our own pictures and sounds, compiled into the QML module as
-# qrc:/Ferovine/assets/<path>. Included from src/CMakeLists.txt after the
+# qrc:/Ferovine/assets/<path>. Included from src/ui/CMakeLists.txt after the
 # ferovine_ui target exists. make_assets.sh regenerates the files.
 set(FEROVINE_ASSET_FILES
   icon/icon.png

@@ -4,8 +4,8 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "pages/errordialogs.h"
-#include "pages/qmlsetup.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/qmlsetup.h"
 #include "shell/documentsdir.h"
 #include "shell/errordialog.h"
 #include "shell/startupsequence.h"

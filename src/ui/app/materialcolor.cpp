@@ -1,0 +1,57 @@
+#include "ui/app/materialcolor.h"
+
+#include <cmath>
+
+namespace ferovine {
+
+const QList<int> &MaterialSwatch::shadeKeys()
+{
+    static const QList<int> keys{50, 100, 200, 300, 400, 500, 600, 700, 800, 900};
+    return keys;
+}
+
+QRgb MaterialSwatch::shade(int key) const
+{
+    const qsizetype i = shadeKeys().indexOf(key);
+    return i >= 0 && i < shades.size() ? shades.at(i) : primary;
+}
+
+namespace {
+
+// Moves one channel towards white (d > 0) or black (d < 0) by the share |d|.
+int tint(int c, double d)
+{
+    // std::lround rounds halves away from zero.
+    if (d >= 0)
+        return c + int(std::lround((255 - c) * d));
+    return c + int(std::lround(c * d));
+}
+
+} // namespace
+
+MaterialSwatch createMaterialColor(const QColor &color)
+{
+    MaterialSwatch swatch;
+    swatch.primary = color.rgba();
+    const int r = qRed(swatch.primary);
+    const int g = qGreen(swatch.primary);
+    const int b = qBlue(swatch.primary);
+    for (int key : MaterialSwatch::shadeKeys()) {
+        // Strengths 0.05, then 0.1 to 0.9; the key is the strength in thousandths.
+        const double strength = key == 50 ? 0.05 : 0.1 * (key / 100);
+        const double d = 0.5 - strength;
+        swatch.shades.append(qRgb(tint(r, d), tint(g, d), tint(b, d)));
+    }
+    return swatch;
+}
+
+MaterialSwatch standardBlueSwatch()
+{
+    MaterialSwatch swatch;
+    swatch.primary = 0xff2196f3;
+    swatch.shades = {0xffe3f2fd, 0xffbbdefb, 0xff90caf9, 0xff64b5f6, 0xff42a5f5,
+                     0xff2196f3, 0xff1e88e5, 0xff1976d2, 0xff1565c0, 0xff0d47a1};
+    return swatch;
+}
+
+} // namespace ferovine

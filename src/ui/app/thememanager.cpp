@@ -1,0 +1,151 @@
+#include "ui/app/thememanager.h"
+
+#include "shell/preferences.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace ferovine {
+
+namespace {
+
+const QColor greyHint(0xff9e9e9e);
+const QColor amberHint(0xffffc107);
+
+QString modeText(ThemeManager::Mode mode)
+{
+    switch (mode) {
+    case ThemeManager::Mode::Dark:
+        return QStringLiteral("dark");
+    case ThemeManager::Mode::System:
+        return QStringLiteral("system");
+    case ThemeManager::Mode::Light:
+        break;
+    }
+    return QStringLiteral("light");
+}
+
+std::optional<ThemeManager::Mode> modeFromText(const QString &text)
+{
+    if (text == QLatin1String("light"))
+        return ThemeManager::Mode::Light;
+    if (text == QLatin1String("dark"))
+        return ThemeManager::Mode::Dark;
+    if (text == QLatin1String("system"))
+        return ThemeManager::Mode::System;
+    return std::nullopt;
+}
+
+} // namespace
+
+ThemeManager::ThemeManager(Preferences &prefs, QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_light(initialLightTheme()), m_dark(initialDarkTheme())
+{
+    const auto remembered = modeFromText(m_prefs.getString(PrefKey::themeMode).value_or(QString()));
+    if (remembered)
+        m_mode = *remembered;
+    else
+        storeMode();
+}
+
+ThemeManager &ThemeManager::instance()
+{
+    static ThemeManager *manager = new ThemeManager(Preferences::instance());
+    return *manager;
+}
+
+ThemeManager *ThemeManager::create(QQmlEngine *, QJSEngine *)
+{
+    ThemeManager *manager = &instance();
+    QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
+    return manager;
+}
+
+AppTheme ThemeManager::initialLightTheme()
+{
+    return AppTheme{false, standardBlueSwatch(), greyHint};
+}
+
+AppTheme ThemeManager::initialDarkTheme()
+{
+    return AppTheme{true, standardBlueSwatch(), greyHint};
+}
+
+AppTheme ThemeManager::themeFromSwatch(const MaterialSwatch &swatch, bool dark)
+{
+    return AppTheme{dark, swatch, amberHint};
+}
+
+QColor ThemeManager::primary() const
+{
+    // Bars and buttons use the opaque shade: a translucent title bar is unreadable.
+    return QColor::fromRgba(currentTheme().primary.shade(500));
+}
+
+QColor ThemeManager::accent() const
+{
+    // Switches and fields need a lighter tone to stand out on a dark background.
+    return QColor::fromRgba(currentTheme().primary.shade(isDark() ? 200 : 500));
+}
+
+QColor ThemeManager::hint() const
+{
+    return currentTheme().hint;
+}
+
+QColor ThemeManager::shade(int key) const
+{
+    return QColor::fromRgba(currentTheme().primary.shade(key));
+}
+
+void ThemeManager::setDarkMode()
+{
+    setMode(Mode::Dark);
+}
+
+void ThemeManager::setLightMode()
+{
+    setMode(Mode::Light);
+}
+
+void ThemeManager::setThemes(const AppTheme &light, const AppTheme &dark)
+{
+    if (light == m_light && dark == m_dark)
+        return;
+    m_light = light;
+    m_dark = dark;
+    emit themeChanged();
+}
+
+void ThemeManager::reset()
+{
+    const bool themesChanged = m_light != initialLightTheme() || m_dark != initialDarkTheme();
+    m_light = initialLightTheme();
+    m_dark = initialDarkTheme();
+    const bool modeChangedNow = m_mode != Mode::Light;
+    m_mode = Mode::Light;
+    storeMode();
+    if (modeChangedNow)
+        emit modeChanged();
+    if (themesChanged || modeChangedNow)
+        emit themeChanged();
+}
+
+void ThemeManager::setMode(Mode mode)
+{
+    const bool wasDark = isDark();
+    const bool changed = mode != m_mode;
+    m_mode = mode;
+    storeMode();
+    if (changed)
+        emit modeChanged();
+    if (wasDark != isDark())
+        emit themeChanged();
+}
+
+void ThemeManager::storeMode()
+{
+    m_prefs.setString(PrefKey::themeMode, modeText(m_mode));
+}
+
+} // namespace ferovine

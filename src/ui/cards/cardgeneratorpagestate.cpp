@@ -1,0 +1,708 @@
+#include "ui/cards/cardgeneratorpagestate.h"
+
+#include "models/error.h"
+#include "models/qrcode.h"
+#include "shell/documentsdir.h"
+#include "shell/preferences.h"
+#include "shell/pricetext.h"
+#include "shell/savefailure.h"
+#include "store/boxstore.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace ferovine {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCards, "ferovine.cards")
+
+// Separates the searched texts of a card in its search entry.
+constexpr QChar SearchSeparator(0x1F);
+const QString DeleteIcon = QStringLiteral("delete_outline");
+
+QString documentsOrEmpty()
+{
+    try {
+        return documentsDirectory();
+    } catch (const Error &e) {
+        qCWarning(lcCards) << "No documents folder:" << e.message();
+        return QString();
+    }
+}
+
+QString localPath(const QUrl &url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+QString priceText(const std::optional<double> &price)
+{
+    return QString::number(price.value_or(0.0), 'f', 2);
+}
+
+std::optional<SaleResult> saleResultFrom(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || !value.canConvert<QVariantMap>())
+        return std::nullopt;
+    const QVariantMap map = value.toMap();
+    QString price = map.value(QStringLiteral("price")).toString();
+    price.replace(QLatin1Char(','), QLatin1Char('.'));
+    return SaleResult{map.value(QStringLiteral("name")).toString(),
+                      map.value(QStringLiteral("phone")).toString(),
+                      map.value(QStringLiteral("email")).toString(),
+                      map.value(QStringLiteral("notes")).toString(), price};
+}
+
+} // namespace
+
+CardGeneratorPageState::CardGeneratorPageState(QObject *parent)
+    : CardGeneratorPageState(Preferences::instance(), BoxStore::instance(), documentsOrEmpty(),
+                             parent)
+{
+}
+
+CardGeneratorPageState::CardGeneratorPageState(Preferences &prefs, BoxStore &store,
+                                               QString documentsDir, QObject *parent)
+    : NoticeSource(parent),
+      m_prefs(prefs),
+      m_store(store),
+      m_documentsDir(std::move(documentsDir)),
+      m_pdfPath(QDir(m_documentsDir).filePath(CardsPdfFileName)),
+      m_book(store)
+{
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+CardGeneratorPageState::~CardGeneratorPageState()
+{
+    if (m_started)
+        leave();
+    else
+        waitForWorkers();
+}
+
+void CardGeneratorPageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_companyName = m_prefs.getString(PrefKey::companyName).value_or(QString());
+    m_book.setTitle(m_companyName);
+    // The page still opens, with whatever it could read.
+    m_book.open();
+    for (const CardPtr &card : m_book.cards())
+        indexCard(card);
+    refilter();
+    m_initialized = true;
+    emit initializedChanged();
+}
+
+void CardGeneratorPageState::waitForWorkers()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    m_worker.waitForFinished();
+}
+
+void CardGeneratorPageState::leave()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    waitForWorkers();
+    m_book.close();
+    try {
+        m_store.closeAll();
+    } catch (const std::exception &e) {
+        qCDebug(lcCards) << "Closing the boxes failed:" << e.what();
+    }
+}
+
+QString CardGeneratorPageState::website()
+{
+    return cardsWebsite();
+}
+
+void CardGeneratorPageState::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (!busy)
+        setProgress(0, 0);
+    emit busyChanged();
+}
+
+void CardGeneratorPageState::setProgress(int value, int total)
+{
+    if (value == m_progressValue && total == m_progressTotal)
+        return;
+    m_progressValue = value;
+    m_progressTotal = total;
+    emit progressChanged();
+}
+
+// ---- list, search, marks ------------------------------------------------
+
+void CardGeneratorPageState::reload()
+{
+    m_book.reload();
+    followBook(true);
+}
+
+void CardGeneratorPageState::indexCard(const CardPtr &card)
+{
+    const QChar sep = SearchSeparator;
+    m_searchIndex.insert(card.get(), QString::number(card->number) + sep + card->batch.toLower()
+                                         + sep + card->buyer.value_or(QString()).toLower() + sep
+                                         + card->phone.value_or(QString()).toLower() + sep
+                                         + card->email.value_or(QString()).toLower() + sep
+                                         + card->state.toLower());
+}
+
+void CardGeneratorPageState::followBook(bool relist)
+{
+    QHash<QString, CardPtr> byId;
+    byId.reserve(m_book.count());
+    for (const CardPtr &card : m_book.cards())
+        byId.insert(card->id, card);
+    const auto follow = [&byId](const CardPtr &card) { return byId.value(card->id, card); };
+
+    m_markedSet.clear();
+    for (CardPtr &card : m_marked) {
+        card = follow(card);
+        m_markedSet.insert(card.get());
+    }
+    // Changed cards are new objects: every entry is made again.
+    m_searchIndex.clear();
+    m_searchIndex.reserve(m_book.count());
+    for (const CardPtr &card : m_book.cards())
+        indexCard(card);
+
+    if (relist)
+        refilter();
+    else
+        m_model.followCards(byId);
+    emit marksChanged();
+    if (m_current) {
+        const CardPtr next = follow(m_current);
+        if (next != m_current) {
+            m_current = next;
+            emit currentCardChanged();
+        }
+    }
+}
+
+QList<CardPtr> CardGeneratorPageState::getFilteredCards() const
+{
+    if (m_searchText.isEmpty())
+        return m_book.cards();
+    const QString needle = m_searchText.toLower();
+    QList<CardPtr> shown;
+    if (needle.contains(SearchSeparator)) {
+        // Such a text cannot be typed in one field; never matches across fields.
+        return shown;
+    }
+    for (const CardPtr &card : m_book.cards()) {
+        const auto entry = m_searchIndex.constFind(card.get());
+        if (entry != m_searchIndex.cend() && entry->contains(needle))
+            shown.append(card);
+    }
+    return shown;
+}
+
+void CardGeneratorPageState::refilter()
+{
+    m_model.setCards(getFilteredCards(), &m_markedSet);
+    emit cardsChanged();
+}
+
+void CardGeneratorPageState::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+    refilter();
+}
+
+void CardGeneratorPageState::setCurrent(CardPtr card)
+{
+    if (card == m_current)
+        return;
+    m_current = std::move(card);
+    emit currentCardChanged();
+}
+
+void CardGeneratorPageState::clearMarks()
+{
+    if (m_marked.isEmpty())
+        return;
+    m_marked.clear();
+    m_markedSet.clear();
+    m_model.refreshMarks();
+    emit marksChanged();
+}
+
+void CardGeneratorPageState::toggleMark(int row)
+{
+    CardPtr card = m_model.cardAt(row);
+    if (!card)
+        return;
+    setCurrent(card);
+    if (m_markedSet.remove(card.get()))
+        m_marked.removeOne(card);
+    else {
+        m_marked.append(card);
+        m_markedSet.insert(card.get());
+    }
+    m_model.refreshMarks();
+    emit marksChanged();
+}
+
+void CardGeneratorPageState::selectRow(int row)
+{
+    if (CardPtr card = m_model.cardAt(row))
+        setCurrent(card);
+}
+
+void CardGeneratorPageState::tapSelectAll()
+{
+    const QList<CardPtr> &shown = m_model.cards();
+    if (m_marked.size() == shown.size()) {
+        clearMarks();
+        setCurrent(nullptr);
+        return;
+    }
+    m_marked = shown;
+    m_markedSet.clear();
+    for (const CardPtr &card : shown)
+        m_markedSet.insert(card.get());
+    m_model.refreshMarks();
+    emit marksChanged();
+    setCurrent(shown.isEmpty() ? nullptr : shown.first());
+}
+
+QVariantMap CardGeneratorPageState::currentCard() const
+{
+    if (!m_current)
+        return {};
+    const LottoCard &c = *m_current;
+    QVariantList grid;
+    for (const QList<qint64> &row : c.numbersList) {
+        QVariantList cells;
+        for (qint64 v : row)
+            cells.append(QVariant::fromValue(v));
+        grid.append(QVariant(cells));
+    }
+    return {{QStringLiteral("id"), c.id},
+            {QStringLiteral("number"), QVariant::fromValue(c.number)},
+            {QStringLiteral("batch"), c.batch},
+            {QStringLiteral("state"), c.state},
+            {QStringLiteral("title"), c.title},
+            {QStringLiteral("winner"), c.winner},
+            {QStringLiteral("buyer"), c.buyer.value_or(QString())},
+            {QStringLiteral("phone"), c.phone.value_or(QString())},
+            {QStringLiteral("email"), c.email.value_or(QString())},
+            {QStringLiteral("notes"), c.notes.value_or(QString())},
+            {QStringLiteral("priceText"), priceText(c.price) + QStringLiteral(" €")},
+            {QStringLiteral("grid"), grid}};
+}
+
+QString CardGeneratorPageState::currentQrSource() const
+{
+    if (!m_current)
+        return QString();
+    try {
+        const QByteArray png = qrPicturePng(qrPayloadText(m_current->number, m_current->numbersList));
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    } catch (const Error &e) {
+        qCWarning(lcCards) << "QR picture not made:" << e.message();
+        return QString();
+    }
+}
+
+// ---- creation -----------------------------------------------------------
+
+qint64 CardGeneratorPageState::nextCardNumber() const
+{
+    return m_book.nextCardNumber();
+}
+
+QString CardGeneratorPageState::clampCount(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (digits.size() > 5 || (ok && value > CardBook::MaxBatch))
+        return QString::number(CardBook::MaxBatch);
+    return digits;
+}
+
+void CardGeneratorPageState::setBatchField(const QString &text)
+{
+    if (text == m_batchField)
+        return;
+    m_batchField = text;
+    emit batchFieldsChanged();
+}
+
+void CardGeneratorPageState::setCountField(const QString &text)
+{
+    const QString clamped = clampCount(text);
+    if (clamped == m_countField)
+        return;
+    m_countField = clamped;
+    emit batchFieldsChanged();
+}
+
+bool CardGeneratorPageState::generateFromDialog()
+{
+    if (m_countField.isEmpty())
+        return false;
+    generateCards(m_batchField, m_countField.toInt());
+    return true;
+}
+
+void CardGeneratorPageState::appendCards(const QList<CardPtr> &cards)
+{
+    for (const CardPtr &card : cards)
+        indexCard(card);
+    refilter();
+}
+
+void CardGeneratorPageState::generateCards(const QString &batch, int count)
+{
+    if (count <= 0 || m_busy)
+        return;
+    const BatchPlan plan = m_book.planBatch(batch, count);
+    setBusy(true);
+    setProgress(0, plan.count);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    QThreadPool *pool = &m_pool;
+
+    m_worker = QtConcurrent::run([this, cancel, plan, pool] {
+        const BatchResult result = CardBook::runBatch(
+            plan,
+            [this](const QList<CardPtr> &made, int done, int total) {
+                QMetaObject::invokeMethod(this, [this, made, done, total] {
+                    m_book.adoptBatch(made);
+                    appendCards(made);
+                    setProgress(done, total);
+                }, Qt::QueuedConnection);
+            },
+            cancel.get(), pool);
+        QMetaObject::invokeMethod(this, [this, outcome = result.outcome] {
+            setBusy(false);
+            if (!outcome)
+                showFailure(outcome.error);
+            emit generationFinished(outcome.ok());
+        }, Qt::QueuedConnection);
+    });
+}
+
+bool CardGeneratorPageState::isValidNumber(int column, const QString &text)
+{
+    return CardBook::isValidNumber(column, text);
+}
+
+bool CardGeneratorPageState::validateGridNumbers(const QStringList &cells)
+{
+    return CardBook::validateGridNumbers(cells);
+}
+
+bool CardGeneratorPageState::createManualCard(const QString &numberText, const QString &batch,
+                                              const QStringList &cells)
+{
+    // The grid is checked first, then the number.
+    if (cells.size() != 27 || !validateGridNumbers(cells)) {
+        showNotice(CardTexts::GridError);
+        return false;
+    }
+    bool ok = false;
+    const qint64 number = numberText.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    const ManualCardResult result = m_book.createManualCard(number, batch, cells);
+    if (!result.outcome) {
+        showFailure(result.outcome.error);
+        return false;
+    }
+    appendCards({result.card});
+    showNotice(CardTexts::CardCreated);
+    return true;
+}
+
+// ---- sale ---------------------------------------------------------------
+
+void CardGeneratorPageState::startSale()
+{
+    setBusy(true);
+    emit saleDialogRequested();
+}
+
+QString CardGeneratorPageState::saleTitle() const
+{
+    const qsizetype n = m_marked.size();
+    return QStringLiteral("Vente de %1 carton%2").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString());
+}
+
+QString CardGeneratorPageState::defaultPriceText() const
+{
+    const double price = m_prefs.getDouble(PrefKey::defaultCardPrice).value_or(0.0);
+    if (!(price > 0))
+        return QString();
+    QString text = QString::number(price, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString CardGeneratorPageState::nameError(const QString &name)
+{
+    return name.isEmpty() ? CardTexts::NameRequired : QString();
+}
+
+QString CardGeneratorPageState::priceError(const QString &price)
+{
+    return !price.isEmpty() && !readPriceText(price) ? CardTexts::PriceInvalid : QString();
+}
+
+void CardGeneratorPageState::finishSale(const QVariant &result)
+{
+    sellCards(m_marked, saleResultFrom(result));
+    setBusy(false);
+    clearMarks();
+}
+
+bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
+                                       const std::optional<SaleResult> &result)
+{
+    if (!result)
+        return false;
+    const Outcome outcome = m_book.sell(cards, *result);
+    followBook(true);
+    if (!outcome) {
+        showFailure(outcome.error);
+        return false;
+    }
+    return true;
+}
+
+void CardGeneratorPageState::cancelSale()
+{
+    setBusy(true);
+    const Outcome outcome = m_book.cancelSale(m_marked);
+    followBook(true);
+    if (!outcome)
+        showFailure(outcome.error);
+    setBusy(false);
+    clearMarks();
+}
+
+QVariantMap CardGeneratorPageState::buyerFields() const
+{
+    if (!m_current)
+        return {};
+    const LottoCard &c = *m_current;
+    return {{QStringLiteral("name"), c.buyer.value_or(QString())},
+            {QStringLiteral("phone"), c.phone.value_or(QString())},
+            {QStringLiteral("email"), c.email.value_or(QString())},
+            {QStringLiteral("price"), c.price ? priceText(c.price) : QString()},
+            {QStringLiteral("notes"), c.notes.value_or(QString())}};
+}
+
+void CardGeneratorPageState::editBuyer(const QVariantMap &result)
+{
+    if (!m_current)
+        return;
+    const std::optional<SaleResult> r = saleResultFrom(result);
+    if (!r)
+        return;
+    const Outcome outcome = m_book.editBuyer(m_current, *r);
+    followBook(false);
+    if (!outcome)
+        showFailure(outcome.error);
+}
+
+// ---- printing -----------------------------------------------------------
+
+void CardGeneratorPageState::printSelected()
+{
+    if (m_marked.isEmpty()) {
+        showNotice(CardTexts::NoMarkedCard);
+        return;
+    }
+    startPrint(m_marked, PrintAction::Selected);
+}
+
+void CardGeneratorPageState::printNew()
+{
+    QList<CardPtr> fresh;
+    for (const CardPtr &card : m_book.cards())
+        if (card->state == CardState::New)
+            fresh.append(card);
+    if (fresh.isEmpty()) {
+        showNotice(CardTexts::NoNewCard);
+        return;
+    }
+    startPrint(fresh, PrintAction::New);
+}
+
+void CardGeneratorPageState::printAll()
+{
+    if (m_book.cards().isEmpty()) {
+        showNotice(CardTexts::NoMarkedCard);
+        return;
+    }
+    startPrint(m_book.cards(), PrintAction::All);
+}
+
+void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action)
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    const CardPrintJob job = m_book.printJob(cards, m_pdfPath);
+    setProgress(0, job.size());
+    m_cancel.reset();
+
+    m_worker = QtConcurrent::run([this, job, action] {
+        int lastReported = 0;
+        const CardPrintJob::Result result = job.run([&](int done, int all) {
+            if (done - lastReported >= 50 || done == all) {
+                lastReported = done;
+                QMetaObject::invokeMethod(this, [this, done, all] { setProgress(done, all); },
+                                          Qt::QueuedConnection);
+            }
+        });
+        QMetaObject::invokeMethod(this, [this, job, result, action] {
+            const bool selected = action == PrintAction::Selected;
+            const Outcome outcome = m_book.adoptPrint(job, result, selected);
+            followBook(selected);
+            if (selected && result.ok())
+                clearMarks();
+            setBusy(false);
+            if (!outcome)
+                showFailure(outcome.error);
+            emit printFinished(outcome.ok());
+            // A document written whose marks were not saved is still shown.
+            if (result.ok())
+                emit pdfReady(QUrl::fromLocalFile(job.path));
+        }, Qt::QueuedConnection);
+    });
+}
+
+// ---- exchange -----------------------------------------------------------
+
+int CardGeneratorPageState::writeExport(const QString &folder)
+{
+    return m_book.exportTo(folder);
+}
+
+void CardGeneratorPageState::exportCards(const QUrl &folder)
+{
+    try {
+        const int n = writeExport(localPath(folder));
+        showNotice(QStringLiteral("%1 cartons ont été exportés.").arg(n));
+    } catch (const Error &e) {
+        qCWarning(lcCards) << "Export failed:" << e.message();
+        showFailure(notSavedText(CardTexts::ExportNotWritten, e));
+    }
+}
+
+int CardGeneratorPageState::readImport(const QString &filePath)
+{
+    const ImportResult result = m_book.importFile(filePath);
+    if (result.kept > 0)
+        followBook(true);
+    if (!result.outcome)
+        throw Error(result.outcome.error);
+    return result.elements;
+}
+
+void CardGeneratorPageState::importCards(const QUrl &file)
+{
+    try {
+        const int n = readImport(localPath(file));
+        showNotice(QStringLiteral("%1 cartons ont été importés.").arg(n));
+    } catch (const Error &e) {
+        showNotice(e.message());
+    }
+}
+
+// ---- deletion -----------------------------------------------------------
+
+void CardGeneratorPageState::requestDeleteMarked()
+{
+    m_pendingDelete = m_marked;
+    m_pendingDeleteAll = false;
+    emit deleteConfirmationRequested(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 carton(s) ?").arg(m_pendingDelete.size()));
+}
+
+void CardGeneratorPageState::requestDeleteAll()
+{
+    m_pendingDelete = m_book.cards();
+    m_pendingDeleteAll = true;
+    emit deleteConfirmationRequested(
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les cartons ?"));
+}
+
+void CardGeneratorPageState::confirmDelete()
+{
+    const QList<CardPtr> cards = std::exchange(m_pendingDelete, {});
+    _handleDelete(cards, m_pendingDeleteAll);
+}
+
+void CardGeneratorPageState::dismissDelete()
+{
+    m_pendingDelete.clear();
+}
+
+int CardGeneratorPageState::_handleDelete(const QList<CardPtr> &cards, bool isAllCards)
+{
+    const DeletionResult result = m_book.remove(cards);
+    if (!result.outcome) {
+        showFailure(result.outcome.error);
+        return -1;
+    }
+    for (const CardPtr &card : cards)
+        if (m_markedSet.remove(card.get()))
+            m_marked.removeOne(card);
+    if (m_marked.isEmpty())
+        setCurrent(nullptr);
+    followBook(true);
+    showUndoNotice(isAllCards ? QStringLiteral("Tous les cartons ont été supprimés")
+                              : QStringLiteral("%1 carton(s) supprimé(s)").arg(cards.size()),
+                   result.token, DeleteIcon);
+    return result.token;
+}
+
+void CardGeneratorPageState::forgetDeletion(int token)
+{
+    m_book.forget(token);
+}
+
+void CardGeneratorPageState::undoDeletion(int token)
+{
+    if (!m_book.canUndo(token))
+        return;
+    const Outcome outcome = m_book.undo(token);
+    if (!outcome) {
+        showFailure(outcome.error);
+        return;
+    }
+    followBook(true);
+    showNotice(CardTexts::DeleteUndone);
+}
+
+} // namespace ferovine

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "ui/cards/cardlistmodel.h"
+#include "cards/cardbook.h"
+#include "ui/components/noticesource.h"
+#include "print/cardpdf.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace ferovine {
+
+class BoxStore;
+class Preferences;
+
+// State of the cards page over the cards (CardBook): the list, the search,
+// the marks, the current card, the dialogs' fields and answers, the busy
+// state and the notices. Long actions run on workers and report progress;
+// the view only binds and forwards the user's answers.
+class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(int progressValue READ progressValue NOTIFY progressChanged)
+    Q_PROPERTY(int progressTotal READ progressTotal NOTIFY progressChanged)
+    Q_PROPERTY(CardListModel *cards READ model CONSTANT)
+    Q_PROPERTY(int cardCount READ cardCount NOTIFY cardsChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY cardsChanged)
+    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentCardChanged)
+    Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY currentCardChanged)
+    Q_PROPERTY(QString companyName READ companyName NOTIFY initializedChanged)
+    Q_PROPERTY(QString website READ website CONSTANT)
+    // The batch dialog's two fields keep their text while the page is shown.
+    Q_PROPERTY(QString batchField READ batchField WRITE setBatchField NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QString countField READ countField WRITE setCountField NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QString pdfPath READ pdfPath CONSTANT)
+
+public:
+    // For QML: the shared preferences and box store; opens when complete.
+    explicit CardGeneratorPageState(QObject *parent = nullptr);
+    // For tests and tools: explicit stores and documents folder; call start().
+    CardGeneratorPageState(Preferences &prefs, BoxStore &store, QString documentsDir,
+                           QObject *parent = nullptr);
+    ~CardGeneratorPageState() override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Opening: the association name, the cards box and its cards, the icon.
+    void start();
+    // Leaving: waits for running work, then closes every open box.
+    Q_INVOKABLE void leave();
+
+    bool initialized() const { return m_initialized; }
+    bool busy() const { return m_busy; }
+    int progressValue() const { return m_progressValue; }
+    int progressTotal() const { return m_progressTotal; }
+    CardListModel *model() { return &m_model; }
+    int cardCount() const { return m_book.count(); }
+    int shownCount() const { return m_model.rowCount(); }
+    int markedCount() const { return int(m_marked.size()); }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool hasCurrent() const { return m_current != nullptr; }
+    QVariantMap currentCard() const;
+    QString companyName() const { return m_companyName; }
+    static QString website();
+    QString batchField() const { return m_batchField; }
+    void setBatchField(const QString &text);
+    QString countField() const { return m_countField; }
+    void setCountField(const QString &text);
+    QString pdfPath() const { return m_pdfPath; }
+    // The CLI writes its PDF elsewhere.
+    void setPdfPath(const QString &path) { m_pdfPath = path; }
+
+    const QList<CardPtr> &cardList() const { return m_book.cards(); }
+    CardBook &book() { return m_book; }
+    const QList<CardPtr> &markedCards() const { return m_marked; }
+    CardPtr current() const { return m_current; }
+    bool hasBox() const { return m_book.hasBox(); }
+
+    // ---- list, search, marks ----
+    Q_INVOKABLE void reload();
+    QList<CardPtr> getFilteredCards() const;
+    Q_INVOKABLE static QColor getBackgroundColor(const QString &state) { return stateBadgeColor(state); }
+    // A tap on a row's check box: current card and toggled mark.
+    Q_INVOKABLE void toggleMark(int row);
+    // A tap elsewhere on a row: current card only.
+    Q_INVOKABLE void selectRow(int row);
+    // A tap on the "Tout sélectionner" bar.
+    Q_INVOKABLE void tapSelectAll();
+    // The QR picture of the current card, made anew, as a data URL ("" on failure).
+    Q_INVOKABLE QString currentQrSource() const;
+
+    // ---- creation ----
+    // The number the next new card gets (see CardBook::nextCardNumber).
+    Q_INVOKABLE qint64 nextCardNumber() const;
+    // The count field as typed: digits only, at most 10000.
+    Q_INVOKABLE static QString clampCount(const QString &text);
+    // "Générer": false (dialog stays open) when the count field is empty.
+    Q_INVOKABLE bool generateFromDialog();
+    // Creates `count` cards on a worker; the page is busy until they are stored.
+    Q_INVOKABLE void generateCards(const QString &batch, int count);
+    Q_INVOKABLE static bool isValidNumber(int column, const QString &text);
+    Q_INVOKABLE static bool validateGridNumbers(const QStringList &cells);
+    // "Créer le carton": true when the card was made and the dialog may close.
+    Q_INVOKABLE bool createManualCard(const QString &numberText, const QString &batch,
+                                      const QStringList &cells);
+
+    // ---- sale ----
+    // "Marquer le(s) carton(s) vendu(s)": busy, then the view opens the sale dialog.
+    Q_INVOKABLE void startSale();
+    Q_INVOKABLE QString saleTitle() const;
+    Q_INVOKABLE QString defaultPriceText() const;
+    Q_INVOKABLE static QString nameError(const QString &name);
+    Q_INVOKABLE static QString priceError(const QString &price);
+    // The sale dialog closed: a map of the five texts, or nothing when abandoned.
+    Q_INVOKABLE void finishSale(const QVariant &result);
+    // Applies a sale to `cards`; false (nothing changes) without a result or
+    // when the sale could not be saved (a notice then says why).
+    bool sellCards(const QList<CardPtr> &cards, const std::optional<SaleResult> &result);
+    Q_INVOKABLE void cancelSale();
+    // The fields of the buyer edit dialog for the current card.
+    Q_INVOKABLE QVariantMap buyerFields() const;
+    Q_INVOKABLE void editBuyer(const QVariantMap &result);
+
+    // ---- printing ----
+    Q_INVOKABLE void printSelected();
+    Q_INVOKABLE void printNew();
+    Q_INVOKABLE void printAll();
+
+    // ---- exchange and deletion ----
+    // Returns the number of cards written; throws Error when the file cannot be written.
+    int writeExport(const QString &folder);
+    Q_INVOKABLE void exportCards(const QUrl &folder);
+    // Returns the number of cards read; throws Error(ImportInvalid) after
+    // keeping the cards read before a fault.
+    int readImport(const QString &file);
+    Q_INVOKABLE void importCards(const QUrl &file);
+    Q_INVOKABLE void requestDeleteMarked();
+    Q_INVOKABLE void requestDeleteAll();
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    // Returns the undo token of the deletion, or -1 when it could not be saved.
+    int _handleDelete(const QList<CardPtr> &cards, bool isAllCards = false);
+    // "Annuler" of a deletion's notice, and the end of that notice.
+    void undoDeletion(int token) override;
+    void forgetDeletion(int token) override;
+
+signals:
+    void initializedChanged();
+    void busyChanged();
+    void progressChanged();
+    void cardsChanged();
+    void marksChanged();
+    void searchTextChanged();
+    void currentCardChanged();
+    void batchFieldsChanged();
+    void saleDialogRequested();
+    void deleteConfirmationRequested(const QString &question);
+    // A generation or a print ended (ok false when it stopped on a failure).
+    void generationFinished(bool ok);
+    void printFinished(bool ok);
+    // The PDF is written; the view opens it with the desktop's viewer.
+    void pdfReady(const QUrl &file);
+
+private:
+    enum class PrintAction { Selected, New, All };
+
+    void setBusy(bool busy);
+    void setProgress(int value, int total);
+    void refilter();
+    void indexCard(const CardPtr &card);
+    // The book replaced some cards by changed copies: the marks, the current
+    // card, the search entries and the shown rows take the new ones. With
+    // `relist`, the shown list is filtered anew (the book's order may differ).
+    void followBook(bool relist);
+    void setCurrent(CardPtr card);
+    void clearMarks();
+    void appendCards(const QList<CardPtr> &cards);
+    void startPrint(QList<CardPtr> cards, PrintAction action);
+    void waitForWorkers();
+
+    Preferences &m_prefs;
+    BoxStore &m_store;
+    QString m_documentsDir;
+    QString m_pdfPath;
+    bool m_started = false;
+    bool m_left = false;
+    bool m_initialized = false;
+    bool m_busy = false;
+    int m_progressValue = 0;
+    int m_progressTotal = 0;
+    CardBook m_book;
+    QList<CardPtr> m_marked;
+    QSet<const LottoCard *> m_markedSet;
+    CardPtr m_current;
+    QString m_searchText;
+    // Per card: the lower-cased searched texts, so a keystroke only scans.
+    QHash<const LottoCard *, QString> m_searchIndex;
+    CardListModel m_model;
+    QString m_companyName;
+    QString m_batchField;
+    QString m_countField;
+    QList<CardPtr> m_pendingDelete;
+    bool m_pendingDeleteAll = false;
+    QThreadPool m_pool;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    QFuture<void> m_worker;
+};
+
+} // namespace ferovine

@@ -1,0 +1,170 @@
+// The draw page: drawing, undoing and resetting numbers through the session,
+// the sound and the voice, the winners' announcement and the card checker.
+#include "ui/draw/lotopagestate.h"
+
+#include "draw/drawlog.h"
+#include "ui/draw/lotoboardmodel.h"
+#include "ui/draw/drawsound.h"
+#include "models/lottocard.h"
+
+namespace ferovine {
+
+// ---- numbers ---------------------------------------------------------------
+
+QList<QColor> LotoPageState::boardColors() const
+{
+    QList<QColor> colors;
+    colors.reserve(LotoBoardModel::Size);
+    for (int cell = 0; cell < LotoBoardModel::Size; ++cell)
+        colors.append(m_board->cellColor(cell));
+    return colors;
+}
+
+QSet<int> LotoPageState::turnedCells() const
+{
+    QSet<int> cells;
+    for (int cell = 0; cell < LotoBoardModel::Size; ++cell) {
+        if (m_board->isTurned(cell))
+            cells.insert(cell);
+    }
+    return cells;
+}
+
+void LotoPageState::addNumber(int n)
+{
+    drawNumber(n);
+}
+
+bool LotoPageState::drawNumber(int n)
+{
+    const DrawSession::Draw draw = m_session->addNumber(n);
+    // Heard once the number is on the disk.
+    if (draw.added) {
+        if (m_soundEffects)
+            playDrawSound();
+        if (voiceAnnouncements())
+            m_announcer->announce(frenchNumberWords(n), soundWillPlay());
+    }
+    showFailure(draw.outcome);
+    if (!draw.newWinners.isEmpty())
+        announceWinners(draw.newWinners);
+    return draw.added;
+}
+
+void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &cards)
+{
+    if (m_soundEffects)
+        playDrawSound();
+    QStringList lines;
+    for (const auto &card : cards) {
+        lines.append(winnerLine(*card));
+        if (voiceAnnouncements())
+            m_announcer->announce(winnerAnnouncement(card->number), soundWillPlay());
+    }
+    emit winnersAnnounced(lines);
+    if (m_notifyWinners)
+        emit winnerDialogRequested(lines);
+}
+
+int LotoPageState::randomDraw()
+{
+    const int n = m_session->pickRandomNumber();
+    return n != 0 && drawNumber(n) ? n : 0;
+}
+
+void LotoPageState::undoLastNumber()
+{
+    const DrawSession::Undo undo = m_session->undoLastNumber();
+    if (!undo.outcome)
+        showFailure(undo.outcome);
+    else if (undo.number != 0)
+        showNotification(QStringLiteral("Dernier tirage annulé (%1)").arg(undo.number));
+}
+
+void LotoPageState::resetGame()
+{
+    const Outcome outcome = m_session->resetDraw();
+    if (outcome)
+        showNotification(LotoText::ResetNotice);
+    else
+        showFailure(outcome);
+}
+
+bool LotoPageState::submitKeyboardEntry(const QString &text)
+{
+    const DrawSession::KeyboardEntry entry = m_session->readKeyboardEntry(text);
+    if (!entry.notice.isEmpty()) {
+        showNotification(entry.notice);
+        return false;
+    }
+    return entry.number != 0 && drawNumber(entry.number);
+}
+
+// ---- sound -----------------------------------------------------------------
+
+bool LotoPageState::soundWillPlay() const
+{
+    return m_audioReady && m_soundEffects && m_sound;
+}
+
+void LotoPageState::playDrawSound()
+{
+    if (!m_audioReady || !m_soundEffects || !m_sound)
+        return;
+    m_sound->play();
+}
+
+void LotoPageState::onPlayFailed(const QString &error)
+{
+    qCDebug(lcDraw).noquote() << "Error playing draw sound: " + error;
+    // Stays off, in this and later visits, until switched on again.
+    setSoundEffects(false);
+}
+
+// ---- winners ---------------------------------------------------------------
+
+QList<std::shared_ptr<LottoCard>> LotoPageState::findWinningCards()
+{
+    const DrawSession::WinnerSearch search = m_session->findWinningCards();
+    showFailure(search.outcome);
+    return search.cards;
+}
+
+QString LotoPageState::winnerLine(const LottoCard &card)
+{
+    return DrawSession::winnerLine(card);
+}
+
+QList<std::shared_ptr<LottoCard>> LotoPageState::cards() const
+{
+    return m_checkerSorted ? m_session->cardsByNumber() : m_session->cards();
+}
+
+void LotoPageState::openChecker()
+{
+    m_checkerSorted = true;
+    m_checkerCards.clear();
+    for (const auto &card : m_session->cardsByNumber()) {
+        m_checkerCards.append(QVariantMap{
+            {QStringLiteral("text"), QStringLiteral("Carton n°%1").arg(card->number)},
+            {QStringLiteral("value"), QString::number(card->number)}});
+    }
+    emit checkerChanged();
+}
+
+bool LotoPageState::isWinningCard(const QString &value) const
+{
+    return m_session->isWinningCard(value);
+}
+
+QVariantMap LotoPageState::describeCard(const QString &value) const
+{
+    return m_session->describeCard(value);
+}
+
+QString LotoPageState::nearWinText() const
+{
+    return m_session->nearWinText();
+}
+
+} // namespace ferovine

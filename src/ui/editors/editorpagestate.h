@@ -1,0 +1,164 @@
+#pragma once
+
+#include "ui/editors/gamelistmodel.h"
+#include "games/gamebook.h"
+#include "ui/components/noticesource.h"
+#include "ui/editors/prizelistmodel.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace ferovine {
+
+class BoxStore;
+
+// The game editor's page: exposes a GameBook (the games, their rules and
+// their writes) with the search, the marks, the current game and its form
+// fields, the deletion question and the notices. The view only binds and
+// forwards gestures.
+class EditorPageState : public NoticeSource, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+    Q_PROPERTY(GameListModel *games READ model CONSTANT)
+    Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY gamesChanged)
+    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentGameChanged)
+    Q_PROPERTY(QVariantMap currentGame READ currentGame NOTIFY currentGameChanged)
+    Q_PROPERTY(QVariantList prizeChips READ prizeChips NOTIFY currentGameChanged)
+    Q_PROPERTY(QVariantList selectedPrizes READ selectedPrizes NOTIFY currentGameChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    // The form's two text fields; writing them is the user typing.
+    Q_PROPERTY(QString prizeField READ prizeField WRITE setPrizeField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString typeManualField READ typeManualField WRITE setTypeManualField NOTIFY fieldsChanged)
+    Q_PROPERTY(QStringList gameTypes READ gameTypes CONSTANT)
+    Q_PROPERTY(QStringList gameStates READ gameStates CONSTANT)
+
+public:
+    // For QML: the application's box store; opens when complete.
+    explicit EditorPageState(QObject *parent = nullptr);
+    // For tests and tools: an explicit store; call start().
+    explicit EditorPageState(BoxStore &store, QObject *parent = nullptr);
+    ~EditorPageState() override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Opening: the games box and its games, then the prizes.
+    void start();
+    // Leaving: closes every open box; the undo of a deletion is dropped.
+    Q_INVOKABLE void leave();
+
+    bool initialized() const { return m_initialized; }
+    GameListModel *model() { return &m_model; }
+    int gameCount() const { return int(m_book.games().size()); }
+    int shownCount() const { return m_model.rowCount(); }
+    int markedCount() const { return int(m_marks.size()); }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool hasCurrent() const { return m_current != nullptr; }
+    QVariantMap currentGame() const;
+    QVariantList prizeChips() const;
+    QVariantList selectedPrizes() const;
+    bool hasChanges() const { return m_changes; }
+    QString prizeField() const { return m_prizeField; }
+    void setPrizeField(const QString &text);
+    QString typeManualField() const { return m_typeManualField; }
+    void setTypeManualField(const QString &text);
+    static QStringList gameTypes();
+    static QStringList gameStates();
+
+    GameBook &book() { return m_book; }
+    const QList<GamePtr> &gameList() const { return m_book.games(); }
+    const QList<GamePtr> &shownGames() const { return m_model.rows(); }
+    const QList<GamePtr> &markedGames() const { return m_marks.list(); }
+    GamePtr current() const { return m_current; }
+    const QList<PrizePtr> &prizes() const { return m_book.prizes(); }
+    bool hasBox() const { return m_book.hasBox(); }
+
+    // ---- list, search, marks ----
+    // Recomputes the shown games from the search text.
+    Q_INVOKABLE void filterGames();
+    // A tap on a row's check box.
+    Q_INVOKABLE void toggleMark(int row);
+    // A tap elsewhere on a row.
+    Q_INVOKABLE void selectRow(int row);
+    // A tap on the "Tout sélectionner" bar.
+    Q_INVOKABLE void tapSelectAll();
+    // The prizes of the prizes list that `game` references, in the list's order.
+    QList<PrizePtr> getSelectedPrizesForGame(const Game &game) const;
+
+    // ---- creation and form ----
+    qint64 nextGameNumber() const { return m_book.nextGameNumber(); }
+    Q_INVOKABLE void addGame();
+    Q_INVOKABLE void setType(const QString &type);
+    // True when choosing `state` must first show the information dialog.
+    Q_INVOKABLE bool needsDraftNotice(const QString &state) const;
+    Q_INVOKABLE void setGameState(const QString &state);
+    Q_INVOKABLE void setResetGame(bool reset);
+    Q_INVOKABLE void togglePrize(const QString &prizeId);
+    // "Sauvegarder": writes the current game only; on failure the notice says
+    // so and the form keeps its fields and its changes.
+    Q_INVOKABLE void save();
+    // "Ignorer": clears the changes flag, nothing else.
+    Q_INVOKABLE void discard();
+
+    // ---- deletion ----
+    // "Supprimer les parties sélectionnées": asks for confirmation.
+    Q_INVOKABLE void requestDelete();
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    void _handleDelete(const QList<GamePtr> &games);
+
+    // ---- draws exchange ----
+    Q_INVOKABLE void exportDraws(const QUrl &folder);
+    Q_INVOKABLE void importDraws(const QUrl &file);
+
+signals:
+    void initializedChanged();
+    void gamesChanged();
+    void marksChanged();
+    void searchTextChanged();
+    void currentGameChanged();
+    void hasChangesChanged();
+    void fieldsChanged();
+    void deleteConfirmationRequested(const QString &question);
+
+protected:
+    void undoDeletion(int token) override;
+    void forgetDeletion(int token) override;
+
+private:
+    void _showNotification(const QString &message);
+    void showAll();
+    void setCurrent(GamePtr game, bool loadFields);
+    void loadFields(const QString &prize, const QString &typeManual);
+    void setChanges(bool changes);
+    void currentEdited();
+
+    GameBook m_book;
+    bool m_started = false;
+    bool m_left = false;
+    bool m_initialized = false;
+    Marks<Game> m_marks;
+    GamePtr m_current;
+    QList<GamePtr> m_pendingDelete;
+    GameListModel m_model;
+    QString m_searchText;
+    QString m_prizeField;
+    QString m_typeManualField;
+    bool m_changes = false;
+};
+
+} // namespace ferovine

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "ui/components/noticesource.h"
+#include "ui/editors/prizelistmodel.h"
+#include "prizes/prizebook.h"
+#include "shell/pricetext.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace ferovine {
+
+class BoxStore;
+
+// The prize editor's page: exposes a PrizeBook (the prizes, their rules and
+// their writes) with the search, the marks, the current prize and its five
+// form fields, the deletion question and the notices. The view only binds
+// and forwards gestures.
+class PrizeEditorPageState : public NoticeSource, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
+    Q_PROPERTY(PrizeListModel *prizes READ model CONSTANT)
+    Q_PROPERTY(int prizeCount READ prizeCount NOTIFY prizesChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY prizesChanged)
+    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentPrizeChanged)
+    // Index of the current prize's status in statusLabels.
+    Q_PROPERTY(int statusIndex READ statusIndex NOTIFY currentPrizeChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    // The five form fields; writing them is the user typing.
+    Q_PROPERTY(QString numberField READ numberField WRITE setNumberField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString nameField READ nameField WRITE setNameField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString providerField READ providerField WRITE setProviderField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString priceField READ priceField WRITE setPriceField NOTIFY fieldsChanged)
+    Q_PROPERTY(QString infoField READ infoField WRITE setInfoField NOTIFY fieldsChanged)
+    Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
+    Q_PROPERTY(QVariantList statusColors READ statusColors CONSTANT)
+
+public:
+    // For QML: the application's box store; opens when complete.
+    explicit PrizeEditorPageState(QObject *parent = nullptr);
+    // For tests: an explicit store; call start().
+    explicit PrizeEditorPageState(BoxStore &store, QObject *parent = nullptr);
+    ~PrizeEditorPageState() override;
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+    // Opening: the prizes box and its prizes in key order.
+    void start();
+    // Leaving: closes every open box.
+    Q_INVOKABLE void leave();
+
+    bool initialized() const { return m_initialized; }
+    PrizeListModel *model() { return &m_model; }
+    int prizeCount() const { return int(m_book.prizes().size()); }
+    int shownCount() const { return m_model.rowCount(); }
+    int markedCount() const { return int(m_marks.size()); }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    bool hasCurrent() const { return m_current != nullptr; }
+    int statusIndex() const;
+    bool hasChanges() const { return m_changes; }
+    QString numberField() const { return m_fields.number; }
+    void setNumberField(const QString &text) { edit(m_fields.number, text); }
+    QString nameField() const { return m_fields.name; }
+    void setNameField(const QString &text) { edit(m_fields.name, text); }
+    QString providerField() const { return m_fields.provider; }
+    void setProviderField(const QString &text) { edit(m_fields.provider, text); }
+    QString priceField() const { return m_fields.price; }
+    void setPriceField(const QString &text) { edit(m_fields.price, text); }
+    QString infoField() const { return m_fields.info; }
+    void setInfoField(const QString &text) { edit(m_fields.info, text); }
+    static QStringList statusLabels();
+    static QVariantList statusColors();
+
+    PrizeBook &book() { return m_book; }
+    const QList<PrizePtr> &prizeList() const { return m_book.prizes(); }
+    const QList<PrizePtr> &shownPrizes() const { return m_model.rows(); }
+    const QList<PrizePtr> &markedPrizes() const { return m_marks.list(); }
+    PrizePtr current() const { return m_current; }
+    bool hasBox() const { return m_book.hasBox(); }
+
+    // ---- list, search, marks ----
+    Q_INVOKABLE void filterPrizes();
+    // A tap on a row's check box: the mark only.
+    Q_INVOKABLE void toggleMark(int row);
+    // A tap elsewhere on a row.
+    Q_INVOKABLE void selectRow(int row);
+    // A tap on the "Tout sélectionner" bar.
+    Q_INVOKABLE void tapSelectAll();
+
+    // ---- creation and form ----
+    Q_INVOKABLE void addPrize();
+    // The "État" dropdown: draft, pending, validated by index.
+    Q_INVOKABLE void setStatus(int index);
+    // "Sauvegarder": false, writing nothing, when the price cannot be read
+    // (silently) or the write failed (with a notice); the form then keeps its
+    // fields and its changes.
+    Q_INVOKABLE bool save();
+    // "Ignorer": clears the changes flag, nothing else.
+    Q_INVOKABLE void discard();
+
+    // ---- deletion ----
+    // "Supprimer le lot sélectionné".
+    Q_INVOKABLE void requestDeleteCurrent();
+    // "! Supprimer tous les lots !": nothing when there is no prize.
+    Q_INVOKABLE void requestDeleteAll();
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    void _handleDelete(const QList<PrizePtr> &prizes);
+
+signals:
+    void initializedChanged();
+    void prizesChanged();
+    void marksChanged();
+    void searchTextChanged();
+    void currentPrizeChanged();
+    void hasChangesChanged();
+    void fieldsChanged();
+    void deleteConfirmationRequested(const QString &question);
+
+protected:
+    // No undo: a deletion of prizes is final.
+    void undoDeletion(int) override {}
+    void forgetDeletion(int) override {}
+
+private:
+    void showAll();
+    void setCurrent(PrizePtr prize);
+    void setChanges(bool changes);
+    void edit(QString &field, const QString &text);
+    void prizeEdited();
+
+    PrizeBook m_book;
+    bool m_started = false;
+    bool m_left = false;
+    bool m_initialized = false;
+    Marks<Prize> m_marks;
+    PrizePtr m_current;
+    QList<PrizePtr> m_pendingDelete;
+    PrizeListModel m_model;
+    QString m_searchText;
+    PrizeForm m_fields;
+    bool m_changes = false;
+};
+
+} // namespace ferovine

@@ -1,0 +1,79 @@
+#include "ui/editors/prizelistmodel.h"
+
+namespace ferovine {
+
+PrizeStatus prizeStatusOf(const Prize &prize)
+{
+    return prize.status.value_or(PrizeStatus::draft);
+}
+
+QString prizeStatusLabel(PrizeStatus status)
+{
+    switch (status) {
+    case PrizeStatus::pending:
+        return QStringLiteral("En attente");
+    case PrizeStatus::validated:
+        return QStringLiteral("Validé");
+    case PrizeStatus::draft:
+        break;
+    }
+    return QStringLiteral("Brouillon");
+}
+
+QColor prizeStatusColor(PrizeStatus status)
+{
+    switch (status) {
+    case PrizeStatus::pending:
+        return QColor(0xff, 0x98, 0x00);
+    case PrizeStatus::validated:
+        return QColor(0x4c, 0xaf, 0x50);
+    case PrizeStatus::draft:
+        break;
+    }
+    return QColor(0x9e, 0x9e, 0x9e);
+}
+
+QString moneyDigits(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QVariant PrizeListModel::data(const QModelIndex &index, int role) const
+{
+    const Prize *prize = recordAt(index);
+    if (!prize)
+        return {};
+    switch (role) {
+    case NumberRole:
+        return prize->number ? QVariant(*prize->number) : QVariant();
+    case HasNumberRole:
+        return prize->number.has_value();
+    case NameRole:
+    case Qt::DisplayRole:
+        return prize->name;
+    case ProviderRole:
+        return prize->provider;
+    case PriceRole:
+        return moneyDigits(prize->purchasePrice);
+    case StatusLabelRole:
+        return prizeStatusLabel(prizeStatusOf(*prize));
+    case StatusColorRole:
+        return prizeStatusColor(prizeStatusOf(*prize));
+    case MarkedRole:
+        return isMarked(prize);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PrizeListModel::roleNames() const
+{
+    return {
+        {NumberRole, "number"},         {HasNumberRole, "hasNumber"},
+        {NameRole, "name"},             {ProviderRole, "provider"},
+        {PriceRole, "price"},           {StatusLabelRole, "statusLabel"},
+        {StatusColorRole, "statusColor"}, {MarkedRole, "marked"},
+    };
+}
+
+} // namespace ferovine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/prize.h"
+#include "ui/components/shownlistmodel.h"
+
+#include <QColor>
+#include <QtQml/qqmlregistration.h>
+
+namespace ferovine {
+
+using PrizePtr = std::shared_ptr<Prize>;
+
+// The status a prize shows: its own, or draft when it has none.
+PrizeStatus prizeStatusOf(const Prize &prize);
+// "Brouillon", "En attente", "Validé".
+QString prizeStatusLabel(PrizeStatus status);
+// draft grey, pending orange, validated green.
+QColor prizeStatusColor(PrizeStatus status);
+// An amount with two decimals and a point: 12.5 -> "12.50".
+QString moneyDigits(double amount);
+
+// The shown prizes of the prize editor, one row per prize.
+class PrizeListModel : public ShownListModel<Prize> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by PrizeEditorPageState")
+
+public:
+    enum Role {
+        NumberRole = Qt::UserRole + 1,
+        HasNumberRole,
+        NameRole,
+        ProviderRole,
+        PriceRole,
+        StatusLabelRole,
+        StatusColorRole,
+        MarkedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit PrizeListModel(QObject *parent = nullptr) : ShownListModel<Prize>(parent) {}
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
+
+} // namespace ferovine

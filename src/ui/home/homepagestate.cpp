@@ -1,0 +1,415 @@
+#include "ui/home/homepagestate.h"
+
+#include "homepage_links.h"
+#include "ui/app/lotoappstate.h"
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "shell/colortext.h"
+#include "shell/preferences.h"
+#include "store/boxstore.h"
+
+#include <QDesktopServices>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ferovine {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHome, "ferovine.home")
+
+const QColor DefaultThemeColor = QColor::fromRgba(0xff2196f3);
+
+QVariantMap destination(const QString &label, const QString &icon, const QString &selectedIcon,
+                        const QString &route)
+{
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("selectedIcon"), selectedIcon},
+            {QStringLiteral("route"), route}};
+}
+
+QDateTime systemClock()
+{
+    return QDateTime::currentDateTime();
+}
+
+} // namespace
+
+HomePageState::HomePageState(QObject *parent)
+    : HomePageState(Preferences::instance(), BoxStore::instance(), {}, parent)
+{
+}
+
+HomePageState::HomePageState(Preferences &prefs, BoxStore &store, Clock clock, QObject *parent)
+    : QObject(parent),
+      m_prefs(prefs),
+      m_store(store),
+      m_clock(clock ? std::move(clock) : Clock(systemClock)),
+      m_themeColor(DefaultThemeColor)
+{
+}
+
+HomePageState::~HomePageState()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        disconnect(app, nullptr, this, nullptr);
+    m_pendingLoads.waitForFinished();
+    // The dashboard goes away with the application: close the boxes it opened.
+    for (const char *name : {GamesBoxName, CardsBoxName, PrizesBoxName}) {
+        try {
+            if (m_store.isOpen(QString::fromLatin1(name)))
+                m_store.openedBox(QString::fromLatin1(name))->close();
+        } catch (const std::exception &e) {
+            qCDebug(lcHome) << "Closing" << name << "failed:" << e.what();
+        }
+    }
+}
+
+void HomePageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // 1. Life cycle: the figures are refreshed when the application comes back.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                &HomePageState::onApplicationStateChanged);
+    // 2. The figures are computed on a worker while the preferences are read.
+    _loadStats();
+    getConfig();
+    applyDonationBannerDay();
+    readBanners();
+}
+
+// ---- figures --------------------------------------------------------------
+
+void HomePageState::_loadStats()
+{
+    const int generation = ++m_loadGeneration;
+    BoxStore *store = &m_store;
+    QFuture<std::optional<Statistics>> future =
+        QtConcurrent::run([store]() -> std::optional<Statistics> {
+            try {
+                return loadStatistics(*store);
+            } catch (const std::exception &e) {
+                // Silent for the user: the figures keep their previous values.
+                qCDebug(lcHome) << "Statistics not loaded:" << e.what();
+                return std::nullopt;
+            }
+        });
+    m_pendingLoads.addFuture(future);
+    auto *watcher = new QFutureWatcher<std::optional<Statistics>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        const std::optional<Statistics> result = watcher->result();
+        // A newer computation supersedes this one.
+        if (result && generation == m_loadGeneration) {
+            m_stats = *result;
+            emit statsChanged();
+        }
+        emit statsLoadFinished(result.has_value());
+    });
+    watcher->setFuture(future);
+}
+
+QString HomePageState::soldShareText() const
+{
+    return shareText(m_stats.soldCards, m_stats.cards, SoldShareSuffix);
+}
+
+QString HomePageState::validatedShareText() const
+{
+    return shareText(m_stats.validatedPrizes, m_stats.prizes, ValidatedShareSuffix);
+}
+
+QString HomePageState::expensesText() const
+{
+    return moneyText(m_stats.expenses);
+}
+
+QString HomePageState::receiptsText() const
+{
+    return moneyText(m_stats.receipts);
+}
+
+QString HomePageState::profitText() const
+{
+    return moneyText(m_stats.profit());
+}
+
+bool HomePageState::profitNegative() const
+{
+    // The colour follows the text shown: -0.00€ is not negative.
+    return !moneyTextIsNonNegative(profitText());
+}
+
+// ---- preferences ----------------------------------------------------------
+
+void HomePageState::getConfig()
+{
+    const QColor color = colorFromText(m_prefs.getString(PrefKey::colorTheme).value_or(QString()))
+                             .value_or(DefaultThemeColor);
+    // An absent marker is not a first launch for the dashboard.
+    const bool firstLaunch = m_prefs.getBool(PrefKey::firstLaunch).value_or(false);
+    const bool wasDue = welcomeDue();
+    if (color != m_themeColor || firstLaunch != m_firstLaunch) {
+        m_themeColor = color;
+        m_firstLaunch = firstLaunch;
+        emit configChanged();
+    }
+    if (wasDue != welcomeDue())
+        emit welcomeDueChanged();
+}
+
+// A closed donation banner stays hidden for the rest of the calendar day on
+// which it was closed. A stored time that cannot be read counts as a closing
+// on another day, so that it cannot keep the banner away for good.
+void HomePageState::applyDonationBannerDay()
+{
+    const std::optional<QString> closedText = m_prefs.getString(PrefKey::lastDonationBannerClosed);
+    if (!closedText)
+        return;
+    const QDateTime closed = QDateTime::fromString(*closedText, Qt::ISODateWithMs);
+    if (closed.isValid() && closed.toLocalTime().date() == m_clock().toLocalTime().date())
+        return;
+    if (!closed.isValid())
+        qCDebug(lcHome) << "Unreadable date of the last donation banner closing:" << *closedText;
+    m_prefs.remove(PrefKey::showDonationBanner);
+    m_prefs.remove(PrefKey::lastDonationBannerClosed);
+}
+
+void HomePageState::readBanners()
+{
+    const bool donation = m_prefs.getBool(PrefKey::showDonationBanner).value_or(true);
+    const bool update = m_prefs.getString(PrefKey::lastUpdateVersion) != AppVersion;
+    const bool financial = m_prefs.getBool(PrefKey::showFinancialData).value_or(true);
+    if (donation == m_showDonationBanner && update == m_showUpdateBanner
+        && financial == m_showFinancialData)
+        return;
+    m_showDonationBanner = donation;
+    m_showUpdateBanner = update;
+    m_showFinancialData = financial;
+    emit bannersChanged();
+}
+
+void HomePageState::_refreshSettings()
+{
+    const bool financial = m_prefs.getBool(PrefKey::showFinancialData).value_or(true);
+    if (financial == m_showFinancialData)
+        return;
+    m_showFinancialData = financial;
+    emit bannersChanged();
+}
+
+void HomePageState::_closeUpdateBanner()
+{
+    if (m_showUpdateBanner) {
+        m_showUpdateBanner = false;
+        emit bannersChanged();
+    }
+    m_prefs.setString(PrefKey::lastUpdateVersion, AppVersion);
+}
+
+void HomePageState::_closeDonationBanner()
+{
+    if (m_showDonationBanner) {
+        m_showDonationBanner = false;
+        emit bannersChanged();
+    }
+    m_prefs.setBool(PrefKey::showDonationBanner, false);
+    m_prefs.setString(PrefKey::lastDonationBannerClosed,
+                      m_clock().toLocalTime().toString(Qt::ISODateWithMs));
+}
+
+// ---- flags set by the view ------------------------------------------------
+
+void HomePageState::setFirstStart(bool firstStart)
+{
+    if (firstStart == m_firstStart)
+        return;
+    const bool wasDue = welcomeDue();
+    m_firstStart = firstStart;
+    emit firstStartChanged();
+    if (wasDue != welcomeDue())
+        emit welcomeDueChanged();
+}
+
+void HomePageState::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit activeChanged();
+}
+
+void HomePageState::setMoneyHovered(bool hovered)
+{
+    if (hovered == m_moneyHovered)
+        return;
+    m_moneyHovered = hovered;
+    emit moneyHoveredChanged();
+}
+
+void HomePageState::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    // Another page in front owns the boxes; the dashboard catches up when
+    // that page is closed.
+    if (state != Qt::ApplicationActive || !m_active)
+        return;
+    _loadStats();
+    _refreshSettings();
+}
+
+// ---- navigation -----------------------------------------------------------
+
+QVariantList HomePageState::destinations()
+{
+    return {destination(QStringLiteral("Réglages"), QStringLiteral("settings"),
+                        QStringLiteral("settings"), Route::settings),
+            destination(QStringLiteral("Gestion des cartons"), QStringLiteral("grid_4x4"),
+                        QStringLiteral("grid_4x4"), Route::cards),
+            destination(QStringLiteral("Gestion des lots"), QStringLiteral("card_giftcard"),
+                        QStringLiteral("card_giftcard"), Route::prizes),
+            destination(QStringLiteral("Éditeur de parties"), QStringLiteral("edit_note"),
+                        QStringLiteral("edit_note"), Route::editor),
+            destination(QStringLiteral("Tirages"), QStringLiteral("casino"),
+                        QStringLiteral("casino"), Route::draw),
+            destination(QStringLiteral("Tutoriels"), QStringLiteral("play_circle_outline"),
+                        QStringLiteral("play_circle_filled"), QString())};
+}
+
+void HomePageState::_onDestinationSelected(int index)
+{
+    const QVariantList all = destinations();
+    if (index < 0 || index >= all.size())
+        return;
+    const QString route = all.at(index).toMap().value(QStringLiteral("route")).toString();
+    if (route.isEmpty()) {
+        emit tutorialsRequested();
+        return;
+    }
+    m_openedRoute = route;
+    emit openRoute(route);
+}
+
+void HomePageState::returnedFrom(const QString &route, QObject *closedPage)
+{
+    const auto refresh = [this, route] {
+        _loadStats();
+        if (route == Route::settings)
+            _refreshSettings();
+    };
+    if (!closedPage) {
+        refresh();
+        return;
+    }
+    // destroyed() comes before the page's children (its state, which closes
+    // the boxes) are deleted: wait for the event loop.
+    connect(closedPage, &QObject::destroyed, this,
+            [this, refresh] { QTimer::singleShot(0, this, refresh); });
+}
+
+void HomePageState::showFirstLaunchDialog()
+{
+    emit firstLaunchDialogRequested();
+}
+
+void HomePageState::_closeFirstLaunchDialog()
+{
+    m_prefs.setBool(PrefKey::firstLaunch, false);
+    if (!m_firstLaunch)
+        return;
+    const bool wasDue = welcomeDue();
+    m_firstLaunch = false;
+    emit configChanged();
+    if (wasDue != welcomeDue())
+        emit welcomeDueChanged();
+}
+
+void HomePageState::_openSettingsFromFirstLaunch()
+{
+    m_openedRoute = Route::settings;
+    emit openRoute(Route::settings);
+}
+
+// ---- links ----------------------------------------------------------------
+
+QStringList HomePageState::updateNotes()
+{
+    return {QStringLiteral("• Correction d'un bug lors de la migration des cartons d'ancienne "
+                           "version du logiciel"),
+            QStringLiteral("• Affichage du résumé des parties sur l'écran de tirage"),
+            QStringLiteral("• Maximisation de la fenêtre lors du lancement de l'application")};
+}
+
+QString HomePageState::contactEmail()
+{
+    return QStringLiteral(FEROVINE_CONTACT_EMAIL);
+}
+
+QUrl HomePageState::websiteUrl()
+{
+    return QUrl(QStringLiteral(FEROVINE_WEBSITE));
+}
+
+QUrl HomePageState::paypalUrl()
+{
+    QUrl url(QStringLiteral("https://www.paypal.com/donate/"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("business"), QStringLiteral(FEROVINE_PAYPAL_ACCOUNT));
+    query.addQueryItem(QStringLiteral("no_recurring"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("currency_code"), QStringLiteral("EUR"));
+    url.setQuery(query);
+    return url;
+}
+
+QUrl HomePageState::kofiUrl()
+{
+    return QUrl(QStringLiteral(FEROVINE_KOFI_PAGE));
+}
+
+QUrl HomePageState::licenceUrl()
+{
+    return websiteUrl().resolved(QUrl(QStringLiteral("/index.php/licence")));
+}
+
+QUrl HomePageState::privacyUrl()
+{
+    return websiteUrl().resolved(QUrl(QStringLiteral("/index.php/app-privacy-policy")));
+}
+
+QUrl HomePageState::tutorialUrl(const QString &anchor)
+{
+    QUrl url = websiteUrl().resolved(QUrl(QStringLiteral("/index.php/tutos-video/")));
+    url.setFragment(anchor);
+    return url;
+}
+
+void HomePageState::openUrl(const QUrl &url)
+{
+    // A page that the system cannot open is not reported to the user.
+    if (!QDesktopServices::openUrl(url))
+        qCDebug(lcHome) << "Could not open" << url;
+}
+
+void HomePageState::_donatePaypal() { openUrl(paypalUrl()); }
+void HomePageState::_donateKofi() { openUrl(kofiUrl()); }
+void HomePageState::_goToLicence() { openUrl(licenceUrl()); }
+void HomePageState::_goToPrivacy() { openUrl(privacyUrl()); }
+void HomePageState::_goToWebsite() { openUrl(websiteUrl()); }
+void HomePageState::_writeToContact()
+{
+    openUrl(QUrl(QStringLiteral("mailto:") + contactEmail()));
+}
+void HomePageState::_visitSettingsVideo() { openUrl(tutorialUrl(QStringLiteral("settings"))); }
+void HomePageState::_visitCardsVideo() { openUrl(tutorialUrl(QStringLiteral("cards"))); }
+void HomePageState::_visitGamesVideo() { openUrl(tutorialUrl(QStringLiteral("games"))); }
+void HomePageState::_visitDrawsVideo() { openUrl(tutorialUrl(QStringLiteral("draws"))); }
+
+} // namespace ferovine

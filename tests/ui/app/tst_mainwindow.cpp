@@ -1,0 +1,185 @@
+#include "ui/app/lotoappstate.h"
+#include "ui/app/qmlsetup.h"
+#include "ui/app/thememanager.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+namespace {
+
+// Every warning or error printed while the window runs.
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QQuickItem *findItem(QObject *root, const QString &name)
+{
+    return root ? root->findChild<QQuickItem *>(name) : nullptr;
+}
+
+} // namespace
+
+// Loads the whole window, opens every route and comes back, and fails on any
+// QML warning or error.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    QQuickItem *navigator() const { return findItem(m_window, QStringLiteral("navigator")); }
+    QQuickItem *currentPage() const
+    {
+        return navigator()->property("currentItem").value<QQuickItem *>();
+    }
+    bool navigatorIdle() const
+    {
+        return !navigator()->property("busy").toBool();
+    }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+        // As the start-up sequence does before the window.
+        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
+        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
+
+        m_engine = new QQmlApplicationEngine(this);
+        ferovine::prepareQmlEngine(*m_engine);
+        m_engine->load(ferovine::mainQmlUrl());
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        qInstallMessageHandler(g_previousHandler);
+    }
+
+    void init()
+    {
+        // Each test starts on the dashboard, whatever the previous one left.
+        while (ferovine::LotoAppState::instance().pop()) {
+        }
+        QTRY_COMPARE(navigator()->property("depth").toInt(), 1);
+        QTRY_VERIFY(navigatorIdle());
+    }
+
+    void windowFrame()
+    {
+        QCOMPARE(m_window->title(), QStringLiteral("Ferovine"));
+        QCOMPARE(m_window->minimumSize(), QSize(1280, 800));
+        QVERIFY(navigator());
+        QCOMPARE(navigator()->property("depth").toInt(), 1);
+        // A fresh configuration: this start wrote the first-launch values and
+        // the dashboard greets the user; "Fermer" closes the welcome dialog.
+        QVERIFY(ferovine::LotoAppState::instance().firstStart());
+        QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog"));
+        QVERIFY(welcome);
+        QTRY_VERIFY(welcome->property("opened").toBool());
+        click(findItem(m_window, QStringLiteral("welcomeClose")));
+        QTRY_VERIFY(!welcome->property("visible").toBool());
+    }
+
+    // Each route opens its own page with its title.
+    void everyRouteOpensAndCloses_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("settings") << "/settings" << "SettingsPage" << "Paramètres";
+        QTest::newRow("cards") << "/cardgenerator" << "CardGeneratorPage"
+                               << "Ferovine - générateur de cartons";
+        QTest::newRow("editor") << "/editor" << "EditorPage" << "Ferovine - éditeur de parties";
+        QTest::newRow("draw") << "/loto" << "LotoPage" << "Ferovine - Tirages";
+        QTest::newRow("prizes") << "/prizes" << "PrizeEditorPage" << "Ferovine - éditeur de lots";
+    }
+
+    void everyRouteOpensAndCloses()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, type);
+        QFETCH(QString, title);
+        auto &app = ferovine::LotoAppState::instance();
+        QSignalSpy returned(&app, &ferovine::LotoAppState::returnedToDashboard);
+        QQuickItem *home = currentPage();
+
+        QVERIFY(app.push(route));
+        QTRY_COMPARE(navigator()->property("depth").toInt(), 2);
+        QTRY_VERIFY(navigatorIdle());
+        QQuickItem *page = currentPage();
+        QVERIFY(page && page != home);
+        const QString className = QString::fromLatin1(page->metaObject()->className());
+        QVERIFY2(className.startsWith(type), qPrintable(className));
+
+        QQuickItem *back = findItem(page, QStringLiteral("backButton"));
+        QQuickItem *titleLabel = findItem(page, QStringLiteral("titleLabel"));
+        if (back && titleLabel && titleLabel->property("text").toString() == title) {
+            // Our title bar: its back arrow closes the page.
+            click(back);
+        } else {
+            QVERIFY(app.pop());
+        }
+        QTRY_COMPARE(navigator()->property("depth").toInt(), 1);
+        QTRY_VERIFY(navigatorIdle());
+        QCOMPARE(currentPage(), home);
+        QCOMPARE(returned.count(), 1);
+        QCOMPARE(returned.at(0).at(0).toString(), route);
+    }
+
+    void themeModesSwitchWithoutErrors()
+    {
+        auto &app = ferovine::LotoAppState::instance();
+        QVERIFY(app.push(QStringLiteral("/settings")));
+        QTRY_VERIFY(navigatorIdle());
+        auto &theme = ferovine::ThemeManager::instance();
+        theme.setDarkMode();
+        QTest::qWait(300);
+        QVERIFY(theme.isDark());
+        theme.reset();
+        QTest::qWait(300);
+        QVERIFY(app.pop());
+        QTRY_VERIFY(navigatorIdle());
+        QCOMPARE(navigator()->property("depth").toInt(), 1);
+    }
+
+    // Last: everything above ran without a warning.
+    void noWarnings()
+    {
+        for (const QString &message : std::as_const(g_messages))
+            qInfo().noquote() << "warning:" << message;
+        QVERIFY(g_messages.isEmpty());
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,137 @@
+#include "ui/app/materialcolor.h"
+#include "shell/preferences.h"
+#include "testsupport/testenv.h"
+#include "ui/app/thememanager.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace ferovine;
+
+// The theme-mode manager and the colour families it builds themes from.
+class TestThemeManager : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString prefsPath() const { return m_dir.filePath(QStringLiteral("prefs.json")); }
+
+private slots:
+    void cleanup() { QFile::remove(prefsPath()); }
+
+    void startsFromTheRememberedMode_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<ThemeManager::Mode>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("none") << QVariant() << ThemeManager::Mode::Light << false << "light";
+        QTest::newRow("light") << QVariant("light") << ThemeManager::Mode::Light << false << "light";
+        QTest::newRow("dark") << QVariant("dark") << ThemeManager::Mode::Dark << true << "dark";
+        QTest::newRow("system") << QVariant("system") << ThemeManager::Mode::System << true << "system";
+        QTest::newRow("unreadable") << QVariant("sepia") << ThemeManager::Mode::Light << false << "light";
+    }
+
+    void startsFromTheRememberedMode()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(ThemeManager::Mode, mode);
+        QFETCH(bool, dark);
+        QFETCH(QString, storedAfter);
+        Preferences prefs(prefsPath());
+        if (stored.isValid())
+            prefs.setString(PrefKey::themeMode, stored.toString());
+        ThemeManager theme(prefs);
+        QCOMPARE(theme.mode(), mode);
+        QCOMPARE(theme.isDark(), dark);
+        QCOMPARE(theme.currentTheme().dark, dark);
+        QCOMPARE(prefs.getString(PrefKey::themeMode), storedAfter);
+    }
+
+    void switchedModeIsRememberedAcrossStarts()
+    {
+        {
+            Preferences prefs(prefsPath());
+            ThemeManager theme(prefs);
+            QSignalSpy changes(&theme, &ThemeManager::themeChanged);
+            theme.setDarkMode();
+            QVERIFY(theme.isDark());
+            QCOMPARE(changes.count(), 1);
+            theme.setDarkMode();
+            QCOMPARE(changes.count(), 1);
+        }
+        Preferences prefs(prefsPath());
+        ThemeManager theme(prefs);
+        QCOMPARE(theme.mode(), ThemeManager::Mode::Dark);
+        theme.setLightMode();
+        QCOMPARE(prefs.getString(PrefKey::themeMode), QStringLiteral("light"));
+    }
+
+    void replacedThemesLastUntilResetAndAreNotRemembered()
+    {
+        const QColor pink(0xffe91e63);
+        {
+            Preferences prefs(prefsPath());
+            ThemeManager theme(prefs);
+            theme.setDarkMode();
+            const MaterialSwatch swatch = createMaterialColor(pink);
+            QSignalSpy changes(&theme, &ThemeManager::themeChanged);
+            theme.setThemes(ThemeManager::themeFromSwatch(swatch, false),
+                            ThemeManager::themeFromSwatch(swatch, true));
+            QCOMPARE(changes.count(), 1);
+            QCOMPARE(theme.primary(), pink);
+            QVERIFY(theme.currentTheme().dark);
+            QCOMPARE(theme.hint(), QColor(0xffffc107));
+
+            theme.reset();
+            QCOMPARE(theme.mode(), ThemeManager::Mode::Light);
+            QCOMPARE(theme.lightTheme(), ThemeManager::initialLightTheme());
+            QCOMPARE(theme.darkTheme(), ThemeManager::initialDarkTheme());
+            QCOMPARE(theme.primary(), QColor(0xff2196f3));
+            QCOMPARE(prefs.getString(PrefKey::themeMode), QStringLiteral("light"));
+            QCOMPARE(changes.count(), 2);
+
+            theme.setThemes(ThemeManager::themeFromSwatch(swatch, false),
+                            ThemeManager::themeFromSwatch(swatch, true));
+        }
+        // A new start begins with the blue themes.
+        Preferences prefs(prefsPath());
+        ThemeManager theme(prefs);
+        QCOMPARE(theme.primary(), QColor(0xff2196f3));
+        QCOMPARE(theme.hint(), QColor(0xff9e9e9e));
+    }
+
+    void materialColorShades_data()
+    {
+        QTest::addColumn<QRgb>("color");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QRgb>("shade");
+        QTest::newRow("blue 50") << QRgb(0xff2196f3) << 50 << QRgb(0xff85c5f8);
+        QTest::newRow("blue 100") << QRgb(0xff2196f3) << 100 << QRgb(0xff7ac0f8);
+        QTest::newRow("blue 500") << QRgb(0xff2196f3) << 500 << QRgb(0xff2196f3);
+        QTest::newRow("blue 900") << QRgb(0xff2196f3) << 900 << QRgb(0xff145a92);
+        QTest::newRow("black 50") << QRgb(0xff000000) << 50 << QRgb(0xff737373);
+        QTest::newRow("black 400") << QRgb(0xff000000) << 400 << QRgb(0xff191919);
+        for (int key : {500, 600, 700, 800, 900})
+            QTest::addRow("black %d", key) << QRgb(0xff000000) << key << QRgb(0xff000000);
+        for (int key : {50, 100, 200, 300, 400, 500})
+            QTest::addRow("white %d", key) << QRgb(0xffffffff) << key << QRgb(0xffffffff);
+        QTest::newRow("white 900") << QRgb(0xffffffff) << 900 << QRgb(0xff999999);
+        // A translucent colour gives opaque shades.
+        QTest::newRow("translucent 500") << QRgb(0x7f2196f3) << 500 << QRgb(0xff2196f3);
+        QTest::newRow("translucent 50") << QRgb(0x7f2196f3) << 50 << QRgb(0xff85c5f8);
+    }
+
+    void materialColorShades()
+    {
+        QFETCH(QRgb, color);
+        QFETCH(int, key);
+        QFETCH(QRgb, shade);
+        const MaterialSwatch swatch = createMaterialColor(QColor::fromRgba(color));
+        QCOMPARE(swatch.shades.size(), 10);
+        QCOMPARE(swatch.primary, color);
+        QCOMPARE(QString::number(swatch.shade(key), 16), QString::number(shade, 16));
+    }
+};
+
+FEROVINE_TEST_MAIN(TestThemeManager)
+#include "tst_thememanager.moc"

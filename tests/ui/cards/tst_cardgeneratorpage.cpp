@@ -1,0 +1,160 @@
+#include "ui/cards/cardgeneratorpagestate.h"
+#include "ui/app/lotoappstate.h"
+#include "ui/app/qmlsetup.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/quickscene.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// The cards page in the whole window: a batch made through its dialog shows
+// up in the list, a card opens in the pane, and a deletion's notice undoes it.
+class TestCardGeneratorView : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    QQuickItem *find(const QString &name) const { return m_window->findChild<QQuickItem *>(name); }
+    // Popups and delegates included.
+    QQuickItem *findAnywhere(const QString &name) const { return ferovine::test::findVisible(m_window, name); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTRY_VERIFY(item->isVisible());
+        QVERIFY(ferovine::test::clickItem(m_window, item));
+    }
+    void type(QQuickItem *field, const QString &text)
+    {
+        click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        ferovine::test::typeText(m_window, text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
+        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+        m_engine = new QQmlApplicationEngine(this);
+        ferovine::prepareQmlEngine(*m_engine);
+        m_engine->load(ferovine::mainQmlUrl());
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // The first-launch welcome is modal: close it before driving pages.
+        if (QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog")))
+            QMetaObject::invokeMethod(welcome, "close");
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("welcomeDialog")));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        qInstallMessageHandler(g_previousHandler);
+    }
+
+    void batchThroughTheDialog()
+    {
+        QVERIFY(ferovine::LotoAppState::instance().push(QStringLiteral("/cardgenerator")));
+        QTRY_VERIFY(find(QStringLiteral("cardGeneratorPage")));
+        QTRY_VERIFY(ferovine::test::settled(find(QStringLiteral("cardGeneratorPage"))));
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->initialized());
+        QTRY_VERIFY(find(QStringLiteral("emptyView"))->isVisible());
+
+        click(find(QStringLiteral("createMenu"))->findChild<QQuickItem *>(QStringLiteral("menuButton")));
+        QTRY_VERIFY(findAnywhere(QStringLiteral("action_batch")));
+        click(findAnywhere(QStringLiteral("action_batch")));
+        QTRY_VERIFY(findAnywhere(QStringLiteral("countField")));
+
+        // The count is limited as it is typed.
+        QQuickItem *count = findAnywhere(QStringLiteral("countField"));
+        type(count, QStringLiteral("12000"));
+        QTRY_COMPARE(count->property("text").toString(), QStringLiteral("10000"));
+        count->setProperty("text", QString());
+        state->setCountField(QString());
+        type(count, QStringLiteral("7"));
+        type(findAnywhere(QStringLiteral("batchField")), QStringLiteral("GUI-1"));
+        click(findAnywhere(QStringLiteral("generateButton")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(state->cardCount(), 7, 30000);
+        QTRY_VERIFY(!state->busy());
+        // The dialog's fading overlay takes the clicks until it is gone.
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("batchDialog")));
+        QTRY_VERIFY(find(QStringLiteral("listView"))->isVisible());
+        QQuickItem *list = find(QStringLiteral("cardList"));
+        QTRY_COMPARE(list->property("count").toInt(), 7);
+        QCOMPARE(state->cardList().first()->batch, QStringLiteral("GUI-1"));
+
+        // A tap on a row opens the card in the pane with its face.
+        QTRY_VERIFY(findAnywhere(QStringLiteral("cardRow_3")));
+        click(findAnywhere(QStringLiteral("cardRow_3")));
+        QTRY_VERIFY(find(QStringLiteral("currentCardPane"))->isVisible());
+        QCOMPARE(find(QStringLiteral("currentCardTitle"))->property("text").toString(),
+                 QStringLiteral("N° Lot : GUI-1 - Carton # 3"));
+        QTRY_VERIFY(find(QStringLiteral("cardFace"))->isVisible());
+
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    }
+
+    void undoThroughTheNotice()
+    {
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        QTRY_COMPARE(state->cardCount(), 7);
+        state->requestDeleteAll();
+        if (QObject *warning = m_window->findChild<QObject *>(QStringLiteral("cardsWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        state->confirmDelete();
+        QCOMPARE(state->cardCount(), 0);
+        QVERIFY(state->shownUndoToken() >= 0);
+
+        // "Annuler" of the notice puts every card back.
+        click(findAnywhere(QStringLiteral("noticeAction")));
+        QTRY_COMPARE(state->cardCount(), 7);
+        QCOMPARE(state->shownUndoToken(), -1);
+        QTRY_COMPARE(find(QStringLiteral("cardList"))->property("count").toInt(), 7);
+
+        // A deletion whose notice has gone is final.
+        state->requestDeleteAll();
+        state->confirmDelete();
+        const int token = state->shownUndoToken();
+        QVERIFY(token >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(state->shownUndoToken(), -1, 8000);
+        QVERIFY(!state->book().canUndo(token));
+        QCOMPARE(state->cardCount(), 0);
+
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestCardGeneratorView)
+#include "tst_cardgeneratorpage.moc"

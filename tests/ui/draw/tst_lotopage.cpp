@@ -1,0 +1,276 @@
+// The draw page in the whole window: clicks on the board and the keyboard
+// entry draw numbers into the game record; leaving during a draw asks first.
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "ui/draw/lotopagestate.h"
+#include "ui/app/lotoappstate.h"
+#include "ui/app/qmlsetup.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/quickscene.h"
+#include "testsupport/testenv.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestLotoView : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QString m_gameId;
+    QPointer<QQuickWindow> m_publicScreen;
+
+    static QQuickWindow *publicScreen()
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName() == QLatin1String("publicScreen"))
+                return qobject_cast<QQuickWindow *>(window);
+        }
+        return nullptr;
+    }
+
+    QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
+    bool popupShown(const char *name) const { return test::popupShown(m_window, QLatin1String(name)); }
+    void typeText(const char *text) { test::typeText(m_window, QString::fromLatin1(text)); }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QVERIFY(ferovine::test::clickItem(m_window, item));
+    }
+    LotoPageState *state() const { return m_window->findChild<LotoPageState *>("lotoPageState"); }
+    QList<qint64> writtenNumbers() const
+    {
+        state()->waitForStorage();
+        const auto value = BoxStore::instance().openedBox(GamesBoxName)->get(m_gameId);
+        return value ? value->record<Game>()->drawnNumbersList : QList<qint64>{};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        BoxStore &store = BoxStore::instance();
+        store.setDirectory(test::documentsDir());
+        registerRecordAdapters(store);
+        auto game = std::make_shared<Game>(1, "Partie 1", GameType::Quine, "Jambon", false, false,
+                                           GameState::Draft, QList<qint64>{}, "");
+        m_gameId = game->id;
+        store.open(GamesBoxName)->put(game->id, Value(game));
+        auto card = std::make_shared<LottoCard>(1, "A", QString(), CardState::Sold, "Club",
+                                                QStringLiteral("Jean"), false);
+        card->numbersList = {{5, 12, 23, 34, 42, 0, 0, 0, 0},
+                             {6, 17, 28, 0, 0, 59, 70, 0, 0},
+                             {8, 19, 0, 0, 0, 0, 66, 77, 89}};
+        store.open(CardsBoxName)->put(card->id, Value(card));
+        store.closeAll();
+
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+        m_engine = new QQmlApplicationEngine(this);
+        prepareQmlEngine(*m_engine);
+        m_engine->load(mainQmlUrl());
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->resize(1280, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        if (QObject *welcome = m_window->findChild<QObject *>("welcomeDialog"))
+            QMetaObject::invokeMethod(welcome, "close");
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        qInstallMessageHandler(g_previousHandler);
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+    }
+
+    void drawWithBoardAndKeyboard()
+    {
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QTRY_VERIFY(state());
+        QTRY_VERIFY(state()->loaded());
+        QCOMPARE(state()->currentGame()->id, m_gameId);
+
+        // The game in play is presented first; "Commencer" closes it.
+        QTRY_VERIFY(find("progressStart"));
+        click(find("progressStart"));
+        QTRY_VERIFY(!popupShown("progressDialog"));
+
+        QQuickItem *cell = find("cell_5");
+        QVERIFY(cell);
+        // The cell shows its own number, on its front face until drawn.
+        QCOMPARE(test::findVisible(cell, QStringLiteral("cellLabel"))->property("text").toString(),
+                 QStringLiteral("5"));
+        QVERIFY(!cell->property("backShown").toBool());
+        click(cell);
+        QCOMPARE(state()->drawnNumbers(), QList<int>{5});
+        QTRY_VERIFY(cell->property("backShown").toBool());
+        QCOMPARE(writtenNumbers(), QList<qint64>{5});
+        QTRY_VERIFY(find("lastBall"));
+        QTRY_COMPARE(find("lastBall")->property("number").toInt(), 5);
+
+        QQuickItem *entry = find("keyboardEntry");
+        QVERIFY(entry);
+        click(entry);
+        QTRY_VERIFY(entry->hasActiveFocus());
+        typeText("42");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QCOMPARE(state()->drawnNumbers(), (QList<int>{5, 42}));
+        QCOMPARE(writtenNumbers(), (QList<qint64>{5, 42}));
+        QCOMPARE(entry->property("text").toString(), QString());
+        QVERIFY(entry->hasActiveFocus());
+        QCOMPARE(find("headerTitle")->property("text").toString(), QStringLiteral("Tirage 1 #2"));
+
+        // A number already drawn: the notice, and nothing drawn.
+        typeText("05");
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(find("noticeText"));
+        QCOMPARE(find("noticeText")->property("text").toString(),
+                 QStringLiteral("Le numéro 05 a déjà été tiré"));
+        QCOMPARE(state()->drawnCount(), 2);
+        // Letters never reach the field.
+        typeText("x");
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("05"));
+    }
+
+    // The hall's window: no controls, the same draw in the same frame, and
+    // Ctrl+E or leaving the page closes it.
+    void publicScreenMirrorsTheDraw()
+    {
+        QTRY_VERIFY(!popupShown("lotoNotice")); // the notice bar covers the buttons
+        click(find("publicScreenButton"));
+        QQuickWindow *screen = publicScreen();
+        QTRY_VERIFY(screen && screen->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screen->visibility(), QWindow::Windowed); // one screen under Xvfb
+        // The organiser keeps the keyboard entry.
+        QTRY_VERIFY(find("keyboardEntry")->hasActiveFocus());
+        QVERIFY(screen->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        const auto shown = [screen](const char *name) {
+            QQuickItem *item = test::findItem(screen->contentItem(), name);
+            return item ? item->property("number").toInt() : -1;
+        };
+        QCOMPARE(shown("lastBall"), 42);
+        QVERIFY(test::findItem(screen->contentItem(), "publicBoard"));
+        QVERIFY(!test::findItem(screen->contentItem(), "keyboardEntry"));
+        QVERIFY(!test::findItem(screen->contentItem(), "floatingButtons"));
+        QVERIFY(!test::findVisible(screen, QStringLiteral("nearWins")));
+
+        state()->addNumber(17);
+        QCOMPARE(shown("lastBall"), 17);
+        QCOMPARE(shown("secondLastBall"), 42);
+        QQuickItem *cell = test::findVisible(screen, QStringLiteral("cell_17"));
+        QVERIFY(cell);
+        QVERIFY(cell->property("turned").toBool());
+        QVERIFY(!test::findItem(cell, "cellArea")->property("enabled").toBool());
+        QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
+                 QStringLiteral("Tirage 1 #3"));
+
+        state()->undoLastNumber();
+        QCOMPARE(shown("lastBall"), 42);
+        QCOMPARE(shown("thirdLastBall"), 0);
+        state()->resetGame();
+        QCOMPARE(shown("lastBall"), 0);
+        QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
+                 QStringLiteral("Tirage 1 #0"));
+        // The evening goes on as before for the next test.
+        state()->addNumber(5);
+        state()->addNumber(42);
+        QCOMPARE(shown("lastBall"), 42);
+
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(!screen->isVisible());
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(screen->isVisible());
+
+        // Closing the organiser's window closes the hall's.
+        m_window->close();
+        QTRY_VERIFY(!screen->isVisible());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTest::keyClick(m_window, Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(screen->isVisible());
+        m_publicScreen = screen; // closed by leaving the page, below
+    }
+
+    // Choosing a card in the checker shows its grid and what it misses.
+    void checkerShowsTheCard()
+    {
+        QTRY_VERIFY(!popupShown("lotoNotice"));
+        click(find("checkerButton"));
+        QTRY_VERIFY(popupShown("checkerDialog"));
+        QObject *picker = find("checkerPicker");
+        QVERIFY(picker);
+        QCOMPARE(picker->property("count").toInt(), 1);
+        picker->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+        QTRY_VERIFY(find("checkerGrid"));
+        QTRY_COMPARE(test::countItems(find("checkerGrid"), "checkerDrawnCell"), 2);
+        QCOMPARE(test::countItems(find("checkerGrid"), "checkerCell"), 25);
+        QCOMPARE(find("checkerRows")->property("text").toString(), QStringLiteral("Lignes complètes : 0 / 3"));
+        QCOMPARE(find("checkerMissing")->property("text").toString(),
+                 QStringLiteral("Numéros manquants (Quine) : 12, 23, 34"));
+        QCOMPARE(find("checkerVerdictText")->property("text").toString(), QStringLiteral("Carton non gagnant"));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!popupShown("checkerDialog"));
+    }
+
+    void leavingAsksDuringADraw()
+    {
+        click(find("backButton"));
+        QTRY_VERIFY(popupShown("exitDialog"));
+        QVERIFY(find("exitSavedProgress"));
+        click(find("exitCancel"));
+        QTRY_VERIFY(!popupShown("exitDialog"));
+        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/loto"));
+
+        click(find("backButton"));
+        QTRY_VERIFY(find("exitQuit"));
+        click(find("exitQuit"));
+        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QTRY_VERIFY(!state());
+        QTRY_VERIFY(!m_publicScreen || !m_publicScreen->isVisible());
+
+        // The next visit resumes the game with its numbers.
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QTRY_VERIFY(state() && state()->loaded());
+        QCOMPARE(state()->drawnNumbers(), (QList<int>{5, 42}));
+        QVERIFY(!state()->drawInProgress());
+        QTRY_VERIFY(find("progressStart"));
+        click(find("progressStart"));
+        QTRY_VERIFY(!popupShown("progressDialog"));
+        click(find("backButton")); // no draw yet: no question
+        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QVERIFY(!popupShown("exitDialog"));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestLotoView)
+#include "tst_lotopage.moc"

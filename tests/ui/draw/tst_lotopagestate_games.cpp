@@ -1,0 +1,335 @@
+// The draw page without a window: winners, the card checker and whole
+// evenings of games, on real boxes.
+#include "lotofixture.h"
+
+#include "ui/draw/lotoboardmodel.h"
+#include "testsupport/testenv.h"
+
+using namespace ferovine;
+using namespace lototest;
+
+namespace {
+
+QList<qint64> numbersOf(const QList<std::shared_ptr<LottoCard>> &cards)
+{
+    QList<qint64> numbers;
+    for (const auto &card : cards)
+        numbers.append(card->number);
+    return numbers;
+}
+
+QStringList linesOf(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const auto &args : spy)
+        lines.append(args.at(0).toStringList().join(QLatin1Char('|')));
+    return lines;
+}
+
+} // namespace
+
+class TestLotoGames : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A card completing a row: flagged, listed on the game, announced once.
+    void winnerAnnouncedOnce()
+    {
+        Evening evening;
+        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        const auto card = evening.addCard(12);
+        const auto game = evening.addGame({1, GameType::Quine});
+        auto page = evening.open();
+        QSignalSpy dialog(page.get(), &LotoPageState::winnerDialogRequested);
+
+        Evening::draw(*page, Row1.mid(0, 4));
+        QVERIFY(page->winnersFound().isEmpty());
+        Evening::draw(*page, {Row1.last()});
+        QCOMPARE(linesOf(dialog), QStringList{"Carton: #12 - propriétaire: Jean"});
+        QVERIFY(evening.writtenCard(card->id)->winner);
+        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
+
+        // Found again at each draw, but neither announced nor listed twice.
+        const qint64 cards = evening.fileLength(CardsBoxName);
+        Evening::draw(*page, {2, 3, 12});
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(evening.fileLength(CardsBoxName), cards);
+        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
+        QCOMPARE(page->winnersFound().size(), 1);
+
+    }
+
+    // Cards 12 and 30 complete at the same draw: one dialog, box order.
+    void twoWinnersAtOneDraw()
+    {
+        Evening evening;
+        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        evening.addCard(30, CardState::Sold, sampleGrid(), std::nullopt, QStringLiteral("b-card"));
+        evening.addCard(12, CardState::Sold, sampleGrid(), QStringLiteral("Jean"),
+                        QStringLiteral("a-card"));
+        evening.addCard(40, CardState::Sold,
+                        {{2, 13, 24, 35, 46, 0, 0, 0, 0},
+                         {6, 17, 28, 0, 0, 59, 70, 0, 0},
+                         {8, 19, 0, 0, 0, 0, 66, 77, 89}});
+        const auto game = evening.addGame({1, GameType::Quine});
+        FakeSound *sound = nullptr;
+        auto page = evening.open(&sound);
+        QSignalSpy dialog(page.get(), &LotoPageState::winnerDialogRequested);
+
+        Evening::draw(*page, Row1);
+        QCOMPARE(linesOf(dialog),
+                 QStringList{"Carton: #12 - propriétaire: Jean|Carton: #30 - propriétaire: "});
+        QCOMPARE(sound->plays, 6);
+        QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12, 30"));
+
+        // Card 40 joins at a later draw and is appended; without the option
+        // it is announced (and heard) but no dialog opens.
+        page->setNotifyWinners(false);
+        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
+        Evening::draw(*page, Row2);
+        QCOMPARE(dialog.count(), 1);
+        QCOMPARE(linesOf(announced), QStringList{"Carton: #40 - propriétaire: Jean"});
+        QCOMPARE(sound->plays, 12);
+        QCOMPARE(numbersOf(page->winnersFound()), (QList<qint64>{12, 30, 40}));
+        page.reset();
+        QCOMPARE(evening.storedGame(game->id)->winner, QStringLiteral("12, 30, 40"));
+        for (const auto &card : evening.stored<LottoCard>(CardsBoxName))
+            QVERIFY(card->winner);
+    }
+
+    void checker()
+    {
+        Evening evening;
+        evening.addCard(30, CardState::Printed);
+        evening.addCard(5, CardState::Sold, {{50, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {}});
+        evening.addCard(12);
+        evening.addGame({1, GameType::Quine});
+        auto page = evening.open();
+        Evening::draw(*page, Row1);
+
+        page->openChecker();
+        QStringList texts;
+        QStringList values;
+        for (const QVariant &entry : page->checkerCards()) {
+            texts.append(entry.toMap().value("text").toString());
+            values.append(entry.toMap().value("value").toString());
+        }
+        QCOMPARE(texts, (QStringList{"Carton n°5", "Carton n°12", "Carton n°30"}));
+        QCOMPARE(values, (QStringList{"5", "12", "30"}));
+        QCOMPARE(numbersOf(page->cards()), (QList<qint64>{5, 12, 30}));
+        QVERIFY(page->isWinningCard(QStringLiteral("12")));
+        QVERIFY(!page->isWinningCard(QStringLiteral("30"))); // all rows drawn, but not sold
+        QVERIFY(!page->isWinningCard(QStringLiteral("5")));
+        QVERIFY(!page->isWinningCard(QStringLiteral("99")));
+        QVERIFY(!page->isWinningCard(QString()));
+    }
+
+    // Game 2 keeps the numbers of game 1, game 3 clears the board.
+    void threeGames()
+    {
+        Evening evening;
+        const auto g1 = evening.addGame({1, GameType::Quine});
+        const auto g2 = evening.addGame({2, GameType::DoubleQuine, false, false, {}, false});
+        const auto g3 = evening.addGame({3, GameType::FullCard});
+        auto page = evening.open();
+        Evening::draw(*page, {5, 10});
+
+        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
+        page->showGameProgressDialog(true);
+        page->waitForStorage();
+        QCOMPARE(progress.count(), 1);
+        QVERIFY(page->progressMarking());
+        QCOMPARE(page->progressHighlight(), 1);
+        QVERIFY(page->progressGames().at(0).toMap().value("done").toBool());
+        QVERIFY(evening.writtenGame(g1->id)->done);
+
+        QSignalSpy notices(page.get(), &LotoPageState::notice);
+        page->confirmGameProgress();
+        page->waitForStorage();
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(page->currentGame()->id, g2->id);
+        QCOMPARE(page->currentType(), GameType::DoubleQuine);
+        QCOMPARE(page->displayedGameNumber(), 2);
+        QCOMPARE(page->displayedPrize(), QStringLiteral("Lot 2"));
+        QCOMPARE(page->drawnNumbers(), (QList<int>{5, 10}));
+        QVERIFY(!page->drawInProgress());
+        auto written1 = evening.writtenGame(g1->id);
+        QVERIFY(written1->done);
+        QCOMPARE(written1->state, GameState::Done);
+
+        Evening::draw(*page, {20});
+        QCOMPARE(evening.writtenGame(g2->id)->drawnNumbersList, longs({20}));
+        QCOMPARE(evening.writtenGame(g1->id)->drawnNumbersList, longs({5, 10}));
+
+        // Reopened during game 2: only its own numbers come back.
+        page.reset();
+        page = evening.open();
+        QCOMPARE(page->currentGame()->id, g2->id);
+        QCOMPARE(page->drawnNumbers(), QList<int>{20});
+
+        QSignalSpy resetNotice(page.get(), &LotoPageState::notice);
+        page->showGameProgressDialog(true);
+        page->confirmGameProgress();
+        page->waitForStorage();
+        QCOMPARE(resetNotice.count(), 1);
+        QCOMPARE(page->currentGame()->id, g3->id);
+        QVERIFY(page->drawnNumbers().isEmpty());
+        QVERIFY(page->turnedCells().isEmpty());
+        QCOMPARE(page->lastNumber(), 0);
+        page.reset();
+        QCOMPARE(evening.storedGame(g2->id)->drawnNumbersList, longs({20}));
+        QVERIFY(evening.storedGame(g2->id)->done);
+    }
+
+    void nextGameWithResetNotifies()
+    {
+        Evening evening;
+        evening.addGame({1});
+        evening.addGame({2, GameType::Quine, false, true, {33, 44}});
+        auto page = evening.open();
+        Evening::draw(*page, {5, 33});
+        QSignalSpy notices(page.get(), &LotoPageState::notice);
+        page->showGameProgressDialog(true);
+        page->confirmGameProgress();
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.constFirst().at(0).toString(), QStringLiteral("Tirage remis à 0"));
+        QVERIFY(notices.constFirst().at(1).toBool());
+        // The new game was already started: its numbers come back, turned over.
+        QCOMPARE(page->drawnNumbers(), (QList<int>{33, 44}));
+        QCOMPARE(page->turnedCells(), (QSet<int>{32, 43}));
+    }
+
+    void cancelAndCloseTheProgressDialog()
+    {
+        Evening evening;
+        const auto g1 = evening.addGame({1});
+        evening.addGame({2});
+        auto page = evening.open();
+
+        // "Annuler": unfinished again, in memory and in the box.
+        page->showGameProgressDialog(true);
+        page->cancelGameProgress();
+        page->waitForStorage();
+        QVERIFY(!page->currentGame()->done);
+        QVERIFY(!evening.writtenGame(g1->id)->done);
+        QCOMPARE(page->currentGame()->id, g1->id);
+
+        // Closed without an answer: stays done, the page stays on it.
+        page->showGameProgressDialog(true);
+        page->waitForStorage();
+        QVERIFY(page->currentGame()->done);
+        QCOMPARE(page->currentGame()->id, g1->id);
+        Evening::draw(*page, {9});
+        const auto written = evening.writtenGame(g1->id);
+        QVERIFY(written->done);
+        QCOMPARE(written->drawnNumbersList, longs({9}));
+
+        // The current-game form ("Commencer") changes nothing.
+        page->showGameProgressDialog(false);
+        QCOMPARE(page->progressHighlight(), 0);
+        page->confirmGameProgress();
+        QCOMPARE(page->currentGame()->id, g1->id);
+    }
+
+    // "Partie suivante" on the last game: the summary; then free draw.
+    void lastGameAndFreeDraw()
+    {
+        Evening evening;
+        evening.addCard(12);
+        evening.addGame({1, GameType::Quine, true});
+        const auto g2 = evening.addGame({2, GameType::Quine});
+        auto page = evening.open();
+        Evening::draw(*page, Row1);
+        QCOMPARE(page->winnersFound().size(), 1);
+
+        QSignalSpy summary(page.get(), &LotoPageState::summaryDialogRequested);
+        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
+        page->showGameProgressDialog(true);
+        QCOMPARE(summary.count(), 1);
+        QCOMPARE(progress.count(), 0);
+        QCOMPARE(page->progressHighlight(), -1);
+
+        // "Annuler": the page stays on the finished game, whose record still takes the draws.
+        page->cancelGameProgress();
+        Evening::draw(*page, {90});
+        const auto written = evening.writtenGame(g2->id);
+        QVERIFY(written->done);
+        QCOMPARE(written->state, GameState::Started);
+        QCOMPARE(written->drawnNumbersList.constLast(), 90);
+        page->showGameProgressDialog(true);
+        QCOMPARE(summary.count(), 2);
+
+        // "Continuer en tirage libre".
+        QSignalSpy notices(page.get(), &LotoPageState::notice);
+        page->enterFreeDraw();
+        QVERIFY(page->freeDraw());
+        QVERIFY(!page->hasCurrentGame());
+        QCOMPARE(page->displayedGameNumber(), 3);
+        QCOMPARE(page->displayedPrize(), QString());
+        QCOMPARE(page->currentType(), GameType::Quine);
+        QVERIFY(page->drawnNumbers().isEmpty());
+        QVERIFY(page->winnersFound().isEmpty());
+        QCOMPARE(notices.count(), 1);
+        page->waitForStorage();
+        const qint64 games = evening.fileLength(GamesBoxName);
+        Evening::draw(*page, Row1);
+        page->undoLastNumber();
+        page->resetGame();
+        page->waitForStorage();
+        QCOMPARE(page->winnersFound().size(), 1); // found again in the free draw
+        QCOMPARE(evening.fileLength(GamesBoxName), games);
+    }
+
+    // A lower unfinished game is highlighted, but the next game is searched after the current one.
+    void drawsFinished()
+    {
+        Evening evening;
+        evening.addGame({1, GameType::Quine, true});
+        const auto g2 = evening.addGame({2});
+        auto page = evening.open();
+        QCOMPARE(page->currentGame()->id, g2->id);
+        page->games().constFirst()->done = false; // as if reopened behind the page's back
+
+        QSignalSpy finished(page.get(), &LotoPageState::drawsFinishedDialogRequested);
+        page->showGameProgressDialog(true);
+        QCOMPARE(page->progressHighlight(), 0);
+        page->confirmGameProgress();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(page->currentGame()->id, g2->id); // "Annuler" keeps it
+        QVERIFY(page->currentGame()->done);
+        page->enterFreeDraw(); // "Continuer"
+        QVERIFY(page->freeDraw());
+        QCOMPARE(page->displayedGameNumber(), 3);
+    }
+
+    void freeDrawNumbering()
+    {
+        Evening evening;
+        evening.addCard(12);
+        auto page = evening.open();
+        QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
+        for (int i = 0; i < 3; ++i)
+            page->nextFreeGame(false);
+        QCOMPARE(page->displayedGameNumber(), 4);
+        Evening::draw(*page, Row1 + Row2 + Row3);
+        QCOMPARE(announced.count(), 1); // "Carton plein", the type of an empty evening
+
+        QSignalSpy notices(page.get(), &LotoPageState::notice);
+        page->nextFreeGame(false);
+        QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 5 (libre) #15"));
+        QCOMPARE(notices.count(), 0);
+        QVERIFY(!page->isWinningCard(QStringLiteral("12")));
+        Evening::draw(*page, {90});
+        QCOMPARE(announced.count(), 2); // announced again in this free draw
+
+        page->nextFreeGame(true);
+        QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 6 (libre) #0"));
+        QCOMPARE(notices.count(), 1);
+        QVERIFY(!page->drawInProgress());
+        QVERIFY(page->winnersFound().isEmpty());
+    }
+
+};
+
+FEROVINE_TEST_MAIN(TestLotoGames)
+#include "tst_lotopagestate_games.moc"

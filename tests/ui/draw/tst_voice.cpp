@@ -1,0 +1,172 @@
+// The French voice of the draw page: the words read for each number, the
+// order of numbers and winners behind the draw sound, and a machine that
+// cannot speak French.
+#include "lotofixture.h"
+
+#include "ui/settings/settingspagestate.h"
+#include "ui/app/thememanager.h"
+#include "testsupport/testenv.h"
+
+using namespace ferovine;
+using namespace lototest;
+
+class TestLotoVoice : public QObject {
+    Q_OBJECT
+
+    // The page on the evening with a voice; the draw sound loads or not.
+    static std::unique_ptr<LotoPageState> openWithVoice(Evening &evening, FakeVoice &voice,
+                                                        FakeSound **sound = nullptr,
+                                                        bool soundLoads = true)
+    {
+        auto page = evening.open(sound, soundLoads);
+        page->setVoice(&voice);
+        return page;
+    }
+
+private slots:
+    void numberWords_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("words");
+        const QList<std::pair<int, const char *>> cases = {
+            {1, "un"}, {7, "sept"}, {10, "dix"}, {11, "onze"}, {16, "seize"}, {17, "dix-sept"},
+            {19, "dix-neuf"}, {20, "vingt"}, {21, "vingt et un"}, {22, "vingt-deux"},
+            {31, "trente et un"}, {45, "quarante-cinq"}, {59, "cinquante-neuf"}, {60, "soixante"},
+            {61, "soixante et un"}, {69, "soixante-neuf"}, {70, "soixante-dix"},
+            {71, "soixante et onze"}, {72, "soixante-douze"}, {77, "soixante-dix-sept"},
+            {80, "quatre-vingts"}, {81, "quatre-vingt-un"}, {89, "quatre-vingt-neuf"},
+            {90, "quatre-vingt-dix"},
+            // Outside the board: digits.
+            {0, "0"}, {91, "91"}, {-3, "-3"}};
+        for (const auto &[number, words] : cases)
+            QTest::addRow("%d", number) << number << QString::fromUtf8(words);
+    }
+
+    void numberWords()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, words);
+        QCOMPARE(frenchNumberWords(number), words);
+    }
+
+    // Each new number is read once the draw sound has played; a winner found
+    // by the same draw is read after the number.
+    void numbersThenWinnersAfterTheSound()
+    {
+        Evening evening;
+        evening.addCard(12, CardState::Sold);
+        evening.addGame({1, GameType::Quine});
+        FakeVoice voice;
+        FakeSound *sound = nullptr;
+        auto page = openWithVoice(evening, voice, &sound);
+        QVERIFY(page->audioReady());
+        QVERIFY(page->voiceAvailable());
+        QVERIFY(!page->voiceAnnouncements()); // off when absent from the preferences
+
+        Evening::draw(*page, {1});
+        QTest::qWait(VoiceAnnouncer::SoundLeadMs + 100);
+        QVERIFY(voice.said.isEmpty());
+
+        page->setVoiceAnnouncements(true);
+        QCOMPARE(evening.prefs.getBool(PrefKey::voiceAnnouncements), true);
+        Evening::draw(*page, {12, 23, 34});
+        QVERIFY(voice.said.isEmpty()); // the sound plays first
+        QTRY_COMPARE(voice.said, (QStringList{"douze", "vingt-trois", "trente-quatre"}));
+
+        // A number already drawn is not read again; the last of the row wins.
+        Evening::draw(*page, {12, 45});
+        QTRY_COMPARE(voice.said.size(), 5);
+        QCOMPARE(voice.said.mid(3), (QStringList{"quarante-cinq", "Carton gagnant : numéro 12"}));
+        QCOMPARE(sound->plays, 6);
+
+        // Without the sound, at once.
+        voice.said.clear();
+        page->setSoundEffects(false);
+        Evening::draw(*page, {80});
+        QCOMPARE(voice.said, QStringList{"quatre-vingts"});
+    }
+
+    // No engine or no French voice: the option cannot be turned on, draws
+    // go on, nothing is read. An engine lost during the evening turns the
+    // option off without forgetting the user's choice.
+    void unavailableVoice()
+    {
+        Evening evening;
+        evening.addCard(1, CardState::Sold);
+        evening.addGame({1, GameType::Quine});
+        FakeVoice voice;
+        const QString reason = QStringLiteral("Aucune voix française n'est installée sur cet ordinateur");
+        voice.setUnavailable(reason);
+        auto page = openWithVoice(evening, voice, nullptr, false);
+        QSignalSpy options(page.get(), &LotoPageState::optionsChanged);
+
+        page->setVoiceAnnouncements(true);
+        QVERIFY(!page->voiceAnnouncements());
+        QVERIFY(!page->voiceAvailable());
+        QCOMPARE(page->voiceUnavailableReason(), reason);
+        QVERIFY(!evening.prefs.contains(PrefKey::voiceAnnouncements));
+        QCOMPARE(options.size(), 1); // the switch is told to go back
+        Evening::draw(*page, Row1);
+        QCOMPARE(page->drawnCount(), 5);
+        QCOMPARE(page->winnersFound().size(), 1);
+        QTest::qWait(50);
+        QVERIFY(voice.said.isEmpty());
+
+        voice.setUnavailable(QString());
+        page->setVoiceAnnouncements(true);
+        QVERIFY(page->voiceAnnouncements());
+        voice.setUnavailable(reason);
+        QVERIFY(!page->voiceAnnouncements());
+        Evening::draw(*page, {50});
+        QVERIFY(voice.said.isEmpty());
+        QCOMPARE(evening.prefs.getBool(PrefKey::voiceAnnouncements), true);
+
+        // A page without any voice (tools) says why too.
+        auto silent = evening.open();
+        QVERIFY(!silent->voiceAvailable());
+        QVERIFY(!silent->voiceUnavailableReason().isEmpty());
+    }
+
+    // Leaving the page forgets what was still waiting behind the sound.
+    void leavingStopsTheVoice()
+    {
+        Evening evening;
+        evening.prefs.setBool(PrefKey::voiceAnnouncements, true);
+        FakeVoice voice;
+        auto page = openWithVoice(evening, voice);
+        QVERIFY(page->voiceAnnouncements());
+        Evening::draw(*page, {5});
+        page->closeBoxes();
+        QTest::qWait(VoiceAnnouncer::SoundLeadMs + 100);
+        QVERIFY(voice.said.isEmpty());
+    }
+
+    // The settings switch follows the same rule and the same key.
+    void settingsSwitch()
+    {
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
+        ThemeManager theme(prefs);
+        BoxStore store;
+        store.setDirectory(dir.path());
+        SettingsPageState settings(prefs, theme, store, dir.path());
+        FakeVoice voice;
+        voice.setUnavailable(QStringLiteral("Aucun moteur de synthèse vocale n'est installé sur cet ordinateur"));
+        settings.setVoice(&voice);
+
+        settings.setVoiceAnnouncements(true);
+        QVERIFY(!settings.voiceAnnouncements());
+        QVERIFY(!prefs.contains(PrefKey::voiceAnnouncements));
+        QCOMPARE(settings.voiceUnavailableReason(), voice.unavailableReason());
+
+        voice.setUnavailable(QString());
+        settings.setVoiceAnnouncements(true);
+        QVERIFY(settings.voiceAnnouncements());
+        QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), true);
+        settings.setVoiceAnnouncements(false);
+        QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), false);
+    }
+};
+
+FEROVINE_TEST_MAIN(TestLotoVoice)
+#include "tst_voice.moc"

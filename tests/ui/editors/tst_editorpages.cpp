@@ -1,0 +1,188 @@
+#include "ui/editors/editorpagestate.h"
+#include "ui/app/lotoappstate.h"
+#include "ui/editors/prizeeditorpagestate.h"
+#include "ui/app/qmlsetup.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/quickscene.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        g_messages.append(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// The game editor and the prize editor in the whole window, driven by their
+// controls: creation, the form and its banner, deletion with undo.
+class TestEditorsView : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+
+    // The visible item of that name, popups and delegates included.
+    QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTRY_VERIFY(item->isVisible());
+        QVERIFY(ferovine::test::clickItem(m_window, item));
+    }
+    void clickNamed(const QString &name)
+    {
+        QTRY_VERIFY2(find(name), qPrintable(name));
+        click(find(name));
+    }
+    void type(const QString &field, const QString &text)
+    {
+        clickNamed(field);
+        QTRY_VERIFY(find(field)->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        test::typeText(m_window, text);
+    }
+    void openMenuAction(const QString &menu, const QString &action)
+    {
+        QTRY_VERIFY(find(menu));
+        click(find(menu)->findChild<QQuickItem *>(QStringLiteral("menuButton")));
+        clickNamed(QStringLiteral("action_") + action);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        BoxStore::instance().setDirectory(test::documentsDir());
+        registerRecordAdapters(BoxStore::instance());
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+        m_engine = new QQmlApplicationEngine(this);
+        prepareQmlEngine(*m_engine);
+        m_engine->load(mainQmlUrl());
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // The first-launch welcome is modal: close it before driving pages.
+        if (QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog")))
+            QMetaObject::invokeMethod(welcome, "close");
+        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("welcomeDialog")));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        qInstallMessageHandler(g_previousHandler);
+    }
+
+    void gameEditor()
+    {
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/editor")));
+        QTRY_VERIFY(find(QStringLiteral("editorPage")));
+        QTRY_VERIFY(test::settled(find(QStringLiteral("editorPage"))));
+        auto *state = m_window->findChild<EditorPageState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->initialized());
+        QVERIFY(find(QStringLiteral("emptyView")));
+        QVERIFY(!find(QStringLiteral("selectAllBar")));
+
+        clickNamed(QStringLiteral("addButton"));
+        clickNamed(QStringLiteral("addButton"));
+        QTRY_COMPARE(state->gameCount(), 2);
+        QTRY_VERIFY(find(QStringLiteral("formPane")));
+        QCOMPARE(find(QStringLiteral("gameTitle"))->property("text").toString(), QStringLiteral("Partie 2"));
+        QVERIFY(!find(QStringLiteral("emptyView")));
+
+        // Typing the free-text prize: the row and the banner follow.
+        type(QStringLiteral("prizeField"), QStringLiteral("Jambon"));
+        QTRY_COMPARE(state->current()->prize, QStringLiteral("Jambon"));
+        QTRY_VERIFY(find(QStringLiteral("changesBanner")));
+        clickNamed(QStringLiteral("changesSave"));
+        QTRY_VERIFY(!state->hasChanges());
+
+        // Deleting the marked game, then "Annuler".
+        clickNamed(QStringLiteral("gameRow_0"));
+        QTRY_COMPARE(state->current()->number, 1);
+        QTRY_VERIFY(find(QStringLiteral("gameRow_0"))->findChild<QQuickItem *>(QStringLiteral("gameCheck")));
+        click(find(QStringLiteral("gameRow_0"))->findChild<QQuickItem *>(QStringLiteral("gameCheck")));
+        QTRY_COMPARE(state->markedCount(), 1);
+        openMenuAction(QStringLiteral("deleteMenu"), QStringLiteral("deleteMarked"));
+        QTRY_VERIFY(find(QStringLiteral("dialogMessage")));
+        QTRY_COMPARE(find(QStringLiteral("dialogMessage"))->property("text").toString(),
+                     QStringLiteral("Êtes-vous sûr de vouloir supprimer 1 partie(s) ?"));
+        clickNamed(QStringLiteral("dialogConfirm"));
+        QTRY_COMPARE(state->gameCount(), 1);
+        QTRY_VERIFY(find(QStringLiteral("formPane")) == nullptr);
+        QTRY_VERIFY(find(QStringLiteral("noticeText")));
+        QTRY_COMPARE(find(QStringLiteral("noticeText"))->property("text").toString(),
+                     QStringLiteral("1 partie(s) supprimée(s)"));
+        clickNamed(QStringLiteral("noticeAction"));
+        QTRY_COMPARE(state->gameCount(), 2);
+
+        // Deleted again: once the notice has gone by itself the deletion is final.
+        state->_handleDelete({state->gameList().first()});
+        QCOMPARE(state->gameCount(), 1);
+        QCOMPARE(state->book().pendingDeletedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state->book().pendingDeletedCount(), 0, 8000);
+        QCOMPARE(state->shownUndoToken(), -1);
+
+        QVERIFY(LotoAppState::instance().pop());
+        QTRY_VERIFY(!find(QStringLiteral("editorPage")));
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    }
+
+    void prizeEditor()
+    {
+        QVERIFY(LotoAppState::instance().push(QStringLiteral("/prizes")));
+        QTRY_VERIFY(find(QStringLiteral("prizeEditorPage")));
+        QTRY_VERIFY(test::settled(find(QStringLiteral("prizeEditorPage"))));
+        auto *state = m_window->findChild<PrizeEditorPageState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->initialized());
+
+        clickNamed(QStringLiteral("addButton"));
+        QTRY_VERIFY(find(QStringLiteral("formPane")));
+        QCOMPARE(find(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Nouveau lot"));
+        type(QStringLiteral("priceField"), QStringLiteral("12,50"));
+        type(QStringLiteral("numberField"), QStringLiteral("7"));
+        clickNamed(QStringLiteral("changesSave"));
+        QTRY_VERIFY(!state->hasChanges());
+        QCOMPARE(state->current()->purchasePrice, 12.5);
+        QCOMPARE(state->current()->number, std::optional<qint64>(7));
+        QTRY_VERIFY(find(QStringLiteral("numberBadge")));
+
+        openMenuAction(QStringLiteral("deleteMenu"), QStringLiteral("deleteAll"));
+        QTRY_VERIFY(find(QStringLiteral("dialogMessage")));
+        clickNamed(QStringLiteral("dialogConfirm"));
+        QTRY_COMPARE(state->prizeCount(), 0);
+        QTRY_VERIFY(find(QStringLiteral("noticeText")));
+        QTRY_COMPARE(find(QStringLiteral("noticeText"))->property("text").toString(),
+                     QStringLiteral("1 lot(s) supprimé(s)"));
+        QVERIFY(find(QStringLiteral("emptyView")));
+
+        QVERIFY(LotoAppState::instance().pop());
+        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestEditorsView)
+#include "tst_editorpages.moc"

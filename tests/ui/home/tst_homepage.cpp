@@ -1,0 +1,261 @@
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "ui/home/homepagestate.h"
+#include "ui/app/lotoappstate.h"
+#include "ui/app/qmlsetup.h"
+#include "shell/preferences.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+// What happened, in order: a page closing its boxes, the figures read.
+QStringList g_sequence;
+
+// Stands for a page opened from the dashboard: it closes every box when it
+// goes away, as the pages do.
+class BoxCloser : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~BoxCloser() override
+    {
+        BoxStore::instance().closeAll();
+        g_sequence.append(QStringLiteral("closed"));
+    }
+};
+
+} // namespace
+
+// The dashboard's view on a first start: the welcome dialog, the figures and
+// their blur, the rail and the refresh on return. Fails on any QML warning.
+class TestHomePageView : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QList<QQmlError> m_warnings;
+
+    // Searches the visual tree too: the items a Repeater makes have no QObject parent.
+    static QQuickItem *findItem(QQuickItem *from, const QString &name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *item(const char *name) const
+    {
+        const QString wanted = QString::fromLatin1(name);
+        if (auto *found = m_window->findChild<QQuickItem *>(wanted))
+            return found;
+        QQuickItem *found = findItem(m_window->contentItem(), wanted);
+        if (!found)
+            qFatal("No item named %s", name);
+        return found;
+    }
+    QObject *object(const char *name) const
+    {
+        return m_window->findChild<QObject *>(QString::fromLatin1(name));
+    }
+    HomePageState *state() const { return m_window->findChild<HomePageState *>(); }
+    QString valueOf(const char *card) const
+    {
+        return item(card)->findChild<QQuickItem *>("statValue")->property("text").toString();
+    }
+    QString subtitleOf(const char *card) const
+    {
+        return item(card)->findChild<QQuickItem *>("statSubtitle")->property("text").toString();
+    }
+    QPoint centreOf(QQuickItem *it) const
+    {
+        return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
+    }
+    QList<bool> moneyBlurred() const
+    {
+        return {item("statExpenses")->property("blurred").toBool(),
+                item("statReceipts")->property("blurred").toBool(),
+                item("statProfit")->property("blurred").toBool()};
+    }
+    static void addCard(std::optional<double> price)
+    {
+        auto card = std::make_shared<LottoCard>(1, QString(), QString(), CardState::Sold, QString(),
+                                                std::nullopt, false, std::nullopt, std::nullopt,
+                                                price);
+        BoxStore::instance().open(QString::fromLatin1(CardsBoxName))->put(card->id, card);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        BoxStore &store = BoxStore::instance();
+        store.setDirectory(test::documentsDir());
+        registerRecordAdapters(store);
+        addCard(2.0);
+        addCard(2.0);
+        auto unsold = std::make_shared<LottoCard>(3, QString(), QString(), CardState::New,
+                                                  QString(), std::nullopt, false);
+        store.open(QString::fromLatin1(CardsBoxName))->put(unsold->id, unsold);
+        auto prizes = store.open(QString::fromLatin1(PrizesBoxName));
+        auto a = std::make_shared<Prize>("Vélo", "", 10.0, PrizeStatus::validated, 1);
+        auto b = std::make_shared<Prize>("Jambon", "", 5.5, PrizeStatus::pending, 2);
+        prizes->put(a->id, a);
+        prizes->put(b->id, b);
+        store.closeAll();
+
+        m_engine = new QQmlApplicationEngine(this);
+        prepareQmlEngine(*m_engine);
+        connect(m_engine, &QQmlEngine::warnings, this,
+                [this](const QList<QQmlError> &list) { m_warnings += list; });
+        qmlRegisterType<BoxCloser>("FerovineTest", 1, 0, "BoxCloser");
+        m_engine->loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Ferovine
+            import FerovineTest
+            ApplicationWindow {
+                width: 1280
+                height: 800
+                visible: true
+                StackView {
+                    id: navigator
+                    objectName: "navigator"
+                    anchors.fill: parent
+                    initialItem: HomePage {}
+                }
+                Component {
+                    id: otherPage
+                    Page { BoxCloser {} }
+                }
+                Connections {
+                    target: LotoAppState
+                    function onPushRequested(route) { navigator.push(otherPage) }
+                    function onPopRequested() { navigator.pop() }
+                }
+            })");
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QQmlError &w : std::as_const(m_warnings))
+            qWarning() << w.toString();
+        QVERIFY(m_warnings.isEmpty());
+    }
+
+    void firstStartShowsTheWelcome()
+    {
+        QVERIFY(LotoAppState::instance().firstStart());
+        QObject *dialog = object("welcomeDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("welcomeClose")));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(Preferences::instance().getBool(PrefKey::firstLaunch), std::optional<bool>(false));
+        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+    }
+
+    void figuresOnTheCards()
+    {
+        QTRY_COMPARE(valueOf("statCards"), QStringLiteral("3"));
+        QCOMPARE(subtitleOf("statCards"), QStringLiteral("67% vendus"));
+        QCOMPARE(valueOf("statPrizes"), QStringLiteral("2"));
+        QCOMPARE(subtitleOf("statPrizes"), QStringLiteral("50% validés"));
+        QCOMPARE(valueOf("statGames"), QStringLiteral("0"));
+        QVERIFY(!item("statGames")->findChild<QQuickItem *>("statBadge")->isVisible());
+        QCOMPARE(valueOf("statExpenses"), QStringLiteral("15.50€"));
+        QCOMPARE(valueOf("statReceipts"), QStringLiteral("4.00€"));
+        QCOMPARE(valueOf("statProfit"), QStringLiteral("-11.50€"));
+        QCOMPARE(item("statProfit")->property("tint").value<QColor>(), QColor("#f44336"));
+    }
+
+    // The pointer over any money card shows all three; leaving hides them again.
+    void moneyBlurredUntilHovered()
+    {
+        QTest::mouseMove(m_window, centreOf(item("welcomeTitle")));
+        QTRY_COMPARE(moneyBlurred(), QList<bool>({true, true, true}));
+        QVERIFY(!item("statCards")->property("blurred").toBool());
+        QTest::mouseMove(m_window, centreOf(item("statReceipts")));
+        QTRY_COMPARE(moneyBlurred(), QList<bool>({false, false, false}));
+        QTest::mouseMove(m_window, centreOf(item("statCards")));
+        QTRY_COMPARE(moneyBlurred(), QList<bool>({true, true, true}));
+    }
+
+    // The figures are read again after the closed page has closed its boxes.
+    void railOpensAPageAndTheReturnRefreshes()
+    {
+        LotoAppState &root = LotoAppState::instance();
+        QQuickItem *navigator = item("navigator");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("destination1")));
+        QCOMPARE(root.currentRoute(), QStringLiteral("/cardgenerator"));
+        QVERIFY(!state()->active());
+        QTRY_VERIFY(!navigator->property("busy").toBool());
+
+        addCard(3.0);
+        g_sequence.clear();
+        connect(state(), &HomePageState::statsLoadFinished, this,
+                [] { g_sequence.append(QStringLiteral("loaded")); });
+        QVERIFY(root.pop());
+        QVERIFY(state()->active());
+        QTRY_COMPARE(valueOf("statCards"), QStringLiteral("4"));
+        QCOMPARE(valueOf("statReceipts"), QStringLiteral("7.00€"));
+        QCOMPARE(g_sequence, QStringList({"closed", "loaded"}));
+        disconnect(state(), &HomePageState::statsLoadFinished, this, nullptr);
+    }
+
+    void tutorialsKeepTheRailOnSettings()
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("destination5")));
+        QObject *dialog = object("tutorialsDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(state()->selectedDestination(), 0);
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void financialDataSwitchedOffOnTheSettingsPage()
+    {
+        LotoAppState &root = LotoAppState::instance();
+        QVERIFY(root.push(Route::settings));
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        Preferences::instance().setBool(PrefKey::showFinancialData, false);
+        QVERIFY(root.pop());
+        QTRY_VERIFY(!item("statExpenses")->isVisible());
+        QVERIFY(!item("statReceipts")->isVisible());
+        QVERIFY(!item("statProfit")->isVisible());
+        QVERIFY(item("statCards")->isVisible());
+        Preferences::instance().setBool(PrefKey::showFinancialData, true);
+    }
+
+    void closingTheDonationBannerShowsTheSmallButton()
+    {
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        QVERIFY(item("donationBanner")->isVisible());
+        QVERIFY(!item("smallDonateButton")->isVisible());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("closeDonationBanner")));
+        QTRY_VERIFY(!item("donationBanner")->isVisible());
+        QVERIFY(item("smallDonateButton")->isVisible());
+        QCOMPARE(Preferences::instance().getBool(PrefKey::showDonationBanner),
+                 std::optional<bool>(false));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestHomePageView)
+#include "tst_homepage.moc"

@@ -1,0 +1,405 @@
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "ui/home/homepagestate.h"
+#include "ui/app/lotoappstate.h"
+#include "shell/preferences.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+#include "testsupport/testenv.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <zlib.h>
+
+using namespace ferovine;
+
+namespace {
+
+const QDateTime Noon(QDate(2024, 3, 1), QTime(12, 0));
+
+// Records the addresses that the page asks the system to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+class TestHomePage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<BoxStore> m_store;
+
+    // A started page on the test's stores, its figures loaded.
+    std::unique_ptr<HomePageState> startPage(QDateTime now = Noon, bool firstStart = false)
+    {
+        auto page = std::make_unique<HomePageState>(*m_prefs, *m_store, [now] { return now; });
+        page->setFirstStart(firstStart);
+        QSignalSpy loaded(page.get(), &HomePageState::statsLoadFinished);
+        page->start();
+        if (!loaded.wait(5000))
+            qFatal("The statistics were never loaded");
+        return page;
+    }
+
+    // Reloads the figures as after a return from `route`; returns whether it succeeded.
+    static bool returnFrom(HomePageState &page, const QString &route)
+    {
+        QSignalSpy loaded(&page, &HomePageState::statsLoadFinished);
+        page.returnedFrom(route);
+        if (!loaded.wait(5000))
+            qFatal("The statistics were never loaded");
+        return loaded.constFirst().constFirst().toBool();
+    }
+
+    std::shared_ptr<Box> box(const char *name) { return m_store->open(QString::fromLatin1(name)); }
+
+    void addCard(const QString &state, std::optional<double> price)
+    {
+        auto card = std::make_shared<LottoCard>(1, QString(), QString(), state, QString(),
+                                                std::nullopt, false, std::nullopt, std::nullopt,
+                                                price);
+        box(CardsBoxName)->put(card->id, card);
+    }
+
+    void addPrize(double purchasePrice, PrizeStatus status)
+    {
+        auto prize = std::make_shared<Prize>(QStringLiteral("Jambon"), QString(), purchasePrice,
+                                             status, 1);
+        box(PrizesBoxName)->put(prize->id, prize);
+    }
+
+    void addGame()
+    {
+        auto game = std::make_shared<Game>(1, QStringLiteral("Partie"), GameType::Quine, QString(),
+                                           false, false, GameState::Draft, QList<qint64>{},
+                                           QString());
+        box(GamesBoxName)->put(game->id, game);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_prefs = std::make_unique<Preferences>(m_dir->filePath("prefs.json"));
+        m_store = std::make_unique<BoxStore>();
+        m_store->setDirectory(m_dir->path());
+        registerRecordAdapters(*m_store);
+    }
+
+    void cleanup()
+    {
+        m_store->closeAll();
+        m_store.reset();
+        m_prefs.reset();
+        m_dir.reset();
+    }
+
+    void emptyStoreShowsZeros()
+    {
+        const auto page = startPage();
+        QCOMPARE(page->statistics(), Statistics{});
+        QCOMPARE(page->soldShareText(), QString());
+        QCOMPARE(page->validatedShareText(), QString());
+        QCOMPARE(page->expensesText(), QStringLiteral("0.00€"));
+        QCOMPARE(page->receiptsText(), QStringLiteral("0.00€"));
+        QCOMPARE(page->profitText(), QStringLiteral("0.00€"));
+        QVERIFY(!page->profitNegative());
+        // The page keeps the three boxes open.
+        for (const char *name : {GamesBoxName, CardsBoxName, PrizesBoxName})
+            QVERIFY(m_store->isOpen(QString::fromLatin1(name)));
+    }
+
+    // The figures follow the records each time the dashboard comes back.
+    void figuresFollowTheRecords()
+    {
+        const auto page = startPage();
+        QSignalSpy changed(page.get(), &HomePageState::statsChanged);
+
+        addCard(CardState::Sold, 2.0);
+        addCard(CardState::Sold, 2.0);
+        addCard(CardState::New, std::nullopt);
+        addGame();
+        QVERIFY(returnFrom(*page, QStringLiteral("/cardgenerator")));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(page->games(), 1);
+        QCOMPARE(page->cards(), 3);
+        QCOMPARE(page->soldShareText(), QStringLiteral("67% vendus"));
+        QCOMPARE(page->receiptsText(), QStringLiteral("4.00€"));
+        QCOMPARE(page->profitText(), QStringLiteral("4.00€"));
+        QVERIFY(!page->profitNegative());
+
+        addPrize(10.0, PrizeStatus::validated);
+        addPrize(5.5, PrizeStatus::draft);
+        // A page closes every box when it is left; the dashboard opens them again.
+        m_store->closeAll();
+        QVERIFY(returnFrom(*page, QStringLiteral("/prizes")));
+        QCOMPARE(page->prizes(), 2);
+        QCOMPARE(page->validatedShareText(), QStringLiteral("50% validés"));
+        QCOMPARE(page->expensesText(), QStringLiteral("15.50€"));
+        QCOMPARE(page->profitText(), QStringLiteral("-11.50€"));
+        QVERIFY(page->profitNegative());
+    }
+
+    void profitRoundingToMinusZeroIsGreen()
+    {
+        addCard(CardState::Sold, 0.3);
+        addPrize(0.1, PrizeStatus::pending);
+        addPrize(0.2, PrizeStatus::pending);
+        const auto page = startPage();
+        QVERIFY(page->statistics().profit() < 0.0);
+        QCOMPARE(page->profitText(), QStringLiteral("-0.00€"));
+        QVERIFY(!page->profitNegative());
+    }
+
+    // A box that cannot be read leaves the previous figures, without a word.
+    void failedLoadKeepsPreviousFigures()
+    {
+        addCard(CardState::Sold, 3.0);
+        const auto page = startPage();
+        QCOMPARE(page->cards(), 1);
+
+        // Replace the cards box by a frame with a sound checksum and an unknown key kind.
+        m_store->closeAll();
+        const QString path = m_store->boxFilePath(QString::fromLatin1(CardsBoxName));
+        QByteArray frame("\x09\x00\x00\x00\x07", 5);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(frame.constData()),
+                                          uInt(frame.size())));
+        for (int i = 0; i < 4; ++i)
+            frame.append(char((crc >> (8 * i)) & 0xff));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(frame), frame.size());
+        file.close();
+
+        QSignalSpy changed(page.get(), &HomePageState::statsChanged);
+        QVERIFY(!returnFrom(*page, QStringLiteral("/cardgenerator")));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(page->cards(), 1);
+        QCOMPARE(page->receiptsText(), QStringLiteral("3.00€"));
+    }
+
+    void financialDataRefreshedFromSettingsOnly()
+    {
+        const auto page = startPage();
+        QVERIFY(page->showFinancialData());
+
+        m_prefs->setBool(PrefKey::showFinancialData, false);
+        returnFrom(*page, QStringLiteral("/cardgenerator"));
+        QVERIFY(page->showFinancialData());
+        returnFrom(*page, QStringLiteral("/settings"));
+        QVERIFY(!page->showFinancialData());
+
+        // Back to the foreground: read again, but only while the dashboard is on top.
+        m_prefs->setBool(PrefKey::showFinancialData, true);
+        page->setActive(false);
+        page->onApplicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(!page->showFinancialData());
+        page->setActive(true);
+        QSignalSpy loaded(page.get(), &HomePageState::statsLoadFinished);
+        page->onApplicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(page->showFinancialData());
+        QVERIFY(loaded.wait(5000));
+    }
+
+    void donationBannerDay_data()
+    {
+        QTest::addColumn<QVariant>("closedAt");   // text, or invalid for absent
+        QTest::addColumn<QVariant>("showBanner"); // bool, or invalid for absent
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("keysKept");
+
+        const QDateTime lateEvening(QDate(2024, 3, 1), QTime(23, 59));
+        const QDateTime justAfterMidnight(QDate(2024, 3, 2), QTime(0, 1));
+        QTest::newRow("never closed") << QVariant() << QVariant() << Noon << true << true;
+        QTest::newRow("closed earlier today")
+            << QVariant("2024-03-01T08:30:00.250") << QVariant(false) << Noon << false << true;
+        QTest::newRow("closed today, microseconds")
+            << QVariant("2024-03-01T08:30:00.250123") << QVariant(false) << Noon << false << true;
+        QTest::newRow("closed at 23:59, started at 00:01")
+            << QVariant(lateEvening.toString(Qt::ISODateWithMs)) << QVariant(false)
+            << justAfterMidnight << true << false;
+        QTest::newRow("same day of another month")
+            << QVariant("2024-02-01T12:00:00.000") << QVariant(false) << Noon << true << false;
+        QTest::newRow("unreadable date")
+            << QVariant("pas une date") << QVariant(false) << Noon << true << false;
+        QTest::newRow("hidden without a date")
+            << QVariant() << QVariant(false) << Noon << false << true;
+    }
+    void donationBannerDay()
+    {
+        QFETCH(QVariant, closedAt);
+        QFETCH(QVariant, showBanner);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, shown);
+        QFETCH(bool, keysKept);
+        if (closedAt.isValid())
+            m_prefs->setString(PrefKey::lastDonationBannerClosed, closedAt.toString());
+        if (showBanner.isValid())
+            m_prefs->setBool(PrefKey::showDonationBanner, showBanner.toBool());
+        // Read after the banner rule: must be applied whatever the stored date.
+        m_prefs->setString(PrefKey::lastUpdateVersion, QStringLiteral("2.2.5"));
+        m_prefs->setBool(PrefKey::showFinancialData, false);
+
+        const auto page = startPage(now);
+        QCOMPARE(page->showDonationBanner(), shown);
+        QCOMPARE(m_prefs->contains(PrefKey::lastDonationBannerClosed), closedAt.isValid() && keysKept);
+        QCOMPARE(m_prefs->contains(PrefKey::showDonationBanner), showBanner.isValid() && keysKept);
+        QVERIFY(!page->showUpdateBanner());
+        QVERIFY(!page->showFinancialData());
+    }
+
+    void closingTheBanners()
+    {
+        const QDateTime closing(QDate(2024, 3, 1), QTime(21, 15, 30, 125));
+        {
+            const auto page = startPage(closing);
+            QVERIFY(page->showDonationBanner());
+            QVERIFY(page->showUpdateBanner());
+            page->_closeDonationBanner();
+            page->_closeUpdateBanner();
+            QVERIFY(!page->showDonationBanner());
+            QVERIFY(!page->showUpdateBanner());
+        }
+        QCOMPARE(m_prefs->getBool(PrefKey::showDonationBanner), std::optional<bool>(false));
+        QCOMPARE(m_prefs->getString(PrefKey::lastDonationBannerClosed),
+                 std::optional<QString>("2024-03-01T21:15:30.125"));
+        QCOMPARE(m_prefs->getString(PrefKey::lastUpdateVersion), std::optional<QString>("2.2.5"));
+
+        m_store->closeAll();
+        const auto sameDay = startPage(closing.addSecs(3600));
+        QVERIFY(!sameDay->showDonationBanner());
+        QVERIFY(!sameDay->showUpdateBanner());
+    }
+
+    void welcomeDialog_data()
+    {
+        QTest::addColumn<QVariant>("storedFirstLaunch"); // bool, or invalid for absent
+        QTest::addColumn<bool>("due");
+        QTest::newRow("first start") << QVariant() << true;
+        QTest::newRow("stored true") << QVariant(true) << true;
+        QTest::newRow("later start") << QVariant(false) << false;
+    }
+    void welcomeDialog()
+    {
+        QFETCH(QVariant, storedFirstLaunch);
+        QFETCH(bool, due);
+        if (storedFirstLaunch.isValid())
+            m_prefs->setBool(PrefKey::firstLaunch, storedFirstLaunch.toBool());
+        LotoAppState root(*m_prefs);
+        QCOMPARE(m_prefs->getBool(PrefKey::firstLaunch), std::optional<bool>(false));
+
+        const auto page = startPage(Noon, root.firstStart());
+        QCOMPARE(page->welcomeDue(), due);
+        QSignalSpy requested(page.get(), &HomePageState::firstLaunchDialogRequested);
+        page->showFirstLaunchDialog();
+        QCOMPARE(requested.count(), 1);
+
+        // The next start of the same installation shows no dialog.
+        LotoAppState nextRoot(*m_prefs);
+        QVERIFY(!nextRoot.firstStart());
+        m_store->closeAll();
+        QVERIFY(!startPage(Noon, nextRoot.firstStart())->welcomeDue());
+    }
+
+    void welcomeDialogAnswers()
+    {
+        m_prefs->setBool(PrefKey::firstLaunch, true);
+        const auto page = startPage(Noon, false);
+        QVERIFY(page->welcomeDue());
+
+        QSignalSpy routes(page.get(), &HomePageState::openRoute);
+        page->_openSettingsFromFirstLaunch();
+        QCOMPARE(routes.count(), 1);
+        QCOMPARE(routes.constFirst().constFirst().toString(), QStringLiteral("/settings"));
+        QCOMPARE(m_prefs->getBool(PrefKey::firstLaunch), std::optional<bool>(true));
+
+        page->_closeFirstLaunchDialog();
+        QCOMPARE(m_prefs->getBool(PrefKey::firstLaunch), std::optional<bool>(false));
+        QVERIFY(!page->welcomeDue());
+    }
+
+    void railDestinations_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("route"); // "" for the tutorials dialog
+        QTest::newRow("Réglages") << 0 << "/settings";
+        QTest::newRow("Gestion des cartons") << 1 << "/cardgenerator";
+        QTest::newRow("Gestion des lots") << 2 << "/prizes";
+        QTest::newRow("Éditeur de parties") << 3 << "/editor";
+        QTest::newRow("Tirages") << 4 << "/loto";
+        QTest::newRow("Tutoriels") << 5 << "";
+    }
+    void railDestinations()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, route);
+        const auto page = startPage();
+        QCOMPARE(HomePageState::destinations().at(index).toMap().value("label").toString(),
+                 QString::fromUtf8(QTest::currentDataTag()));
+        QSignalSpy routes(page.get(), &HomePageState::openRoute);
+        QSignalSpy tutorials(page.get(), &HomePageState::tutorialsRequested);
+        page->_onDestinationSelected(index);
+        if (route.isEmpty()) {
+            QCOMPARE(tutorials.count(), 1);
+            QCOMPARE(routes.count(), 0);
+        } else {
+            QCOMPARE(tutorials.count(), 0);
+            QCOMPARE(routes.count(), 1);
+            QCOMPARE(routes.constFirst().constFirst().toString(), route);
+        }
+        QCOMPARE(page->selectedDestination(), 0);
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("privacy") << QByteArray("_goToPrivacy") << "/index.php/app-privacy-policy" << "";
+        QTest::newRow("licence") << QByteArray("_goToLicence") << "/index.php/licence" << "";
+        QTest::newRow("settings video") << QByteArray("_visitSettingsVideo") << "/index.php/tutos-video/" << "settings";
+        QTest::newRow("cards video") << QByteArray("_visitCardsVideo") << "/index.php/tutos-video/" << "cards";
+        QTest::newRow("games video") << QByteArray("_visitGamesVideo") << "/index.php/tutos-video/" << "games";
+        QTest::newRow("draws video") << QByteArray("_visitDrawsVideo") << "/index.php/tutos-video/" << "draws";
+        QTest::newRow("paypal") << QByteArray("_donatePaypal") << "/donate/" << "";
+    }
+    void links()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, fragment);
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        const auto page = startPage();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), method.constData()));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+        QCOMPARE(catcher.urls.size(), 1);
+        const QUrl url = catcher.urls.constFirst();
+        QCOMPARE(url.path(), path);
+        QCOMPARE(url.fragment(), fragment);
+        if (method == "_donatePaypal") {
+            const QUrlQuery query(url);
+            QVERIFY(!query.queryItemValue("business").isEmpty());
+            QCOMPARE(query.queryItemValue("no_recurring"), QStringLiteral("1"));
+            QCOMPARE(query.queryItemValue("currency_code"), QStringLiteral("EUR"));
+        } else {
+            QCOMPARE(url.host(), HomePageState::websiteUrl().host());
+        }
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestHomePage)
+#include "tst_homepagestate.moc"
