@@ -19,8 +19,9 @@ namespace ferovine {
 class BoxStore;
 class Preferences;
 
-// The version whose news the update banner shows.
-inline const QString AppVersion = QStringLiteral("2.2.5");
+// The version whose news the update banner shows: the project's own
+// (project() in the top-level CMakeLists.txt).
+inline const QString AppVersion = QStringLiteral(FEROVINE_VERSION);
 
 // State of the dashboard, the page of the route "/": the figures of the
 // evening, the banners, the rail's destinations and the links of the dialogs.

@@ -249,7 +249,7 @@ private slots:
         if (showBanner.isValid())
             m_prefs->setBool(PrefKey::showDonationBanner, showBanner.toBool());
         // Read after the banner rule: must be applied whatever the stored date.
-        m_prefs->setString(PrefKey::lastUpdateVersion, QStringLiteral("2.2.5"));
+        m_prefs->setString(PrefKey::lastUpdateVersion, AppVersion);
         m_prefs->setBool(PrefKey::showFinancialData, false);
 
         const auto page = startPage(now);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(m_prefs->getBool(PrefKey::showDonationBanner), std::optional<bool>(false));
         QCOMPARE(m_prefs->getString(PrefKey::lastDonationBannerClosed),
                  std::optional<QString>("2024-03-01T21:15:30.125"));
-        QCOMPARE(m_prefs->getString(PrefKey::lastUpdateVersion), std::optional<QString>("2.2.5"));
+        QCOMPARE(m_prefs->getString(PrefKey::lastUpdateVersion), std::optional<QString>(AppVersion));
 
         m_store->closeAll();
         const auto sameDay = startPage(closing.addSecs(3600));

@@ -3,6 +3,7 @@
 #include "models/prize.h"
 #include "ui/settings/settingspagestate.h"
 #include "ui/app/thememanager.h"
+#include "ui/home/homepagestate.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "testsupport/testenv.h"
@@ -394,7 +395,7 @@ private slots:
         page->setCompanyName(QStringLiteral("Comité"));
         QVERIFY(page->_pickLogo(url(original)));
         const QString copy = page->picturePath();
-        m_prefs->setString(PrefKey::lastUpdateVersion, QStringLiteral("2.2.5"));
+        m_prefs->setString(PrefKey::lastUpdateVersion, AppVersion);
         QSignalSpy reloads(page.get(), &SettingsPageState::loadedSettings);
 
         QVERIFY(page->resetSettings());
