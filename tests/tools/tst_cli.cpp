@@ -3,34 +3,21 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/clirunner.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ferovine;
 
+using ferovine::test::CliRun;
+using ferovine::test::runCli;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(FEROVINE_CLI), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 std::shared_ptr<LottoCard> card(qint64 number, const QString &state, std::optional<double> price)
 {
@@ -74,12 +61,12 @@ private slots:
     {
         QTemporaryDir dir;
         fillEvening(dir.path());
-        const Run r = runCli({"stats", "--json", "--dir", dir.path()});
+        const CliRun r = runCli({"stats", "--json", "--dir", dir.path()});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out.trimmed(),
                  QStringLiteral(R"({"games":1,"cards":3,"soldCards":2,"receipts":4.0,"expenses":15.5,"prizes":2,"validatedPrizes":1})"));
 
-        const Run text = runCli({"stats", "--dir", dir.path()});
+        const CliRun text = runCli({"stats", "--dir", dir.path()});
         QCOMPARE(text.status, 0);
         QVERIFY2(text.out.contains(QStringLiteral("Cartons : 3 (67% vendus)")), qPrintable(text.out));
         QVERIFY(text.out.contains(QStringLiteral("Profit : -11.50€")));
@@ -88,7 +75,7 @@ private slots:
     void statsOfAnEmptyFolder()
     {
         QTemporaryDir dir;
-        const Run r = runCli({"stats", "--json", "--dir", dir.path()});
+        const CliRun r = runCli({"stats", "--json", "--dir", dir.path()});
         QCOMPARE(r.status, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(o.keys().size(), 7);
@@ -107,7 +94,7 @@ private slots:
     void failuresAreOneLineAndNonZero()
     {
         QFETCH(QStringList, args);
-        const Run r = runCli(args);
+        const CliRun r = runCli(args);
         QVERIFY(r.status > 0);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         QVERIFY(r.out.isEmpty());
@@ -121,7 +108,7 @@ private slots:
         store.setDirectory(dir.path());
         registerRecordAdapters(store);
         auto held = store.open(GamesBoxName);
-        const Run r = runCli({"stats", "--json", "--dir", dir.path()});
+        const CliRun r = runCli({"stats", "--json", "--dir", dir.path()});
         QVERIFY(r.status > 0);
         QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
         store.closeAll();
@@ -134,7 +121,7 @@ private slots:
         const QString cards = dir.filePath(QStringLiteral("ferovine_cards.box"));
         const qint64 size = QFileInfo(cards).size();
 
-        Run r = runCli({"check", "--dir", dir.path()});
+        CliRun r = runCli({"check", "--dir", dir.path()});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("ferovine_cards.box : 3 trames, 3 entrées")), qPrintable(r.out));
 

@@ -1,33 +1,19 @@
 #include "models/lottocard.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/clirunner.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ferovine;
 
+using ferovine::test::CliRun;
+using ferovine::test::runCli;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(FEROVINE_CLI), args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
 
 QList<std::shared_ptr<LottoCard>> storedCards(const QString &dir)
 {
@@ -52,12 +38,12 @@ private slots:
         QTemporaryDir dir;
         const QString d = dir.path();
 
-        Run r = runCli({QStringLiteral("generate"), QStringLiteral("--count"), QStringLiteral("3"),
+        CliRun r = runCli({QStringLiteral("generate"), QStringLiteral("--count"), QStringLiteral("3"),
                         QStringLiteral("--batch"), QStringLiteral("A1"), QStringLiteral("--dir"), d});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("3 cartons créés (n° 1 à 3)."));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("3 cartons créés (n° 1 à 3)."));
         r = runCli({QStringLiteral("generate"), QStringLiteral("--count=2"), QStringLiteral("--dir"), d});
-        QCOMPARE(r.out, QStringLiteral("2 cartons créés (n° 4 à 5)."));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("2 cartons créés (n° 4 à 5)."));
         QCOMPARE(storedCards(d).size(), 5);
         QCOMPARE(storedCards(d).first()->batch, QStringLiteral("A1"));
 
@@ -79,13 +65,13 @@ private slots:
 
         r = runCli({QStringLiteral("export-cards"), d, QStringLiteral("--dir"), d});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("5 cartons ont été exportés."));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("5 cartons ont été exportés."));
 
         QTemporaryDir other;
         r = runCli({QStringLiteral("import-cards"), dir.filePath(QStringLiteral("export_cartons_fervoine.json")),
                     QStringLiteral("--dir"), other.path()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("5 cartons ont été importés."));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("5 cartons ont été importés."));
         QCOMPARE(storedCards(other.path()).size(), 5);
         QCOMPARE(storedCards(other.path()).at(2)->id, storedCards(d).at(2)->id);
     }
@@ -118,7 +104,7 @@ private slots:
         args.replaceInStrings(QStringLiteral("@bad"), bad.fileName());
         args.replaceInStrings(QStringLiteral("@missing"), dir.filePath(QStringLiteral("no/such")));
         args << QStringLiteral("--dir") << dir.path();
-        const Run r = runCli(args);
+        const CliRun r = runCli(args);
         QVERIFY(r.status > 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }

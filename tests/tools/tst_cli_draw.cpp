@@ -3,30 +3,17 @@
 #include "models/lottocard.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/clirunner.h"
 #include "testsupport/testenv.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ferovine;
 
+using ferovine::test::CliRun;
+using ferovine::test::runCli;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(FEROVINE_CLI), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Two sold cards sharing their first row (1 12 23 34 45), one card printed,
 // and the games given as (number, done).
@@ -80,7 +67,7 @@ private slots:
     {
         QTemporaryDir dir;
         fillEvening(dir.path(), {{1, false}});
-        Run r = runCli({"play", "1", "12", "23", "34", "--dir", dir.path()});
+        CliRun r = runCli({"play", "1", "12", "23", "34", "--dir", dir.path()});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QString());
 
@@ -120,7 +107,7 @@ private slots:
         QFETCH(QList<qint64>, stored);
         QTemporaryDir dir;
         fillEvening(dir.path(), {{1, false}});
-        const Run r = runCli(QStringList{"play"} + args + QStringList{"--dir", dir.path()});
+        const CliRun r = runCli(QStringList{"play"} + args + QStringList{"--dir", dir.path()});
         QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(storedGames(dir.path()).constFirst()->drawnNumbersList, stored);
@@ -132,7 +119,7 @@ private slots:
         fillEvening(dir.path(), {{1, false}, {2, false}});
         QCOMPARE(runCli({"play", "10", "--dir", dir.path()}).status, 0);
 
-        Run r = runCli({"next-game", "--dir", dir.path()});
+        CliRun r = runCli({"next-game", "--dir", dir.path()});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("game 2\n"));
         auto games = storedGames(dir.path());
@@ -157,7 +144,7 @@ private slots:
         QTemporaryDir dir;
         const QString missing = dir.filePath("absent");
         for (const QStringList &args : {QStringList{"play", "5"}, QStringList{"next-game"}}) {
-            const Run r = runCli(args + QStringList{"--dir", missing});
+            const CliRun r = runCli(args + QStringList{"--dir", missing});
             QCOMPARE(r.status, 2);
             QVERIFY2(r.err.contains("n'existe pas"), qPrintable(r.err));
         }

@@ -2,33 +2,19 @@
 #include "models/jsonforms.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/clirunner.h"
 #include "testsupport/testenv.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
 
 using namespace ferovine;
 
+using ferovine::test::CliRun;
+using ferovine::test::runCli;
+
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(FEROVINE_CLI), args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
 
 using GamePtr = std::shared_ptr<Game>;
 
@@ -71,15 +57,15 @@ private slots:
             }
         });
 
-        Run r = runCli({QStringLiteral("export-games"), out.path(), QStringLiteral("--dir"), data.path()});
+        CliRun r = runCli({QStringLiteral("export-games"), out.path(), QStringLiteral("--dir"), data.path()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("2 tirages ont été exportés."));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("2 tirages ont été exportés."));
         const QString file = out.path() + QStringLiteral("/export_tirages_fervoine.json");
         QVERIFY(QFile::exists(file));
 
         r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("2 parties ont été importées"));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("2 parties ont été importées"));
         withGames(data.path(), [](Box &box) {
             const auto games = box.valuesOf<Game>();
             QCOMPARE(games.size(), 4);
@@ -105,15 +91,15 @@ private slots:
         auto broken = game->toJson();
         broken.erase("title");
         writeFile(file, "[" + toCompactJson(game->toJson()) + "," + toCompactJson(broken) + "]");
-        Run r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});
+        CliRun r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.out.contains(QStringLiteral("Erreur lors de l'import d'une partie: ")), qPrintable(r.out));
-        QVERIFY(r.out.endsWith(QStringLiteral("1 parties ont été importées")));
+        QVERIFY(r.out.trimmed().endsWith(QStringLiteral("1 parties ont été importées")));
 
         writeFile(file, "[]");
         r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("Le fichier ne contient aucune partie"));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("Le fichier ne contient aucune partie"));
 
         writeFile(file, toCompactJson(game->toJson()));
         r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});

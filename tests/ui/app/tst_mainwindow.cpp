@@ -3,6 +3,7 @@
 #include "ui/app/thememanager.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -16,18 +17,6 @@ Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
 namespace {
 
-// Every warning or error printed while the window runs.
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_messages.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
 QQuickItem *findItem(QObject *root, const QString &name)
 {
     return root ? root->findChild<QQuickItem *>(name) : nullptr;
@@ -40,7 +29,7 @@ QQuickItem *findItem(QObject *root, const QString &name)
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    QQmlApplicationEngine *m_engine = nullptr;
+    ferovine::test::LoadedWindow m_loaded;
     QQuickWindow *m_window = nullptr;
 
     QQuickItem *navigator() const { return findItem(m_window, QStringLiteral("navigator")); }
@@ -63,26 +52,8 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        g_previousHandler = qInstallMessageHandler(recordMessage);
-        // As the start-up sequence does before the window.
-        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
-        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
-
-        m_engine = new QQmlApplicationEngine(this);
-        ferovine::prepareQmlEngine(*m_engine);
-        m_engine->load(ferovine::mainQmlUrl());
-        QCOMPARE(m_engine->rootObjects().size(), 1);
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    }
-
-    void cleanupTestCase()
-    {
-        delete m_engine;
-        qInstallMessageHandler(g_previousHandler);
+        QVERIFY(m_loaded.load(ferovine::test::LoadedWindow::Welcome::Keep));
+        m_window = m_loaded.window();
     }
 
     void init()
@@ -175,9 +146,9 @@ private slots:
     // Last: everything above ran without a warning.
     void noWarnings()
     {
-        for (const QString &message : std::as_const(g_messages))
+        for (const QString &message : m_loaded.messages())
             qInfo().noquote() << "warning:" << message;
-        QVERIFY(g_messages.isEmpty());
+        QVERIFY(m_loaded.messages().isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/quickscene.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -14,27 +15,12 @@
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_messages.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
-
 // The cards page in the whole window: a batch made through its dialog shows
 // up in the list, a card opens in the pane, and a deletion's notice undoes it.
 class TestCardGeneratorView : public QObject {
     Q_OBJECT
 
-    QQmlApplicationEngine *m_engine = nullptr;
+    ferovine::test::LoadedWindow m_loaded;
     QQuickWindow *m_window = nullptr;
 
     QQuickItem *find(const QString &name) const { return m_window->findChild<QQuickItem *>(name); }
@@ -56,28 +42,8 @@ class TestCardGeneratorView : public QObject {
 private slots:
     void initTestCase()
     {
-        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
-        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        g_previousHandler = qInstallMessageHandler(recordMessage);
-        m_engine = new QQmlApplicationEngine(this);
-        ferovine::prepareQmlEngine(*m_engine);
-        m_engine->load(ferovine::mainQmlUrl());
-        QCOMPARE(m_engine->rootObjects().size(), 1);
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        // The first-launch welcome is modal: close it before driving pages.
-        if (QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog")))
-            QMetaObject::invokeMethod(welcome, "close");
-        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("welcomeDialog")));
-    }
-
-    void cleanupTestCase()
-    {
-        delete m_engine;
-        qInstallMessageHandler(g_previousHandler);
+        QVERIFY(m_loaded.load());
+        m_window = m_loaded.window();
     }
 
     void batchThroughTheDialog()
@@ -122,7 +88,7 @@ private slots:
                  QStringLiteral("N° Lot : GUI-1 - Carton # 3"));
         QTRY_VERIFY(find(QStringLiteral("cardFace"))->isVisible());
 
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 
     void undoThroughTheNotice()
@@ -152,7 +118,7 @@ private slots:
         QVERIFY(!state->book().canUndo(token));
         QCOMPARE(state->cardCount(), 0);
 
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -68,20 +69,14 @@ const QString ValidGrid = QStringLiteral(
 class TestCardGenerator : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TempStore> m_temp;
     std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<BoxStore> m_store;
+    BoxStore *m_store = nullptr;
 
-    QString documents() const { return m_dir->path(); }
+    QString documents() const { return m_temp->dir(); }
 
     // Stores `cards` in the cards box, then closes it as another page would.
-    void seed(const QList<CardPtr> &cards)
-    {
-        auto box = m_store->open(QString::fromLatin1(CardsBoxName));
-        for (const CardPtr &c : cards)
-            box->put(BoxKey(c->id), Value(c));
-        m_store->closeAll();
-    }
+    void seed(const QList<CardPtr> &cards) { m_temp->seed(CardsBoxName, cards); }
 
     void seedNumbers(int from, int to)
     {
@@ -101,12 +96,8 @@ class TestCardGenerator : public QObject {
     // The cards the box holds, read afresh from the file.
     QList<CardPtr> stored()
     {
-        BoxStore other;
-        other.setDirectory(documents());
-        registerRecordAdapters(other);
         m_store->closeAll();
-        QList<CardPtr> cards = other.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
-        other.closeAll();
+        QList<CardPtr> cards = m_temp->onDisk<LottoCard>(CardsBoxName);
         std::sort(cards.begin(), cards.end(), [](auto &a, auto &b) { return a->number < b->number; });
         return cards;
     }
@@ -135,20 +126,17 @@ class TestCardGenerator : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_prefs = std::make_unique<Preferences>(m_dir->filePath(QStringLiteral("prefs.json")));
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(documents());
-        registerRecordAdapters(*m_store);
+        m_temp = std::make_unique<test::TempStore>();
+        QVERIFY(m_temp->isValid());
+        m_prefs = std::make_unique<Preferences>(QDir(documents()).filePath(QStringLiteral("prefs.json")));
+        m_store = &m_temp->store();
     }
 
     void cleanup()
     {
-        m_store->closeAll();
-        m_store.reset();
+        m_store = nullptr;
         m_prefs.reset();
-        m_dir.reset();
+        m_temp.reset();
     }
 
     void opensSortedWithCompanyName()

@@ -1,6 +1,5 @@
 #include "ui/app/qmlsetup.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlEngine>
@@ -23,8 +22,7 @@ public slots:
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         // As the start-up sequence does, for the pages that use boxes.
-        ferovine::BoxStore::instance().setDirectory(ferovine::test::documentsDir());
-        ferovine::registerRecordAdapters(ferovine::BoxStore::instance());
+        ferovine::test::useDocumentsStore();
     }
     void qmlEngineAvailable(QQmlEngine *engine) { ferovine::prepareQmlEngine(*engine); }
 };

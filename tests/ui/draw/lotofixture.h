@@ -13,6 +13,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/samplegrid.h"
+#include "testsupport/tempstore.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -83,12 +84,9 @@ struct GameSetup {
 class Evening {
 public:
     Evening()
-        : prefs(dir.filePath(QStringLiteral("prefs.json")))
+        : prefs(QDir(temp.dir()).filePath(QStringLiteral("prefs.json")))
     {
-        store.setDirectory(dir.path());
-        registerRecordAdapters(store);
     }
-    ~Evening() { store.closeAll(); }
 
     std::shared_ptr<LottoCard> addCard(qint64 number, const QString &state = CardState::Sold,
                                        Grid grid = sampleGrid(),
@@ -147,12 +145,7 @@ public:
     template <class T> QList<std::shared_ptr<T>> stored(const char *box)
     {
         store.closeAll();
-        BoxStore fresh;
-        fresh.setDirectory(dir.path());
-        registerRecordAdapters(fresh);
-        auto records = fresh.open(QString::fromLatin1(box))->valuesOf<T>();
-        fresh.closeAll();
-        return records;
+        return temp.onDisk<T>(box);
     }
     std::shared_ptr<Game> storedGame(const QString &id)
     {
@@ -187,9 +180,9 @@ public:
         return QFileInfo(store.boxFilePath(QString::fromLatin1(box))).size();
     }
 
-    QTemporaryDir dir;
+    ferovine::test::TempStore temp;
+    BoxStore &store = temp.store();
     Preferences prefs;
-    BoxStore store;
 };
 
 inline QList<qint64> longs(const QList<int> &numbers)

@@ -9,6 +9,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/quickscene.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QPointer>
@@ -22,25 +23,10 @@ Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
 using namespace ferovine;
 
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_messages.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
-
 class TestLotoView : public QObject {
     Q_OBJECT
 
-    QQmlApplicationEngine *m_engine = nullptr;
+    ferovine::test::LoadedWindow m_loaded;
     QQuickWindow *m_window = nullptr;
     QString m_gameId;
     QPointer<QQuickWindow> m_publicScreen;
@@ -74,10 +60,7 @@ class TestLotoView : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        BoxStore &store = BoxStore::instance();
-        store.setDirectory(test::documentsDir());
-        registerRecordAdapters(store);
+        BoxStore &store = test::useDocumentsStore();
         auto game = std::make_shared<Game>(1, "Partie 1", GameType::Quine, "Jambon", false, false,
                                            GameState::Draft, QList<qint64>{}, "");
         m_gameId = game->id;
@@ -90,25 +73,13 @@ private slots:
         store.open(CardsBoxName)->put(card->id, Value(card));
         store.closeAll();
 
-        g_previousHandler = qInstallMessageHandler(recordMessage);
-        m_engine = new QQmlApplicationEngine(this);
-        prepareQmlEngine(*m_engine);
-        m_engine->load(mainQmlUrl());
-        QCOMPARE(m_engine->rootObjects().size(), 1);
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        m_window->resize(1280, 800);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        if (QObject *welcome = m_window->findChild<QObject *>("welcomeDialog"))
-            QMetaObject::invokeMethod(welcome, "close");
+        QVERIFY(m_loaded.load(test::LoadedWindow::Welcome::Close, QSize(1280, 800)));
+        m_window = m_loaded.window();
     }
 
     void cleanupTestCase()
     {
-        delete m_engine;
-        qInstallMessageHandler(g_previousHandler);
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join('\n')));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 
     void drawWithBoardAndKeyboard()

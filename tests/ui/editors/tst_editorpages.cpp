@@ -5,6 +5,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/quickscene.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -17,27 +18,12 @@ Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
 using namespace ferovine;
 
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        g_messages.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
-
 // The game editor and the prize editor in the whole window, driven by their
 // controls: creation, the form and its banner, deletion with undo.
 class TestEditorsView : public QObject {
     Q_OBJECT
 
-    QQmlApplicationEngine *m_engine = nullptr;
+    ferovine::test::LoadedWindow m_loaded;
     QQuickWindow *m_window = nullptr;
 
     // The visible item of that name, popups and delegates included.
@@ -70,28 +56,8 @@ class TestEditorsView : public QObject {
 private slots:
     void initTestCase()
     {
-        BoxStore::instance().setDirectory(test::documentsDir());
-        registerRecordAdapters(BoxStore::instance());
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        g_previousHandler = qInstallMessageHandler(recordMessage);
-        m_engine = new QQmlApplicationEngine(this);
-        prepareQmlEngine(*m_engine);
-        m_engine->load(mainQmlUrl());
-        QCOMPARE(m_engine->rootObjects().size(), 1);
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        QVERIFY(m_window);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        // The first-launch welcome is modal: close it before driving pages.
-        if (QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog")))
-            QMetaObject::invokeMethod(welcome, "close");
-        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("welcomeDialog")));
-    }
-
-    void cleanupTestCase()
-    {
-        delete m_engine;
-        qInstallMessageHandler(g_previousHandler);
+        QVERIFY(m_loaded.load());
+        m_window = m_loaded.window();
     }
 
     void gameEditor()
@@ -147,7 +113,7 @@ private slots:
 
         QVERIFY(LotoAppState::instance().pop());
         QTRY_VERIFY(!find(QStringLiteral("editorPage")));
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 
     void prizeEditor()
@@ -180,7 +146,7 @@ private slots:
         QVERIFY(find(QStringLiteral("emptyView")));
 
         QVERIFY(LotoAppState::instance().pop());
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -52,17 +53,13 @@ void writeFile(const QString &path, const QByteArray &content)
 class TestEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<test::TempStore> m_temp;
+    BoxStore *m_store = nullptr;
 
     // Stores records in a box, then closes the store as another page would.
-    template <class T>
-    void seed(const char *boxName, const QList<std::shared_ptr<T>> &records)
+    template <class T> void seed(const char *boxName, const QList<std::shared_ptr<T>> &records)
     {
-        auto box = m_store->open(QString::fromLatin1(boxName));
-        for (const auto &r : records)
-            box->put(BoxKey(r->id), Value(r));
-        m_store->closeAll();
+        m_temp->seed(boxName, records);
     }
 
     std::unique_ptr<EditorPageState> openPage()
@@ -91,18 +88,15 @@ class TestEditor : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(m_dir->path());
-        registerRecordAdapters(*m_store);
+        m_temp = std::make_unique<test::TempStore>();
+        QVERIFY(m_temp->isValid());
+        m_store = &m_temp->store();
     }
 
     void cleanup()
     {
-        m_store->closeAll();
-        m_store.reset();
-        m_dir.reset();
+        m_store = nullptr;
+        m_temp.reset();
     }
 
     void opensSortedByNumberAndEmptyPage()
@@ -477,7 +471,7 @@ private slots:
         seed(GamesBoxName, QList<GamePtr>{makeGame(1), started, makeGame(3)});
         auto page = openPage();
         QSignalSpy notices(page.get(), &EditorPageState::notify);
-        const QString folder = m_dir->path();
+        const QString folder = m_temp->dir();
         const QString file = folder + "/export_tirages_fervoine.json";
         writeFile(file, "old content");
 
@@ -539,7 +533,7 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(int, added);
         auto page = openPage();
-        const QString file = m_dir->path() + "/draws.json";
+        const QString file = m_temp->dir() + "/draws.json";
         writeFile(file, content);
         QSignalSpy notices(page.get(), &EditorPageState::notify);
         page->importDraws(QUrl::fromLocalFile(file));
@@ -554,7 +548,7 @@ private slots:
     {
         auto page = openPage();
         QSignalSpy notices(page.get(), &EditorPageState::notify);
-        page->importDraws(QUrl::fromLocalFile(m_dir->path() + "/none.json"));
+        page->importDraws(QUrl::fromLocalFile(m_temp->dir() + "/none.json"));
         QCOMPARE(notices.first().first().toString(), EditorTexts::ImportInvalid);
     }
 
@@ -562,7 +556,7 @@ private slots:
     {
         auto page = openPage();
         QSignalSpy notices(page.get(), &EditorPageState::notify);
-        page->exportDraws(QUrl::fromLocalFile(m_dir->path() + "/none"));
+        page->exportDraws(QUrl::fromLocalFile(m_temp->dir() + "/none"));
         QCOMPARE(notices.size(), 1);
         QVERIFY(notices.first().first().toString().startsWith(
             QStringLiteral("L'export n'a pas pu être enregistré : ")));
@@ -589,7 +583,7 @@ private slots:
         page->toggleMark(2);
         page->requestDelete();
         page->confirmDelete();
-        page->exportDraws(QUrl::fromLocalFile(m_dir->path()));
+        page->exportDraws(QUrl::fromLocalFile(m_temp->dir()));
         page->undoShownDeletion();
         QCOMPARE(numbersOf(page->gameList()), (QList<qint64>{1, 2}));
         QCOMPARE(page->nextGameNumber(), 3);

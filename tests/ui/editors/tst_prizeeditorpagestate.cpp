@@ -2,6 +2,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
 #include <QAbstractItemModelTester>
@@ -34,16 +35,10 @@ QStringList namesOf(const QList<PrizePtr> &prizes)
 class TestPrizeEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<test::TempStore> m_temp;
+    BoxStore *m_store = nullptr;
 
-    void seed(const QList<PrizePtr> &prizes)
-    {
-        auto box = m_store->open(QString::fromLatin1(PrizesBoxName));
-        for (const PrizePtr &p : prizes)
-            box->put(BoxKey(p->id), Value(p));
-        m_store->closeAll();
-    }
+    void seed(const QList<PrizePtr> &prizes) { m_temp->seed(PrizesBoxName, prizes); }
 
     std::unique_ptr<PrizeEditorPageState> openPage()
     {
@@ -63,18 +58,15 @@ class TestPrizeEditor : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(m_dir->path());
-        registerRecordAdapters(*m_store);
+        m_temp = std::make_unique<test::TempStore>();
+        QVERIFY(m_temp->isValid());
+        m_store = &m_temp->store();
     }
 
     void cleanup()
     {
-        m_store->closeAll();
-        m_store.reset();
-        m_dir.reset();
+        m_store = nullptr;
+        m_temp.reset();
     }
 
     void search_data()

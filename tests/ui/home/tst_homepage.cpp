@@ -6,6 +6,7 @@
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
 #include <QQmlApplicationEngine>
@@ -102,9 +103,7 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        BoxStore &store = BoxStore::instance();
-        store.setDirectory(test::documentsDir());
-        registerRecordAdapters(store);
+        BoxStore &store = test::useDocumentsStore();
         addCard(2.0);
         addCard(2.0);
         auto unsold = std::make_shared<LottoCard>(3, QString(), QString(), CardState::New,

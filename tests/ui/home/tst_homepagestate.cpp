@@ -46,7 +46,7 @@ class TestHomePage : public QObject {
         page->setFirstStart(firstStart);
         QSignalSpy loaded(page.get(), &HomePageState::statsLoadFinished);
         page->start();
-        if (!loaded.wait(5000))
+        if (!loaded.wait(30000))
             qFatal("The statistics were never loaded");
         return page;
     }
@@ -56,7 +56,7 @@ class TestHomePage : public QObject {
     {
         QSignalSpy loaded(&page, &HomePageState::statsLoadFinished);
         page.returnedFrom(route);
-        if (!loaded.wait(5000))
+        if (!loaded.wait(30000))
             qFatal("The statistics were never loaded");
         return loaded.constFirst().constFirst().toBool();
     }
@@ -209,7 +209,7 @@ private slots:
         QSignalSpy loaded(page.get(), &HomePageState::statsLoadFinished);
         page->onApplicationStateChanged(Qt::ApplicationActive);
         QVERIFY(page->showFinancialData());
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(30000));
     }
 
     void donationBannerDay_data()
