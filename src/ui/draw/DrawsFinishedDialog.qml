@@ -43,8 +43,8 @@ Dialog {
             objectName: "finishedContinue"
             text: "Continuer"
             highlighted: true
-            Material.accent: "#1e88e5"
-            Material.foreground: "white"
+            Material.accent: Theme.info
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()
                 dialog.continueClicked()

@@ -16,7 +16,7 @@ Window {
 
     objectName: "publicScreen"
     title: "Ferovine - Écran public"
-    color: "#0b0c10"
+    color: Theme.publicScreenBackground
     width: 1280
     height: 720
     minimumWidth: 640
