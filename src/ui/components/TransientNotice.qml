@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ferovine
 
 // A short message bar at the bottom of its parent, shown for 2 seconds by
