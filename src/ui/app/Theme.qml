@@ -21,6 +21,81 @@ QtObject {
     readonly property color textOnPrimary: "#ffffff"
     readonly property color selectionBand: dark ? "#1f3247" : "#e3f2fd"
 
+    // Lines and outlines.
+    readonly property color divider: dark ? "#3a3b40" : "#e0e0e0"
+    readonly property color hairline: Qt.rgba(0, 0, 0, 0.12)
+    readonly property color navigationDivider: dark ? "#3a3b40" : "#dfe1e5"
+    readonly property color settingsCardOutline: dark ? "#3a3b40" : "#e3e5e8"
+    readonly property color settingsTileDivider: dark ? "#3a3b40" : "#eceef1"
+    readonly property color settingsInset: dark ? "#202125" : "#f3f4f6"
+    readonly property color colourSwatchBorder: "#9e9e9e"
+    readonly property color dangerOutline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
+    readonly property color dangerDivider: Qt.rgba(0.9, 0.22, 0.21, 0.45)
+    readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
+    readonly property color homeCardShadow: dark ? "#80000000" : "#30000000"
+
+    // Marks and badges.
+    readonly property color trophy: "orange"
+    readonly property color winnerText: "#ef6c00"
+    readonly property color numberBadge: "#bbdefb"
+    readonly property color numberBadgeDone: "#e0e0e0"
+    readonly property color numberBadgeText: "black"
+    readonly property color statusPillDefault: "#9e9e9e"
+    readonly property color emptyListText: "#757575"
+    readonly property color positiveFill: "#e8f5e9"
+    readonly property color positiveText: "#1b5e20"
+    readonly property color negativeFill: "#ffebee"
+    readonly property color negativeText: "#b71c1c"
+    readonly property color successLight: dark ? "#1b3320" : "#e8f5e9"
+    readonly property color orangeLight: dark ? "#4a3312" : "#fff3e0"
+    readonly property color infoLight: dark ? "#1f3247" : "#e3f2fd"
+
+    // Home page figures.
+    readonly property color statGames: "#2196f3"
+    readonly property color statCards: dark ? "#ffca28" : "#e0a800"
+    readonly property color statPrizes: "#ff9800"
+    readonly property color statExpenses: "#f44336"
+    readonly property color statReceipts: "#4caf50"
+    readonly property color statLoss: "#f44336"
+    readonly property color statProfit: "#4caf50"
+    readonly property color kofi: "#29abe0"
+    readonly property color paypalButton: "white"
+    readonly property color paypalText: "#212121"
+
+    // Draw page.
+    readonly property color drawBlue: "#2196f3"
+    readonly property color drawDarkBlue: "#0d47a1"
+    readonly property color drawOrange: "#fb8c00"
+    readonly property color drawSeparator: dark ? "#555" : "#cfd8dc"
+    readonly property color drawHeaderRule: Qt.rgba(1, 1, 1, 0.4)
+    readonly property color optionIcon: dark ? "#90caf9" : "#0d47a1"
+    readonly property color dialogBand: dark ? "#1f3247" : "#e3f2fd"
+    readonly property color dialogBandText: dark ? "#e3f2fd" : "#0d47a1"
+    readonly property color progressIdle: "#e0e0e0"
+    readonly property color progressIdleText: "#616161"
+    readonly property color progressEntryText: "#424242"
+    readonly property color checkerNoPrize: "#9e9e9e"
+    readonly property color checkerHint: dark ? "#ffcc80" : "#e65100"
+    readonly property color checkerBlankCell: "#cccccc"
+    readonly property color ballShadow: Qt.rgba(0, 0, 0, 0.28)
+    readonly property color ballNumberShadow: Qt.rgba(0, 0, 0, 0.35)
+    readonly property color boardCellShadow: Qt.rgba(0, 0, 0, 0.18)
+    readonly property color publicScreenBackground: "#0b0c10"
+
+    // Cards: the printed face and the manual grid.
+    readonly property color cardPaper: "white"
+    readonly property color cardInk: "black"
+    readonly property color cardBlankCell: "#e0e0e0"
+    readonly property color manualGridBorder: "grey"
+    readonly property color manualCellBorder: "#bdbdbd"
+    readonly property color manualCellValid: "#e8f5e9"
+    readonly property color manualCellInvalid: "#ffcdd2"
+
+    // `c` with its alpha set to `alpha` (tints of a colour given by a page or by C++).
+    function withAlpha(c, alpha) {
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
     // Window backgrounds of the two modes (animated by the window).
     readonly property color lightBackground: "#f5f6f8"
     readonly property color darkBackground: "#1c1d21"

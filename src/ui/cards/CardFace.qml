@@ -22,8 +22,8 @@ Rectangle {
     objectName: "cardFace"
     implicitWidth: 700
     implicitHeight: 400
-    color: "white"
-    border.color: "black"
+    color: Theme.cardPaper
+    border.color: Theme.cardInk
     border.width: 2
 
     Item {
@@ -47,8 +47,8 @@ Rectangle {
                             readonly property var value: present ? gridRow.cells[index] : 0
                             width: 75
                             height: 100
-                            color: !present ? "transparent" : (value === 0 ? "#E0E0E0" : "white")
-                            border.color: present ? "black" : "transparent"
+                            color: !present ? "transparent" : (value === 0 ? Theme.cardBlankCell : Theme.cardPaper)
+                            border.color: present ? Theme.cardInk : "transparent"
                             border.width: 1
                             Column {
                                 anchors.centerIn: parent
@@ -59,13 +59,13 @@ Rectangle {
                                     text: String(parent.parent.value)
                                     font.pixelSize: 40
                                     font.bold: true
-                                    color: "black"
+                                    color: Theme.cardInk
                                 }
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: String(parent.parent.value)
                                     font.pixelSize: Theme.bodySize
-                                    color: "black"
+                                    color: Theme.cardInk
                                 }
                             }
                         }
@@ -97,7 +97,7 @@ Rectangle {
             Text {
                 text: face.website
                 font.pixelSize: 12
-                color: "black"
+                color: Theme.cardInk
             }
         }
         Text {
@@ -107,7 +107,7 @@ Rectangle {
             elide: Text.ElideRight
             text: face.title
             font.pixelSize: 16
-            color: "black"
+            color: Theme.cardInk
         }
         Row {
             Layout.alignment: Qt.AlignTop
@@ -117,7 +117,7 @@ Rectangle {
                 textFormat: Text.StyledText
                 text: "N° Lot : " + face.batch + " / <b>Carton : # " + face.number + "</b>"
                 font.pixelSize: Theme.bodySize
-                color: "black"
+                color: Theme.cardInk
             }
             Item {
                 width: 50

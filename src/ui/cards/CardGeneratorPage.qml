@@ -85,7 +85,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             horizontalAlignment: Text.AlignHCenter
             text: "Pour commencer, appuyez sur + .\nVous pouvez générer des cartons automatiquement, ou bien les ajouter manuellement."
-            color: "#757575"
+            color: Theme.emptyListText
             font.pixelSize: 16
         }
     }
@@ -133,6 +133,7 @@ Page {
                     required property string cardState
                     required property string buyer
                     required property bool winner
+                    required property bool sold
                     required property bool marked
                     required property color badgeColor
                     objectName: "cardRow_" + number
@@ -146,7 +147,7 @@ Page {
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: 1
-                            color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+                            color: Theme.divider
                         }
                     }
                     contentItem: RowLayout {
@@ -169,7 +170,7 @@ Page {
                                 Icon {
                                     visible: row.winner
                                     name: "emoji_events"
-                                    color: "orange"
+                                    color: Theme.trophy
                                     size: 18
                                 }
                             }
@@ -180,7 +181,7 @@ Page {
                                 Layout.fillWidth: true
                             }
                             Label {
-                                visible: row.cardState === "Vendu"
+                                visible: row.sold
                                 text: "Acheteur : " + row.buyer
                                 color: Theme.success
                                 font.italic: true
@@ -198,7 +199,7 @@ Page {
                                 id: badge
                                 anchors.centerIn: parent
                                 text: row.cardState
-                                color: "white"
+                                color: Theme.textOnPrimary
                                 font.pixelSize: 12
                             }
                         }
@@ -219,7 +220,7 @@ Page {
                 visible: pageState.hasCurrent
                 Material.elevation: 4
                 padding: 0
-                background: Rectangle { radius: 15; color: Theme.surface; border.color: Theme.dark ? "#3a3b40" : "#e0e0e0" }
+                background: Rectangle { radius: 15; color: Theme.surface; border.color: Theme.divider }
 
                 ScrollView {
                     anchors.fill: parent
@@ -268,7 +269,7 @@ Page {
                         }
                         ColumnLayout {
                             objectName: "buyerSection"
-                            visible: pageState.currentCard.state === "Vendu"
+                            visible: pageState.currentCard.sold === true
                             Layout.fillWidth: true
                             Layout.leftMargin: Theme.spacing
                             Layout.rightMargin: Theme.spacing
@@ -361,8 +362,8 @@ Page {
             objectName: "saleMenu"
             icon: "euro"
             actions: [
-                { name: "sell", text: "Marquer le(s) carton(s) vendu(s)", icon: "sell", color: Theme.info, textColor: "white" },
-                { name: "unsell", text: "Annuler la vente", icon: "money_off", color: Theme.danger, textColor: "white" }
+                { name: "sell", text: "Marquer le(s) carton(s) vendu(s)", icon: "sell", color: Theme.info, textColor: Theme.textOnPrimary },
+                { name: "unsell", text: "Annuler la vente", icon: "money_off", color: Theme.danger, textColor: Theme.textOnPrimary }
             ]
             onTriggered: (name) => name === "sell" ? pageState.startSale() : pageState.cancelSale()
         }
@@ -433,7 +434,7 @@ Page {
                 objectName: "generateButton"
                 text: "Générer"
                 Material.background: Theme.info
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: if (pageState.generateFromDialog()) batchDialog.close()
             }
             onRejected: batchDialog.close()
@@ -451,7 +452,7 @@ Page {
 
         function openManual() {
             manualNumber.text = String(pageState.nextCardNumber())
-            manualBatch.text = "IMPORT MANUEL"
+            manualBatch.text = pageState.manualBatchName
             const empty = []
             for (let i = 0; i < 27; ++i) empty.push("")
             cells = empty
@@ -488,7 +489,7 @@ Page {
                 Layout.fillWidth: true
                 implicitHeight: cellGrid.implicitHeight + 16
                 radius: 8
-                border.color: "grey"
+                border.color: Theme.manualGridBorder
                 color: "transparent"
                 Grid {
                     id: cellGrid
@@ -509,12 +510,12 @@ Page {
                             inputMethodHints: Qt.ImhDigitsOnly
                             placeholderText: index % 9 === 0 ? "1-9" : index % 9 === 8 ? "80-90"
                                              : (index % 9) + "0-" + (index % 9) + "9"
-                            color: "black"
+                            color: Theme.cardInk
                             background: Rectangle {
                                 radius: 4
-                                color: parent.text.length === 0 ? "white"
-                                       : pageState.isValidNumber(parent.index % 9, parent.text) ? "#E8F5E9" : "#FFCDD2"
-                                border.color: "#bdbdbd"
+                                color: parent.text.length === 0 ? Theme.cardPaper
+                                       : pageState.isValidNumber(parent.index % 9, parent.text) ? Theme.manualCellValid : Theme.manualCellInvalid
+                                border.color: Theme.manualCellBorder
                             }
                             onTextChanged: manualDialog.cells[index] = text
                         }
@@ -528,7 +529,7 @@ Page {
                 objectName: "createCardButton"
                 text: "Créer le carton"
                 Material.background: Theme.info
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: if (pageState.createManualCard(manualNumber.text, manualBatch.text, manualDialog.cells)) manualDialog.close()
             }
             onRejected: manualDialog.close()
@@ -584,7 +585,7 @@ Page {
                 objectName: "buyerConfirm"
                 text: form.editing ? "Enregistrer" : "Valider"
                 Material.background: Theme.success
-                Material.foreground: "white"
+                Material.foreground: Theme.textOnPrimary
                 onClicked: form.validate()
             }
         }

@@ -122,6 +122,11 @@ void CardGeneratorPageState::leave()
     }
 }
 
+QString CardGeneratorPageState::manualBatchName()
+{
+    return CardTexts::ManualBatch;
+}
+
 QString CardGeneratorPageState::website()
 {
     return cardsWebsite();
@@ -303,6 +308,7 @@ QVariantMap CardGeneratorPageState::currentCard() const
             {QStringLiteral("number"), QVariant::fromValue(c.number)},
             {QStringLiteral("batch"), c.batch},
             {QStringLiteral("state"), c.state},
+            {QStringLiteral("sold"), c.state == CardState::Sold},
             {QStringLiteral("title"), c.title},
             {QStringLiteral("winner"), c.winner},
             {QStringLiteral("buyer"), c.buyer.value_or(QString())},

@@ -50,6 +50,8 @@ class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString batchField READ batchField WRITE setBatchField NOTIFY batchFieldsChanged)
     Q_PROPERTY(QString countField READ countField WRITE setCountField NOTIFY batchFieldsChanged)
     Q_PROPERTY(QString pdfPath READ pdfPath CONSTANT)
+    // The batch name the manual card dialog proposes.
+    Q_PROPERTY(QString manualBatchName READ manualBatchName CONSTANT)
 
 public:
     // For QML: the shared preferences and box store; opens when complete.
@@ -81,6 +83,7 @@ public:
     QVariantMap currentCard() const;
     QString companyName() const { return m_companyName; }
     static QString website();
+    static QString manualBatchName();
     QString batchField() const { return m_batchField; }
     void setBatchField(const QString &text);
     QString countField() const { return m_countField; }

@@ -42,6 +42,8 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
         return stateBadgeColor(card.state);
     case CardIdRole:
         return card.id;
+    case SoldRole:
+        return card.state == CardState::Sold;
     default:
         return {};
     }
@@ -51,7 +53,8 @@ QHash<int, QByteArray> CardListModel::roleNames() const
 {
     return {{NumberRole, "number"},   {BatchRole, "batch"},   {StateRole, "cardState"},
             {BuyerRole, "buyer"},     {WinnerRole, "winner"}, {MarkedRole, "marked"},
-            {BadgeColorRole, "badgeColor"}, {CardIdRole, "cardId"}};
+            {BadgeColorRole, "badgeColor"}, {CardIdRole, "cardId"},
+            {SoldRole, "sold"}};
 }
 
 void CardListModel::setCards(QList<CardPtr> shown, const QSet<const LottoCard *> *marked)

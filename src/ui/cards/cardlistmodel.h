@@ -31,6 +31,7 @@ public:
         MarkedRole,
         BadgeColorRole,
         CardIdRole,
+        SoldRole,
     };
     Q_ENUM(Role)
 

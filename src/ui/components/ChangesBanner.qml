@@ -51,13 +51,13 @@ Pane {
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "save"
-                    color: "white"
+                    color: Theme.textOnPrimary
                     size: 20
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Sauvegarder"
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.weight: Font.Medium
                 }
             }

@@ -129,7 +129,7 @@ Item {
                                 radius: 24
                                 color: action.fill
                                 border.width: action.modelData.color !== undefined ? 0 : 1
-                                border.color: Qt.rgba(0, 0, 0, 0.12)
+                                border.color: Theme.hairline
 
                                 Icon {
                                     anchors.centerIn: parent
@@ -146,7 +146,7 @@ Item {
                                 radius: 8
                                 color: action.hovered ? Qt.darker(action.fill, 1.06) : action.fill
                                 border.width: action.modelData.color !== undefined ? 0 : 1
-                                border.color: Qt.rgba(0, 0, 0, 0.12)
+                                border.color: Theme.hairline
 
                                 Label {
                                     id: label

@@ -17,7 +17,7 @@ Pane {
     background: Rectangle {
         color: Theme.surface
         radius: Theme.radius
-        border.color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+        border.color: Theme.divider
     }
 
     ColumnLayout {

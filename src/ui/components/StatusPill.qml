@@ -7,7 +7,7 @@ Rectangle {
     id: pill
 
     property string text
-    property color fill: "#9e9e9e"
+    property color fill: Theme.statusPillDefault
 
     radius: height / 2
     color: fill
@@ -18,7 +18,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: pill.text
-        color: "white"
+        color: Theme.textOnPrimary
         font.pixelSize: Theme.smallSize
         font.weight: Font.Medium
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ferovine
 
 // A short message bar at the bottom of its parent, shown for 2 seconds by
@@ -86,7 +85,7 @@ Popup {
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
                 name: notice.icon
-                color: "white"
+                color: Theme.textOnPrimary
                 size: 28
                 visible: notice.icon.length > 0
             }
@@ -94,7 +93,7 @@ Popup {
                 objectName: "noticeText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: notice.text
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: 18
                 font.bold: true
                 wrapMode: Text.Wrap
@@ -112,7 +111,7 @@ Popup {
             text: notice.actionText
             font.bold: true
             font.pixelSize: Theme.bodySize
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 notice.hide()
                 notice.actionTriggered()

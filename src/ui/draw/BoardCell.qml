@@ -10,7 +10,7 @@ Item {
     property int number
     property bool turned: false
     property color backColor: frontColor
-    property color frontColor: "#2196f3"
+    property color frontColor: Theme.drawBlue
     property real fontSize: 20
     // False on a board that only shows the draw.
     property bool clickable: true
@@ -35,7 +35,7 @@ Item {
         anchors.bottomMargin: -2
         anchors.rightMargin: -1
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.18)
+        color: Theme.boardCellShadow
     }
 
     Rectangle {
@@ -56,7 +56,7 @@ Item {
             objectName: "cellLabel"
             anchors.centerIn: parent
             text: cell.number
-            color: "white"
+            color: Theme.textOnPrimary
             font.bold: true
             font.pixelSize: cell.fontSize
             // Mirrored back on the back face so that it reads normally.

@@ -17,7 +17,7 @@ Dialog {
     property var check: function(value) { return false }
     // Answers the card shown for an entry's value (LotoPageState.describeCard).
     property var describe: function(value) { return ({ found: false }) }
-    property color drawnColor: "#4caf50"
+    property color drawnColor: Theme.drawnNumber
 
     property bool chosen: false
     property bool winning: false
@@ -60,7 +60,7 @@ Dialog {
             implicitHeight: box.implicitHeight + 2 * Theme.spacing
             radius: 10
             color: "transparent"
-            border.color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+            border.color: Theme.divider
 
             ColumnLayout {
                 id: box
@@ -107,8 +107,8 @@ Dialog {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: cardRows.implicitWidth + 4
                 implicitHeight: cardRows.implicitHeight + 4
-                color: "white"
-                border.color: "black"
+                color: Theme.cardPaper
+                border.color: Theme.cardInk
                 border.width: 2
                 Column {
                     id: cardRows
@@ -126,8 +126,8 @@ Dialog {
                                     objectName: modelData.drawn ? "checkerDrawnCell" : "checkerCell"
                                     width: 52
                                     height: 52
-                                    color: blank ? "#cccccc" : (modelData.drawn ? dialog.drawnColor : "white")
-                                    border.color: "black"
+                                    color: blank ? Theme.checkerBlankCell : (modelData.drawn ? dialog.drawnColor : Theme.cardPaper)
+                                    border.color: Theme.cardInk
                                     border.width: 1
                                     Text {
                                         anchors.centerIn: parent
@@ -135,7 +135,7 @@ Dialog {
                                         text: modelData.value
                                         font.pixelSize: 22
                                         font.bold: true
-                                        color: modelData.drawn ? "white" : "black"
+                                        color: modelData.drawn ? Theme.textOnPrimary : Theme.cardInk
                                     }
                                 }
                             }
@@ -159,7 +159,7 @@ Dialog {
                 wrapMode: Text.Wrap
                 font.pixelSize: 15
                 font.bold: true
-                color: Theme.dark ? "#ffcc80" : "#e65100"
+                color: Theme.checkerHint
             }
         }
 
@@ -169,20 +169,20 @@ Dialog {
             Layout.fillWidth: true
             implicitHeight: 64
             radius: 10
-            color: dialog.winning ? "#e8f5e9" : "#ffebee"
-            border.color: dialog.winning ? "#43a047" : "#e53935"
+            color: dialog.winning ? Theme.positiveFill : Theme.negativeFill
+            border.color: dialog.winning ? Theme.success : Theme.danger
             RowLayout {
                 anchors.centerIn: parent
                 spacing: 12
                 Icon {
                     name: dialog.winning ? "emoji_events" : "sentiment_dissatisfied"
-                    color: dialog.winning ? "#fb8c00" : "#9e9e9e"
+                    color: dialog.winning ? Theme.drawOrange : Theme.checkerNoPrize
                     size: 32
                 }
                 Label {
                     objectName: "checkerVerdictText"
                     text: dialog.winning ? "Carton gagnant !" : "Carton non gagnant"
-                    color: dialog.winning ? "#1b5e20" : "#b71c1c"
+                    color: dialog.winning ? Theme.positiveText : Theme.negativeText
                     font.bold: true
                     font.pixelSize: 18
                 }

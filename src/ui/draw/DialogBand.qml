@@ -10,8 +10,8 @@ Rectangle {
 
     property string icon
     property string title
-    property color tint: Theme.dark ? "#1f3247" : "#e3f2fd"
-    property color textColor: Theme.dark ? "#e3f2fd" : "#0d47a1"
+    property color tint: Theme.dialogBand
+    property color textColor: Theme.dialogBandText
     property int textSize: 24
 
     implicitHeight: row.implicitHeight + 2 * Theme.spacing

@@ -10,7 +10,7 @@ Grid {
     property var drawState
     property real cellSize: 60
     property real fontSize: cellSize * 0.45
-    property color frontColor: "#2196f3"
+    property color frontColor: Theme.drawBlue
     // Clicks draw a number (the organiser's board only).
     property bool interactive: true
 

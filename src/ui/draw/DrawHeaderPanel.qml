@@ -9,8 +9,8 @@ Rectangle {
     id: panel
 
     property var drawState
-    property color startColor: "#0d47a1"
-    property color endColor: "#2196f3"
+    property color startColor: Theme.drawDarkBlue
+    property color endColor: Theme.drawBlue
     // 1 on the organiser's screen; larger on the public screen.
     property real textScale: 1
 
@@ -31,31 +31,31 @@ Rectangle {
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 10 * panel.textScale
-            Icon { name: "emoji_events"; color: "white"; size: 34 * panel.textScale }
+            Icon { name: "emoji_events"; color: Theme.textOnPrimary; size: 34 * panel.textScale }
             Label {
                 objectName: "headerTitle"
                 text: panel.drawState ? panel.drawState.headerTitle : ""
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: 30 * panel.textScale
                 font.bold: true
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: Qt.rgba(1, 1, 1, 0.4) }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.drawHeaderRule }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
             spacing: 10 * panel.textScale
-            Icon { name: "videogame_asset"; color: "white"; size: 28 * panel.textScale }
+            Icon { name: "videogame_asset"; color: Theme.textOnPrimary; size: 28 * panel.textScale }
             Label {
                 objectName: "headerType"
                 text: panel.drawState ? panel.drawState.currentType : ""
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: 25 * panel.textScale
             }
         }
         Rectangle {
             Layout.fillWidth: true
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.4)
+            color: Theme.drawHeaderRule
             visible: prizeLines.count > 0
         }
         Repeater {
@@ -67,12 +67,12 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: headerColumn.width
                 spacing: 10 * panel.textScale
-                Icon { name: "card_giftcard"; color: "white"; size: 28 * panel.textScale }
+                Icon { name: "card_giftcard"; color: Theme.textOnPrimary; size: 28 * panel.textScale }
                 Label {
                     Layout.fillWidth: true
                     Layout.maximumWidth: headerColumn.width - 40 * panel.textScale
                     text: modelData
-                    color: "white"
+                    color: Theme.textOnPrimary
                     font.pixelSize: 25 * panel.textScale
                     elide: Text.ElideRight
                     maximumLineCount: 1

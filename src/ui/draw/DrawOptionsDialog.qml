@@ -11,7 +11,7 @@ Dialog {
     // The draw page's state (LotoPageState).
     property var pageState
 
-    readonly property color darkBlue: "#0d47a1"
+    readonly property color darkBlue: Theme.drawDarkBlue
 
     objectName: "drawOptionsDialog"
     modal: true
@@ -41,7 +41,7 @@ Dialog {
         spacing: 14
         Icon {
             name: tile.icon
-            color: Theme.dark ? "#90caf9" : "#0d47a1"
+            color: Theme.optionIcon
             size: 26
         }
         ColumnLayout {
@@ -73,7 +73,7 @@ Dialog {
             objectName: "option_" + tile.name
             enabled: tile.unavailable.length === 0
             checked: tile.value
-            Material.accent: "#0d47a1"
+            Material.accent: Theme.drawDarkBlue
             onToggled: tile.toggled(checked)
         }
     }

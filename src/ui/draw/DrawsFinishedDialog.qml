@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ferovine
 
 // "Tirages terminés": every planned game was played.
@@ -43,8 +42,8 @@ Dialog {
             objectName: "finishedContinue"
             text: "Continuer"
             highlighted: true
-            Material.accent: "#1e88e5"
-            Material.foreground: "white"
+            Material.accent: Theme.info
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()
                 dialog.continueClicked()

@@ -14,7 +14,7 @@ Dialog {
 
     signal quitClicked()
 
-    readonly property color orange: "#fb8c00"
+    readonly property color orange: Theme.drawOrange
 
     objectName: "exitDialog"
     modal: true
@@ -28,7 +28,7 @@ Dialog {
     header: DialogBand {
         icon: "warning"
         title: "Confirmation de sortie"
-        tint: Theme.dark ? "#4a3312" : "#fff3e0"
+        tint: Theme.orangeLight
         textColor: dialog.orange
     }
 
@@ -39,7 +39,7 @@ Dialog {
             Layout.fillWidth: true
             implicitHeight: question.implicitHeight + 2 * Theme.spacing
             radius: 10
-            color: Theme.dark ? "#4a3312" : "#fff3e0"
+            color: Theme.orangeLight
             border.color: dialog.orange
             RowLayout {
                 id: question
@@ -62,14 +62,14 @@ Dialog {
             Layout.fillWidth: true
             implicitHeight: saved.implicitHeight + 2 * Theme.spacing
             radius: 10
-            color: Theme.dark ? "#1f3247" : "#e3f2fd"
-            border.color: "#1e88e5"
+            color: Theme.infoLight
+            border.color: Theme.info
             RowLayout {
                 id: saved
                 anchors.fill: parent
                 anchors.margins: Theme.spacing
                 spacing: 12
-                Icon { name: "save"; color: "#0d47a1" }
+                Icon { name: "save"; color: Theme.drawDarkBlue }
                 Label {
                     Layout.fillWidth: true
                     text: "La progression sera sauvegardée et reprendra automatiquement"
@@ -95,7 +95,7 @@ Dialog {
             text: "Quitter"
             highlighted: true
             Material.accent: Theme.danger
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()
                 dialog.quitClicked()

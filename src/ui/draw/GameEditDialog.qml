@@ -34,7 +34,7 @@ Dialog {
         implicitHeight: inner.implicitHeight + 2 * Theme.spacing
         radius: 10
         color: "transparent"
-        border.color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+        border.color: Theme.divider
         ColumnLayout {
             id: inner
             anchors.fill: parent
@@ -127,8 +127,8 @@ Dialog {
             objectName: "editValidate"
             text: "Valider"
             highlighted: true
-            Material.accent: "#0d47a1"
-            Material.foreground: "white"
+            Material.accent: Theme.drawDarkBlue
+            Material.foreground: Theme.textOnPrimary
             onClicked: if (dialog.pageState.validateGameEdit()) dialog.close()
         }
     }

@@ -20,9 +20,9 @@ Dialog {
     signal startClicked()
     signal freeDrawClicked()
 
-    readonly property color orange: "#fb8c00"
-    readonly property color blue: "#1e88e5"
-    readonly property color lightGrey: "#e0e0e0"
+    readonly property color orange: Theme.drawOrange
+    readonly property color blue: Theme.info
+    readonly property color lightGrey: Theme.progressIdle
 
     objectName: summary ? "summaryDialog" : "progressDialog"
     modal: true
@@ -72,11 +72,11 @@ Dialog {
                             color: marker.current ? dialog.orange
                                                       : (marker.modelData.done ? dialog.blue : dialog.lightGrey)
                             border.width: 1
-                            border.color: Qt.rgba(0, 0, 0, 0.12)
+                            border.color: Theme.hairline
                             Icon {
                                 anchors.centerIn: parent
                                 size: 22
-                                color: marker.current || marker.modelData.done ? "white" : "#616161"
+                                color: marker.current || marker.modelData.done ? Theme.textOnPrimary : Theme.progressIdleText
                                 name: marker.modelData.done ? "check"
                                                             : (marker.current ? "play_arrow" : "pending")
                             }
@@ -99,12 +99,12 @@ Dialog {
             Layout.fillWidth: true
             implicitHeight: 52
             radius: 10
-            color: Theme.dark ? "#1b3320" : "#e8f5e9"
-            border.color: "#43a047"
+            color: Theme.successLight
+            border.color: Theme.success
             RowLayout {
                 anchors.centerIn: parent
                 spacing: 10
-                Icon { name: "check_circle"; color: "#43a047" }
+                Icon { name: "check_circle"; color: Theme.success }
                 Label {
                     text: "Toutes les parties sont terminées"
                     font.bold: true
@@ -118,7 +118,7 @@ Dialog {
             Layout.preferredHeight: 300
             radius: 10
             color: "transparent"
-            border.color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+            border.color: Theme.divider
 
             ListView {
                 id: list
@@ -139,7 +139,7 @@ Dialog {
                     height: 76
                     hoverEnabled: false
                     background: Rectangle {
-                        color: entry.current ? (Theme.dark ? "#4a3312" : "#fff3e0") : "transparent"
+                        color: entry.current ? Theme.orangeLight : "transparent"
                     }
 
                     contentItem: RowLayout {
@@ -154,7 +154,7 @@ Dialog {
                                 anchors.centerIn: parent
                                 text: entry.modelData.number
                                 // Dark on the light grey of games still to come.
-                                color: entry.modelData.done || entry.current ? "white" : "#424242"
+                                color: entry.modelData.done || entry.current ? Theme.textOnPrimary : Theme.progressEntryText
                                 font.bold: true
                             }
                         }
@@ -173,7 +173,7 @@ Dialog {
                                     implicitWidth: tagRow.implicitWidth + 12
                                     implicitHeight: 22
                                     radius: 11
-                                    color: entry.modelData.resetGame ? "#ffebee" : "#e8f5e9"
+                                    color: entry.modelData.resetGame ? Theme.negativeFill : Theme.positiveFill
                                     RowLayout {
                                         id: tagRow
                                         anchors.centerIn: parent
@@ -181,13 +181,13 @@ Dialog {
                                         Icon {
                                             name: entry.modelData.resetGame ? "refresh" : "save"
                                             size: 14
-                                            color: entry.modelData.resetGame ? "#b71c1c" : "#1b5e20"
+                                            color: entry.modelData.resetGame ? Theme.negativeText : Theme.positiveText
                                         }
                                         Label {
                                             text: entry.modelData.resetGame ? "Remise à 0 des numéros"
                                                                             : "Conserver les numéros"
                                             font.pixelSize: 12
-                                            color: entry.modelData.resetGame ? "#b71c1c" : "#1b5e20"
+                                            color: entry.modelData.resetGame ? Theme.negativeText : Theme.positiveText
                                         }
                                     }
                                 }
@@ -218,7 +218,7 @@ Dialog {
                         Icon {
                             name: entry.modelData.done ? "check_circle"
                                   : (entry.current ? "play_circle" : "radio_button_unchecked")
-                            color: entry.modelData.done ? "#43a047"
+                            color: entry.modelData.done ? Theme.success
                                    : (entry.current ? dialog.orange : Theme.grey600)
                             size: 28
                         }
@@ -256,7 +256,7 @@ Dialog {
             text: dialog.summary ? "Continuer en tirage libre"
                                  : (dialog.marking ? "Démarrer la partie" : "Commencer")
             Material.background: dialog.summary ? dialog.orange : dialog.blue
-            Material.foreground: "white"
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()
                 if (dialog.summary)

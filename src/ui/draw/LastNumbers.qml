@@ -9,7 +9,7 @@ Row {
     property var drawState
     // 1 gives balls of 120, 180 and 240 pixels.
     property real ballScale: 1
-    property color color: "#2196f3"
+    property color color: Theme.drawBlue
 
     spacing: 25 * ballScale
 
@@ -19,7 +19,7 @@ Row {
         number: row.drawState ? row.drawState.thirdLastNumber : 0
         diameter: 120 * row.ballScale
         fontSize: 72 * row.ballScale
-        color: Qt.rgba(row.color.r, row.color.g, row.color.b, 0.6)
+        color: Theme.withAlpha(row.color, 0.6)
     }
     NumberBall {
         objectName: "secondLastBall"
@@ -27,7 +27,7 @@ Row {
         number: row.drawState ? row.drawState.secondLastNumber : 0
         diameter: 180 * row.ballScale
         fontSize: 108 * row.ballScale
-        color: Qt.rgba(row.color.r, row.color.g, row.color.b, 0.8)
+        color: Theme.withAlpha(row.color, 0.8)
     }
     NumberBall {
         objectName: "lastBall"

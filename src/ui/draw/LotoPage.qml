@@ -13,8 +13,8 @@ Page {
     objectName: "lotoPage"
 
     readonly property alias drawState: draw
-    readonly property color blue: "#2196f3"
-    readonly property color orange: "#fb8c00"
+    readonly property color blue: Theme.drawBlue
+    readonly property color orange: Theme.drawOrange
 
     header: TitleBar {
         title: "Ferovine - Tirages"
@@ -177,7 +177,7 @@ Page {
                 }
 
                 Item { Layout.fillHeight: true }
-                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.dark ? "#555" : "#cfd8dc" }
+                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.drawSeparator }
 
                 // The last three numbers.
                 Item {
@@ -192,7 +192,7 @@ Page {
                     }
                 }
 
-                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.dark ? "#555" : "#cfd8dc" }
+                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.drawSeparator }
                 Item { Layout.fillHeight: true }
 
                 // Logos.
@@ -261,7 +261,7 @@ Page {
             icon: "undo"
             toolTip: "Annuler/Reset"
             actions: [
-                { name: "reset", text: "! Reset partie !", icon: "refresh", color: Theme.danger, textColor: "white" },
+                { name: "reset", text: "! Reset partie !", icon: "refresh", color: Theme.danger, textColor: Theme.textOnPrimary },
                 { name: "undo", text: "Annuler dernier tirage", icon: "undo" }
             ]
             onTriggered: (name) => {

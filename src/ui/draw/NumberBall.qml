@@ -10,7 +10,7 @@ Item {
 
     property int number
     property real diameter: 120
-    property color color: "#2196f3"
+    property color color: Theme.drawBlue
     property real fontSize: 72
     property bool animate: false
 
@@ -41,7 +41,7 @@ Item {
             width: ball.diameter
             height: ball.diameter
             radius: width / 2
-            color: Qt.rgba(0, 0, 0, 0.28)
+            color: Theme.ballShadow
         }
         Rectangle {
             objectName: "ballDisc"
@@ -50,9 +50,9 @@ Item {
             radius: width / 2
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: Qt.rgba(ball.color.r, ball.color.g, ball.color.b, ball.color.a * 0.8) }
+                GradientStop { position: 0.0; color: Theme.withAlpha(ball.color, ball.color.a * 0.8) }
                 GradientStop { position: 0.5; color: ball.color }
-                GradientStop { position: 1.0; color: Qt.rgba(ball.color.r, ball.color.g, ball.color.b, ball.color.a * 0.8) }
+                GradientStop { position: 1.0; color: Theme.withAlpha(ball.color, ball.color.a * 0.8) }
             }
             // The horizontal gradient turned by 45°: top left to bottom right.
             rotation: 45
@@ -61,7 +61,7 @@ Item {
             x: (ball.diameter - width) / 2 + 2
             y: (ball.diameter - height) / 2 + 2
             text: ball.number
-            color: Qt.rgba(0, 0, 0, 0.35)
+            color: Theme.ballNumberShadow
             font.bold: true
             font.pixelSize: ball.fontSize
         }
@@ -69,7 +69,7 @@ Item {
             objectName: "ballNumber"
             anchors.centerIn: parent
             text: ball.number
-            color: "white"
+            color: Theme.textOnPrimary
             font.bold: true
             font.pixelSize: ball.fontSize
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import Ferovine
 
 // The partners' logos, one at a time, each moving up to make room for the
 // next every 10 seconds with a 250 ms slide, endlessly.

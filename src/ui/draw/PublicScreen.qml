@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import Ferovine
@@ -16,7 +15,7 @@ Window {
 
     objectName: "publicScreen"
     title: "Ferovine - Écran public"
-    color: "#0b0c10"
+    color: Theme.publicScreenBackground
     width: 1280
     height: 720
     minimumWidth: 640

@@ -30,12 +30,12 @@ Dialog {
             Layout.topMargin: Theme.largeSpacing
             name: "emoji_events"
             size: 50
-            color: "#fb8c00"
+            color: Theme.drawOrange
         }
         Label {
             Layout.topMargin: Theme.largeSpacing
             text: "Carton(s) gagnant(s) !"
-            color: "#fb8c00"
+            color: Theme.drawOrange
             font.pixelSize: 36
             font.bold: true
         }

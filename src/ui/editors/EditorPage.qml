@@ -22,8 +22,6 @@ ListFormPage {
     listModel: pageState.games
 
     readonly property var game: pageState.currentGame
-    readonly property var stateLabels: ({ "draft": "Brouillon", "started": "Démarrée", "done": "Terminée" })
-    readonly property var stateColors: ({ "draft": "#2196f3", "started": "#ffc107", "done": "#4caf50" })
     // The state chosen while the information dialog is shown.
     property string pendingState
 
@@ -66,7 +64,7 @@ ListFormPage {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+                color: Theme.divider
             }
         }
         contentItem: RowLayout {
@@ -92,7 +90,7 @@ ListFormPage {
                     Icon {
                         visible: row.hasWinner
                         name: "emoji_events"
-                        color: "orange"
+                        color: Theme.trophy
                         size: 18
                     }
                 }
@@ -127,7 +125,7 @@ ListFormPage {
             height: 64
             Material.background: Theme.success
             Material.elevation: 6
-            contentItem: Icon { name: "add"; color: "white"; size: 28 }
+            contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
             onClicked: pageState.addGame()
         },
         FloatingMenuButton {
@@ -182,7 +180,7 @@ ListFormPage {
             TextField {
                 objectName: "typeManualField"
                 Layout.fillWidth: true
-                visible: page.game.type === "Autre"
+                visible: page.game.type === pageState.otherType
                 placeholderText: "Préciser"
                 text: pageState.typeManualField
                 onTextEdited: pageState.typeManualField = text
@@ -203,7 +201,7 @@ ListFormPage {
                 Layout.preferredWidth: 220
                 model: pageState.gameStates
                 currentIndex: page.game.stateIndex !== undefined ? page.game.stateIndex : -1
-                displayText: currentIndex >= 0 ? page.stateLabels[pageState.gameStates[currentIndex]] : ""
+                displayText: currentIndex >= 0 ? pageState.gameStateLabels[currentIndex] : ""
                 delegate: ItemDelegate {
                     required property string modelData
                     required property int index
@@ -213,9 +211,9 @@ ListFormPage {
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 12; height: 12; radius: 6
-                            color: page.stateColors[modelData]
+                            color: pageState.gameStateColors[index]
                         }
-                        Label { text: page.stateLabels[modelData] }
+                        Label { text: pageState.gameStateLabels[index] }
                     }
                 }
                 onActivated: (index) => page.chooseState(pageState.gameStates[index])
@@ -279,12 +277,12 @@ ListFormPage {
                             anchors.verticalCenter: parent.verticalCenter
                             name: modelData.selected ? "check_circle" : "radio_button_unchecked"
                             size: 18
-                            color: modelData.selected ? "white" : Theme.primary
+                            color: modelData.selected ? Theme.textOnPrimary : Theme.primary
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.name
-                            color: modelData.selected ? "white" : Material.foreground
+                            color: modelData.selected ? Theme.textOnPrimary : Material.foreground
                         }
                     }
                     onClicked: pageState.togglePrize(modelData.id)
@@ -312,7 +310,7 @@ ListFormPage {
                     delegate: Row {
                         required property var modelData
                         spacing: 6
-                        Icon { name: "emoji_events"; color: "orange"; size: 18 }
+                        Icon { name: "emoji_events"; color: Theme.trophy; size: 18 }
                         Label { text: modelData.name + " (" + modelData.price + "€)" }
                     }
                 }
@@ -340,12 +338,12 @@ ListFormPage {
                     width: 44
                     height: 32
                     radius: 16
-                    color: page.game.done ? "#e0e0e0" : "#bbdefb"
+                    color: page.game.done ? Theme.numberBadgeDone : Theme.numberBadge
                     Label {
                         anchors.centerIn: parent
                         text: modelData
                         font.bold: true
-                        color: page.game.done ? Theme.grey600 : "black"
+                        color: page.game.done ? Theme.grey600 : Theme.numberBadgeText
                     }
                 }
             }
@@ -359,10 +357,10 @@ ListFormPage {
         background: Rectangle { color: Theme.warningLight; radius: Theme.radius }
         RowLayout {
             spacing: Theme.smallSpacing
-            Icon { name: "emoji_events"; color: "orange" }
+            Icon { name: "emoji_events"; color: Theme.trophy }
             Label {
                 text: "Carton gagnant : " + (page.game.winner !== undefined ? page.game.winner : "")
-                color: "#ef6c00"
+                color: Theme.winnerText
                 font.bold: true
             }
         }

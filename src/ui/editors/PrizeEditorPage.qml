@@ -55,7 +55,7 @@ ListFormPage {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: Theme.dark ? "#3a3b40" : "#e0e0e0"
+                color: Theme.divider
             }
         }
         contentItem: RowLayout {
@@ -77,7 +77,7 @@ ListFormPage {
                         objectName: "numberBadge"
                         visible: row.hasNumber
                         radius: 4
-                        color: "#bbdefb"
+                        color: Theme.numberBadge
                         implicitWidth: badge.implicitWidth + 10
                         implicitHeight: badge.implicitHeight + 4
                         Label {
@@ -85,7 +85,7 @@ ListFormPage {
                             anchors.centerIn: parent
                             text: "N°" + (row.hasNumber ? row.number : "")
                             font.pixelSize: Theme.smallSize
-                            color: "black"
+                            color: Theme.numberBadgeText
                         }
                     }
                     Label {
@@ -124,7 +124,7 @@ ListFormPage {
             height: 64
             Material.background: Theme.success
             Material.elevation: 6
-            contentItem: Icon { name: "add"; color: "white"; size: 28 }
+            contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
             onClicked: pageState.addPrize()
         },
         FloatingMenuButton {

@@ -60,6 +60,27 @@ QStringList EditorPageState::gameStates()
     return GameBook::gameStates();
 }
 
+QStringList EditorPageState::gameStateLabels()
+{
+    QStringList labels;
+    for (const QString &state : gameStates())
+        labels.append(gameStateLabel(state));
+    return labels;
+}
+
+QVariantList EditorPageState::gameStateColors()
+{
+    QVariantList colors;
+    for (const QString &state : gameStates())
+        colors.append(gameStateColor(state));
+    return colors;
+}
+
+QString EditorPageState::otherType()
+{
+    return GameType::Other;
+}
+
 void EditorPageState::_showNotification(const QString &message)
 {
     showNotice(message, NoticeDuration, InfoIcon);

@@ -44,6 +44,11 @@ class EditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString typeManualField READ typeManualField WRITE setTypeManualField NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList gameTypes READ gameTypes CONSTANT)
     Q_PROPERTY(QStringList gameStates READ gameStates CONSTANT)
+    // The label and the colour of each entry of gameStates, in the same order.
+    Q_PROPERTY(QStringList gameStateLabels READ gameStateLabels CONSTANT)
+    Q_PROPERTY(QVariantList gameStateColors READ gameStateColors CONSTANT)
+    // The game type whose text the user writes in the custom field.
+    Q_PROPERTY(QString otherType READ otherType CONSTANT)
 
 public:
     // For QML: the application's box store; opens when complete.
@@ -78,6 +83,9 @@ public:
     void setTypeManualField(const QString &text);
     static QStringList gameTypes();
     static QStringList gameStates();
+    static QStringList gameStateLabels();
+    static QVariantList gameStateColors();
+    static QString otherType();
 
     GameBook &book() { return m_book; }
     const QList<GamePtr> &gameList() const { return m_book.games(); }

@@ -23,12 +23,12 @@ Rectangle {
     // Opaque, so that the page's background picture does not show through.
     color: Theme.surface
     border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.35)
+    border.color: Theme.withAlpha(tint, 0.35)
 
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
-        color: Qt.rgba(banner.tint.r, banner.tint.g, banner.tint.b, Theme.dark ? 0.16 : 0.09)
+        color: Theme.withAlpha(banner.tint, Theme.dark ? 0.16 : 0.09)
     }
 
     ColumnLayout {

@@ -51,9 +51,9 @@ Dialog {
                 Layout.fillWidth: true
                 implicitHeight: reasons.implicitHeight + 2 * 20
                 radius: Theme.radius
-                color: Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.08)
+                color: Theme.withAlpha(dialog.accent, 0.08)
                 border.width: 1
-                border.color: Qt.rgba(dialog.accent.r, dialog.accent.g, dialog.accent.b, 0.25)
+                border.color: Theme.withAlpha(dialog.accent, 0.25)
 
                 ColumnLayout {
                     id: reasons
@@ -110,16 +110,16 @@ Dialog {
                 Button {
                     objectName: "kofiButton"
                     highlighted: true
-                    Material.accent: "#29abe0"
+                    Material.accent: Theme.kofi
                     Material.elevation: 2
                     leftPadding: 18
                     rightPadding: 18
                     contentItem: RowLayout {
                         spacing: 8
-                        Icon { name: "local_cafe"; size: 20; color: "white" }
+                        Icon { name: "local_cafe"; size: 20; color: Theme.textOnPrimary }
                         Label {
                             text: "Soutenir sur Ko-fi"
-                            color: "white"
+                            color: Theme.textOnPrimary
                             font.pixelSize: 14
                             font.weight: Font.Medium
                         }
@@ -128,7 +128,7 @@ Dialog {
                 }
                 Button {
                     objectName: "paypalButton"
-                    Material.background: "white"
+                    Material.background: Theme.paypalButton
                     Material.elevation: 2
                     leftPadding: 18
                     rightPadding: 18
@@ -143,7 +143,7 @@ Dialog {
                         }
                         Label {
                             text: "Faire un don"
-                            color: "#212121"
+                            color: Theme.paypalText
                             font.pixelSize: 14
                             font.weight: Font.Medium
                         }

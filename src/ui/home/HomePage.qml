@@ -102,8 +102,8 @@ Page {
                         background: Rectangle {
                             radius: Theme.radius
                             color: destination.selected
-                                   ? Qt.rgba(page.accent.r, page.accent.g, page.accent.b, 0.12)
-                                   : destination.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.12) : "transparent"
+                                   ? Theme.withAlpha(page.accent, 0.12)
+                                   : destination.hovered ? Theme.hoverFill : "transparent"
                         }
                         contentItem: ColumnLayout {
                             spacing: 4
@@ -172,7 +172,7 @@ Page {
         Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: 1
-            color: Theme.dark ? "#3a3b40" : "#dfe1e5"
+            color: Theme.navigationDivider
         }
 
         // ---- main area --------------------------------------------------
@@ -212,7 +212,7 @@ Page {
                             verticalOffset: 2
                             radius: 12
                             samples: 25
-                            color: Theme.dark ? "#80000000" : "#30000000"
+                            color: Theme.homeCardShadow
                         }
                     }
 
@@ -243,7 +243,7 @@ Page {
                                 objectName: "statGames"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: "#2196f3"
+                                tint: Theme.statGames
                                 icon: "casino"
                                 title: "Parties"
                                 value: String(homeState.games)
@@ -252,7 +252,7 @@ Page {
                                 objectName: "statCards"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: Theme.dark ? "#ffca28" : "#e0a800"
+                                tint: Theme.statCards
                                 icon: "grid_4x4"
                                 title: "Cartons"
                                 value: String(homeState.cards)
@@ -262,7 +262,7 @@ Page {
                                 objectName: "statPrizes"
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: "#ff9800"
+                                tint: Theme.statPrizes
                                 icon: "card_giftcard"
                                 title: "Lots"
                                 value: String(homeState.prizes)
@@ -273,7 +273,7 @@ Page {
                                 visible: homeState.showFinancialData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: "#f44336"
+                                tint: Theme.statExpenses
                                 icon: "shopping_cart"
                                 title: "Dépenses"
                                 value: homeState.expensesText
@@ -286,7 +286,7 @@ Page {
                                 visible: homeState.showFinancialData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: "#4caf50"
+                                tint: Theme.statReceipts
                                 icon: "euro"
                                 title: "Recettes"
                                 value: homeState.receiptsText
@@ -299,7 +299,7 @@ Page {
                                 visible: homeState.showFinancialData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                tint: homeState.profitNegative ? "#f44336" : "#4caf50"
+                                tint: homeState.profitNegative ? Theme.statLoss : Theme.statProfit
                                 icon: "account_balance"
                                 title: "Profit"
                                 value: homeState.profitText
@@ -316,7 +316,7 @@ Page {
                     objectName: "updateBanner"
                     visible: homeState.showUpdateBanner
                     Layout.fillWidth: true
-                    tint: "#43a047"
+                    tint: Theme.success
                     icon: "newspaper"
                     title: "Nouveautés de la version " + homeState.version
                     closeObjectName: "closeUpdateBanner"

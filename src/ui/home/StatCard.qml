@@ -26,9 +26,9 @@ Rectangle {
     implicitWidth: Math.max(190, content.implicitWidth + 2 * Theme.spacing)
     implicitHeight: content.implicitHeight + 2 * Theme.spacing
     radius: Theme.radius
-    color: Qt.rgba(tint.r, tint.g, tint.b, 0.10)
+    color: Theme.withAlpha(tint, 0.10)
     border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.30)
+    border.color: Theme.withAlpha(tint, 0.30)
 
     HoverHandler {
         id: hover
@@ -63,7 +63,7 @@ Rectangle {
                 objectName: "statBadge"
                 visible: card.subtitle !== ""
                 radius: height / 2
-                color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.20)
+                color: Theme.withAlpha(card.tint, 0.20)
                 implicitWidth: badgeLabel.implicitWidth + 16
                 implicitHeight: badgeLabel.implicitHeight + 6
                 Label {

@@ -48,15 +48,15 @@ Dialog {
         Material.accent: dialog.accent
         contentItem: RowLayout {
             spacing: 12
-            Icon { name: tutorial.iconName; size: 22; color: "white" }
+            Icon { name: tutorial.iconName; size: 22; color: Theme.textOnPrimary }
             Label {
                 Layout.fillWidth: true
                 text: tutorial.text
-                color: "white"
+                color: Theme.textOnPrimary
                 font.pixelSize: 16
                 font.weight: Font.Medium
             }
-            Icon { name: "play_arrow"; size: 22; color: "white" }
+            Icon { name: "play_arrow"; size: 22; color: Theme.textOnPrimary }
         }
     }
 

@@ -54,7 +54,7 @@ Page {
     component SettingsCard: Pane {
         default property alias content: column.data
         property color tint: Theme.surface
-        property color outline: Theme.dark ? "#3a3b40" : "#e3e5e8"
+        property color outline: Theme.settingsCardOutline
         Layout.fillWidth: true
         padding: 0
         background: Rectangle {
@@ -72,7 +72,7 @@ Page {
         Layout.fillWidth: true
         Layout.leftMargin: 64
         implicitHeight: 1
-        color: Theme.dark ? "#3a3b40" : "#eceef1"
+        color: Theme.settingsTileDivider
     }
 
     // Leading icon, title, subtitle, then the trailing controls.
@@ -154,7 +154,7 @@ Page {
         implicitHeight: 25
         radius: width / 2
         border.width: 1
-        border.color: "#9e9e9e"
+        border.color: Theme.colourSwatchBorder
     }
 
     component DangerButton: Button {
@@ -166,12 +166,12 @@ Page {
             spacing: 8
             Icon {
                 name: "warning"
-                color: "white"
+                color: Theme.textOnPrimary
                 size: 20
             }
             Label {
                 text: "Réinitialiser"
-                color: "white"
+                color: Theme.textOnPrimary
                 font.weight: Font.Medium
             }
         }
@@ -342,7 +342,7 @@ Page {
                             Layout.preferredWidth: Math.max(100, logoImage.paintedWidth + 16)
                             Layout.preferredHeight: 116
                             radius: Theme.smallRadius
-                            color: Theme.dark ? "#202125" : "#f3f4f6"
+                            color: Theme.settingsInset
                             Image {
                                 id: logoImage
                                 objectName: "logoImage"
@@ -406,8 +406,8 @@ Page {
                                     Layout.preferredWidth: 132
                                     Layout.preferredHeight: 132
                                     radius: Theme.smallRadius
-                                    color: Theme.dark ? "#202125" : "#f3f4f6"
-                                    border.color: Theme.dark ? "#3a3b40" : "#e3e5e8"
+                                    color: Theme.settingsInset
+                                    border.color: Theme.settingsCardOutline
                                     Image {
                                         anchors.fill: parent
                                         anchors.margins: 12
@@ -522,7 +522,7 @@ Page {
             SectionHeader { icon: "warning"; title: "Zone de danger" }
             SettingsCard {
                 tint: Theme.dangerLight
-                outline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
+                outline: Theme.dangerOutline
                 Tile {
                     icon: "delete_forever"
                     iconColor: Theme.danger
@@ -541,7 +541,7 @@ Page {
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     implicitHeight: 1
-                    color: Qt.rgba(0.9, 0.22, 0.21, 0.45)
+                    color: Theme.dangerDivider
                 }
                 Tile {
                     icon: "restore"

@@ -372,6 +372,11 @@ private slots:
         page = openPage();
         page->selectRow(2);
         QCOMPARE(page->currentCard().value(QStringLiteral("priceText")).toString(), QStringLiteral("2.50 €"));
+        // The page shows the buyer of a sold card only: "sold" follows the state word.
+        QVERIFY(page->currentCard().value(QStringLiteral("sold")).toBool());
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(page->model()->data(page->model()->index(row), CardListModel::SoldRole).toBool(),
+                     row == 0 || row == 2);
 
         // Buyer edit: an empty price keeps the former price.
         QCOMPARE(page->buyerFields().value(QStringLiteral("price")).toString(), QStringLiteral("2.50"));
@@ -393,6 +398,8 @@ private slots:
         QCOMPARE(after.at(2)->price, std::optional<double>(2.5));
         QCOMPARE(after.at(2)->notes, std::optional<QString>(QStringLiteral("n")));
         QCOMPARE(after.at(1)->state, CardState::Printed);
+        QVERIFY(!page->currentCard().value(QStringLiteral("sold")).toBool());
+        QVERIFY(!page->model()->data(page->model()->index(2), CardListModel::SoldRole).toBool());
 
         // The current card follows its sale.
         page->selectRow(3);

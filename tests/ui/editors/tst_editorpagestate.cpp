@@ -116,6 +116,16 @@ private slots:
         const QModelIndex first = page->model()->index(0);
         QCOMPARE(first.data(GameListModel::TitleRole).toString(), QStringLiteral("Partie 1"));
         QCOMPARE(first.data(GameListModel::StateLabelRole).toString(), QStringLiteral("Brouillon"));
+
+        // The state box lists the labels and colours of the same words, in the same order.
+        QCOMPARE(EditorPageState::gameStates(),
+                 (QStringList{GameState::Draft, GameState::Started, GameState::Done}));
+        QCOMPARE(EditorPageState::gameStateLabels(),
+                 (QStringList{QStringLiteral("Brouillon"), QStringLiteral("Démarrée"), QStringLiteral("Terminée")}));
+        const QVariantList colours = EditorPageState::gameStateColors();
+        QCOMPARE(colours.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(colours.at(i).value<QColor>(), gameStateColor(EditorPageState::gameStates().at(i)));
     }
 
     void search_data()
