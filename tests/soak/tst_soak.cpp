@@ -401,7 +401,7 @@ private:
             QDir().mkpath(folder);
             require(m_cards->writeExport(folder) == int(model.cards.size()), "exported count");
             require(m_cards->readImport(QDir(folder).filePath(CardTexts::ExportFileName))
-                        == int(model.cards.size()),
+                        == CardTexts::importedText(int(model.cards.size())),
                     "imported count");
             checkOpenBox(Page::Cards);
             const QString bad = QDir(folder).filePath("bad.json");

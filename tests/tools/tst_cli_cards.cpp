@@ -92,6 +92,32 @@ private slots:
             << QStringList{QStringLiteral("export-cards"), QStringLiteral("@missing")} << QStringLiteral("Impossible d'écrire");
     }
 
+    // An import counts what it stores: refused elements are named, the
+    // status says some were, and the box opens afterwards.
+    void importRefusesWhatTheBoxCannotHold()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("in.json"));
+        QFile json(file);
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write("[{\"id\":\"" + QByteArray(300, 'a') + "\",\"number\":1},{\"number\":2},"
+                   "{\"number\":9223372036854775807},{\"number\":3}]");
+        json.close();
+
+        CliRun r = runCli({QStringLiteral("import-cards"), file, QStringLiteral("--dir"), dir.path()});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out.trimmed(),
+                 QStringLiteral("2 cartons ont été importés ; 2 refusés : "
+                                "élément 1 (\"id\" doit être un texte d'au plus 255 octets) ; "
+                                "élément 3 (\"number\" doit être un entier entre 0 et 9007199254740992)."));
+        QCOMPARE(storedCards(dir.path()).size(), 2);
+
+        // The next command opens the cards box as usual.
+        r = runCli({QStringLiteral("export-cards"), dir.path(), QStringLiteral("--dir"), dir.path()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("2 cartons ont été exportés."));
+    }
+
     void failures()
     {
         QFETCH(QStringList, args);

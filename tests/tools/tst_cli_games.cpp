@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 using namespace ferovine;
@@ -87,14 +88,21 @@ private slots:
         auto game = std::make_shared<Game>(1, QStringLiteral("Partie 1"), GameType::Quine, QString(),
                                            false, false, GameState::Draft, QList<qint64>(), QString());
 
-        // One element without "title": reported on the standard output and skipped.
+        // One element without "title", one with a drawn number the box could
+        // not give back: reported on the standard output, named and skipped.
         auto broken = game->toJson();
         broken.erase("title");
-        writeFile(file, "[" + toCompactJson(game->toJson()) + "," + toCompactJson(broken) + "]");
+        auto huge = game->toJson();
+        huge["drawnNumbersList"] = {7, std::numeric_limits<qint64>::max()};
+        writeFile(file, "[" + toCompactJson(game->toJson()) + "," + toCompactJson(broken) + ","
+                            + toCompactJson(huge) + "]");
         CliRun r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.out.contains(QStringLiteral("Erreur lors de l'import d'une partie: ")), qPrintable(r.out));
-        QVERIFY(r.out.trimmed().endsWith(QStringLiteral("1 parties ont été importées")));
+        QVERIFY2(r.out.trimmed().endsWith(QStringLiteral(
+                     "1 parties ont été importées ; 2 refusées : élément 2 (\"title\" manque : il doit être un texte) ; "
+                     "élément 3 (\"drawnNumbersList\" doit être une liste d'entiers entre 1 et 90)")),
+                 qPrintable(r.out));
 
         writeFile(file, "[]");
         r = runCli({QStringLiteral("import-games"), file, QStringLiteral("--dir"), data.path()});

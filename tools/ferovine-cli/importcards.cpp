@@ -3,6 +3,8 @@
 namespace cli {
 
 // ferovine-cli import-cards FILE [--dir D]: adds the cards of an exchange file.
+// Elements that are not cards are named and left out; the exit status is 1
+// when some were, and the count printed is the count stored.
 int runImportCards(Arguments &args)
 {
     const QString dir = args.takeDataDir();
@@ -11,13 +13,11 @@ int runImportCards(Arguments &args)
     if (!file)
         throw Failure(QStringLiteral("Indiquez le fichier à importer."));
     OpenCards cards(dir);
-    const int before = cards.book.count();
     const ferovine::ImportResult result = cards.book.importFile(*file);
     if (!result.outcome)
-        throw Failure(QStringLiteral("%1 (%2 carton(s) gardé(s))")
-                          .arg(result.outcome.error).arg(cards.book.count() - before), 1);
-    print(QStringLiteral("%1 cartons ont été importés.").arg(result.elements));
-    return 0;
+        throw Failure(result.outcome.error, 1);
+    print(result.message());
+    return result.refused.isEmpty() ? 0 : 1;
 }
 
 } // namespace cli

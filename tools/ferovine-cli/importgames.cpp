@@ -22,11 +22,7 @@ int runImportGames(Arguments &args)
     }
     if (!result.outcome)
         throw Failure(result.outcome.error, 1);
-    if (result.emptyFile) {
-        print(ferovine::EditorTexts::ImportEmpty);
-        return 0;
-    }
-    print(QStringLiteral("%1 parties ont été importées").arg(result.imported));
+    print(result.message());
     return result.skipped > 0 ? 1 : 0;
 }
 

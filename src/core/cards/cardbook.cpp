@@ -1,6 +1,7 @@
 #include "cardbook.h"
 
 #include "models/error.h"
+#include "models/integerrange.h"
 #include "models/jsonforms.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
@@ -270,6 +271,8 @@ ManualCardResult CardBook::createManualCard(qint64 number, const QString &batch,
 {
     if (cells.size() != 27 || !validateGridNumbers(cells))
         return {Outcome::failure(CardTexts::GridError), nullptr};
+    if (!IntegerRanges::CardNumber.contains(number))
+        return {Outcome::failure(CardTexts::numberOutOfRangeText()), nullptr};
     if (numberTaken(number))
         return {Outcome::failure(CardTexts::NumberTaken), nullptr};
     Grid grid;
@@ -448,20 +451,24 @@ ImportResult CardBook::importFile(const QString &path)
     }
     result.elements = int(array.size());
 
+    // Every element is checked before the one write, so that the cards
+    // counted are the cards stored.
     QList<CardPtr> read;
-    bool stopped = false;
     for (const auto &element : array) {
+        const int position = int(read.size() + result.refused.size()) + 1;
         try {
-            read.append(std::make_shared<LottoCard>(LottoCard::fromJson(element)));
+            auto card = std::make_shared<LottoCard>(LottoCard::fromJson(element));
+            if (!BoxKey::fitsAsText(card->id))
+                throw Error(CardTexts::idTooLongText(BoxKey::MaxTextBytes));
+            read.append(std::move(card));
         } catch (const Error &e) {
-            qCWarning(lcCardBook) << "Import stopped at element" << read.size() << ":" << e.message();
-            stopped = true;
-            break;
+            qCWarning(lcCardBook) << "Import element" << position << "refused:" << e.message();
+            result.refused.append({position, e.message()});
         }
     }
 
-    // Cards read before a fault are kept. A card whose id is already listed
-    // replaces the listed one, as it replaces the stored record.
+    // A card whose id is already listed replaces the listed one, as it
+    // replaces the stored record.
     if (const std::shared_ptr<Box> box = writableBox(); box && !read.isEmpty()) {
         try {
             box->putMany(entriesOf(read));
@@ -484,8 +491,6 @@ ImportResult CardBook::importFile(const QString &path)
         }
     }
     result.kept = int(read.size());
-    if (stopped)
-        result.outcome = invalid;
     return result;
 }
 

@@ -54,11 +54,19 @@ struct BatchResult {
 using ChunkStored = std::function<void(const QList<CardPtr> &cards, int done, int total)>;
 
 // How an import ended: the elements of the file, the cards kept (stored and
-// listed), and the failure (invalid file, or the write of the kept cards).
+// listed), the elements refused, and the failure (invalid file, or the write
+// of the kept cards; then nothing is kept).
 struct ImportResult {
     int elements = 0;
     int kept = 0;
+    QList<RefusedElement> refused;
     Outcome outcome;
+
+    // The notice: the failure, or the cards kept and the first refused.
+    QString message() const
+    {
+        return outcome ? CardTexts::importedText(kept, refused) : outcome.error;
+    }
 };
 
 // How a deletion ended: its undo token when it was written.
@@ -134,7 +142,8 @@ public:
     static bool isValidNumber(int column, const QString &text);
     // The 27 cells row by row: exactly 15 numbers, each in its column's range.
     static bool validateGridNumbers(const QStringList &cells);
-    // Checks the grid, then the number; makes, stores and lists the card.
+    // Checks the grid, then the number (its range, then that no card bears
+    // it); makes, stores and lists the card.
     ManualCardResult createManualCard(qint64 number, const QString &batch, const QStringList &cells);
 
     // ---- sale ----
@@ -155,8 +164,10 @@ public:
     // Writes every card to the export file in `folder`; returns their number.
     // Throws Error when the file cannot be written.
     int exportTo(const QString &folder) const;
-    // Reads an export file. The cards read before a fault are kept; a card
-    // whose id is listed replaces the listed one.
+    // Reads an export file. Every element is checked before anything is
+    // written: those that are not cards the box can hold are refused, the
+    // others stored in one write. A card whose id is listed replaces the
+    // listed one. A file that cannot be read, or a failed write, adds nothing.
     ImportResult importFile(const QString &path);
 
     // ---- deletion ----

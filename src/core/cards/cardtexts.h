@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/integerrange.h"
+#include "models/refusedelement.h"
+
 #include <QString>
 
 namespace ferovine {
@@ -19,6 +22,29 @@ inline const QString NameRequired = QStringLiteral("Veuillez entrer un nom");
 inline const QString PriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
 inline const QString ManualBatch = QStringLiteral("IMPORT MANUEL");
 inline const QString ExportFileName = QStringLiteral("export_cartons_fervoine.json");
+inline const QString NumberField = QStringLiteral("Numéro du carton");
+// A card number the cards box could not give back exactly.
+inline QString numberOutOfRangeText()
+{
+    return IntegerRanges::CardNumber.refusal(NumberField);
+}
+
+// The notice of an import: the cards stored and, when some were refused,
+// the first of them with the reason.
+inline QString importedText(int stored, const QList<RefusedElement> &refused = {})
+{
+    if (refused.isEmpty())
+        return QStringLiteral("%1 cartons ont été importés.").arg(stored);
+    return QStringLiteral("%1 cartons ont été importés ; %2 %3 : %4.")
+        .arg(QString::number(stored), QString::number(refused.size()),
+             refused.size() == 1 ? QStringLiteral("refusé") : QStringLiteral("refusés"),
+             refusedElementsText(refused));
+}
+// Why a card of an import file is refused when its id cannot be a key of the cards box.
+inline QString idTooLongText(qsizetype maxBytes)
+{
+    return QStringLiteral("\"id\" doit être un texte d'au plus %1 octets").arg(maxBytes);
+}
 
 // What was not saved, for the notice of a failed write (see notSavedText).
 inline const QString SaleNotSaved = QStringLiteral("La vente n'a pas pu être enregistrée");

@@ -297,11 +297,14 @@ DrawsImport GameBook::importFile(const QString &path)
         return result;
     }
     QList<GamePtr> games;
+    int position = 0;
     for (const nlohmann::ordered_json &element : value) {
+        ++position;
         try {
             games.append(std::make_shared<Game>(Game::fromJson(element)));
         } catch (const Error &e) {
             ++result.skipped;
+            result.refused.append({position, e.message()});
             printLine(EditorTexts::ImportElementError + e.message());
         }
     }

@@ -2,6 +2,7 @@
 
 #include "models/game.h"
 #include "models/prize.h"
+#include "models/refusedelement.h"
 #include "shell/deletionledger.h"
 #include "shell/outcome.h"
 
@@ -36,17 +37,39 @@ inline const QString DeletionNotSaved =
 inline const QString UndoNotSaved = QStringLiteral("L'annulation n'a pas pu être enregistrée");
 inline const QString ImportNotSaved = QStringLiteral("L'import n'a pas pu être enregistré");
 inline const QString ExportNotSaved = QStringLiteral("L'export n'a pas pu être enregistré");
+
+// The notice of an import: the games stored and, when some elements were
+// refused, the first of them with the reason.
+inline QString importedText(int stored, const QList<RefusedElement> &refused = {})
+{
+    if (refused.isEmpty())
+        return QStringLiteral("%1 parties ont été importées").arg(stored);
+    return QStringLiteral("%1 parties ont été importées ; %2 %3 : %4")
+        .arg(QString::number(stored), QString::number(refused.size()),
+             refused.size() == 1 ? QStringLiteral("refusée") : QStringLiteral("refusées"),
+             refusedElementsText(refused));
+}
 } // namespace EditorTexts
 
 // What an import of draws added.
 struct DrawsImport {
+    // The games stored and listed.
     int imported = 0;
-    // Elements refused (not a game); their errors went to the standard output.
+    // Elements refused (not a game); their errors also went to the standard output.
     int skipped = 0;
+    QList<RefusedElement> refused;
     // The file held an empty list: nothing to do.
     bool emptyFile = false;
     // The write of the games read; on failure nothing was added.
     Outcome outcome;
+
+    // The notice: the failure, the empty file, or the games stored and the first refused.
+    QString message() const
+    {
+        if (!outcome)
+            return outcome.error;
+        return emptyFile ? EditorTexts::ImportEmpty : EditorTexts::importedText(imported, refused);
+    }
 };
 
 // The games of the evening (games box) and the prizes they may reference
@@ -134,8 +157,8 @@ public:
     int writeExport(const QString &folder) const;
     // Adds the games of an exchange file under new ids, in one write. Throws
     // Error, adding nothing, when the file cannot be read or holds no list.
-    // Elements that are not games are skipped and reported on the standard
-    // output.
+    // Every element is checked before the write: those that are not games
+    // are refused, named in the result and reported on the standard output.
     DrawsImport importFile(const QString &path);
 
 private:

@@ -26,7 +26,10 @@ QByteArray toCompactJsonArray(const Range &records)
 }
 
 // Decodes UTF-8 JSON text, keeping the order of object members.
-// Throws Error naming the place of the fault when the text is not JSON.
+// Throws Error naming the place of the fault when the text is not JSON. A
+// number too large for a double (1e400) does not spoil the whole text: the
+// record that holds it is refused by LottoCard::fromJson or Game::fromJson,
+// which name its member.
 nlohmann::ordered_json parseJson(const QByteArray &text);
 
 } // namespace ferovine

@@ -8,5 +8,7 @@ set(FEROVINE_MODELS_SOURCES
   models/qrcode.h models/qrcode.cpp
   models/game.h models/game.cpp
   models/prize.h models/prize.cpp
+  models/integerrange.h models/integerrange.cpp
+  models/refusedelement.h models/refusedelement.cpp
   models/jsonforms.h models/jsonforms.cpp
 )

@@ -1,6 +1,7 @@
 #include "prizebook.h"
 
 #include "models/error.h"
+#include "models/integerrange.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
 #include "store/box.h"
@@ -91,10 +92,11 @@ void PrizeBook::setStatus(const PrizePtr &prize, PrizeStatus status)
 
 PrizeBook::Saving PrizeBook::save(const PrizePtr &prize, const PrizeForm &form)
 {
+    const FieldInteger number = readFieldInteger(form.number, IntegerRanges::PrizeNumber);
+    if (number.outOfRange)
+        return {Outcome::failure(IntegerRanges::PrizeNumber.refusal(PrizeTexts::NumberField)), false};
     auto next = copyOf(prize);
-    bool ok = false;
-    const qint64 number = form.number.trimmed().toLongLong(&ok);
-    next->number = ok ? std::optional<qint64>(number) : std::nullopt;
+    next->number = number.value;
     next->name = form.name;
     next->provider = form.provider;
     const std::optional<double> price = readPriceText(form.price);

@@ -19,6 +19,7 @@ namespace PrizeTexts {
 inline const QString PrizeNotSaved = QStringLiteral("Le lot n'a pas pu être enregistré");
 inline const QString DeletionNotSaved =
     QStringLiteral("La suppression n'a pas pu être enregistrée");
+inline const QString NumberField = QStringLiteral("Numéro du lot");
 } // namespace PrizeTexts
 
 // The five text fields of the prize form.
@@ -81,7 +82,9 @@ public:
     };
     // Takes the form into `prize` and writes it: a number field that is not
     // a whole number gives no number; an unreadable price stops the save
-    // before the price. On a failed write the prize in memory is as before.
+    // before the price. A whole number the box could not give back exactly
+    // is refused before anything is taken. On a failed write the prize in
+    // memory is as before.
     Saving save(const PrizePtr &prize, const PrizeForm &form);
 
     // Deletes the prizes from the box, then from memory. There is no undo.

@@ -13,6 +13,11 @@ namespace ferovine {
 // order, texts by their UTF-16 code units.
 class BoxKey {
 public:
+    // The longest text key, in UTF-8 bytes: its length is stored in one byte.
+    static constexpr qsizetype MaxTextBytes = 255;
+    // Whether `text` can be a key.
+    static bool fitsAsText(const QString &text) { return text.toUtf8().size() <= MaxTextBytes; }
+
     BoxKey(quint32 number) : m_key(number) {}
     BoxKey(QString text) : m_key(std::move(text)) {}
     BoxKey(const char *text) : m_key(QString::fromUtf8(text)) {}

@@ -48,7 +48,7 @@ quint32 encodeFrame(ValueWriter &w, const BoxKey &key, const Value *value)
         w.writeUint32(0);
         if (key.isText()) {
             const QByteArray utf8 = key.text().toUtf8();
-            if (utf8.size() > 255)
+            if (utf8.size() > BoxKey::MaxTextBytes)
                 throw Error(QStringLiteral("Key is longer than 255 bytes: %1").arg(key.text()));
             w.writeByte(1);
             w.writeByte(quint8(utf8.size()));

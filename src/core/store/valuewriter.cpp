@@ -129,7 +129,7 @@ void ValueWriter::writeUnchecked(const Value &value)
                            writeText(ref.box);
                            if (ref.key.isText()) {
                                const QByteArray utf8 = ref.key.text().toUtf8();
-                               if (utf8.size() > 255)
+                               if (utf8.size() > BoxKey::MaxTextBytes)
                                    throw Error(QStringLiteral("Key is longer than 255 bytes: %1")
                                                    .arg(ref.key.text()));
                                writeByte(1);

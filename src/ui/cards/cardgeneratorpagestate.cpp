@@ -1,6 +1,7 @@
 #include "ui/cards/cardgeneratorpagestate.h"
 
 #include "models/error.h"
+#include "models/integerrange.h"
 #include "models/qrcode.h"
 #include "shell/documentsdir.h"
 #include "shell/preferences.h"
@@ -433,11 +434,14 @@ bool CardGeneratorPageState::createManualCard(const QString &numberText, const Q
         showNotice(CardTexts::GridError);
         return false;
     }
-    bool ok = false;
-    const qint64 number = numberText.trimmed().toLongLong(&ok);
-    if (!ok)
+    const FieldInteger number = readFieldInteger(numberText, IntegerRanges::CardNumber);
+    if (number.outOfRange) {
+        showFailure(CardTexts::numberOutOfRangeText());
         return false;
-    const ManualCardResult result = m_book.createManualCard(number, batch, cells);
+    }
+    if (!number.value)
+        return false;
+    const ManualCardResult result = m_book.createManualCard(*number.value, batch, cells);
     if (!result.outcome) {
         showFailure(result.outcome.error);
         return false;
@@ -625,21 +629,20 @@ void CardGeneratorPageState::exportCards(const QUrl &folder)
     }
 }
 
-int CardGeneratorPageState::readImport(const QString &filePath)
+QString CardGeneratorPageState::readImport(const QString &filePath)
 {
     const ImportResult result = m_book.importFile(filePath);
     if (result.kept > 0)
         followBook(true);
     if (!result.outcome)
         throw Error(result.outcome.error);
-    return result.elements;
+    return result.message();
 }
 
 void CardGeneratorPageState::importCards(const QUrl &file)
 {
     try {
-        const int n = readImport(localPath(file));
-        showNotice(QStringLiteral("%1 cartons ont été importés.").arg(n));
+        showNotice(readImport(localPath(file)));
     } catch (const Error &e) {
         showNotice(e.message());
     }

@@ -152,9 +152,9 @@ public:
     // Returns the number of cards written; throws Error when the file cannot be written.
     int writeExport(const QString &folder);
     Q_INVOKABLE void exportCards(const QUrl &folder);
-    // Returns the number of cards read; throws Error(ImportInvalid) after
-    // keeping the cards read before a fault.
-    int readImport(const QString &file);
+    // Returns the notice of the import (the cards stored, the elements
+    // refused); throws Error with the failure when nothing could be stored.
+    QString readImport(const QString &file);
     Q_INVOKABLE void importCards(const QUrl &file);
     Q_INVOKABLE void requestDeleteMarked();
     Q_INVOKABLE void requestDeleteAll();

@@ -46,9 +46,7 @@ void EditorPageState::importDraws(const QUrl &file)
         }
         if (!result.emptyFile)
             showAll();
-        _showNotification(result.emptyFile
-                              ? EditorTexts::ImportEmpty
-                              : QStringLiteral("%1 parties ont été importées").arg(result.imported));
+        _showNotification(result.message());
     } catch (const Error &e) {
         printLine(EditorTexts::ImportError + e.message());
         _showNotification(EditorTexts::ImportInvalid);

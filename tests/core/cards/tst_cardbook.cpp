@@ -1,5 +1,6 @@
 #include "cards/cardbook.h"
 #include "models/error.h"
+#include "models/integerrange.h"
 #include "models/jsonforms.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace ferovine;
@@ -330,6 +333,32 @@ private slots:
         QVERIFY(!stored().last()->flatNumbersList.has_value());
     }
 
+    // A number the box could not give back exactly is refused before the
+    // card is made; the box stays readable.
+    void manualCardNumberRange_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("2^53") << MaxStoredInteger << true;
+        QTest::newRow("0") << qint64(0) << true;
+        QTest::newRow("2^53 + 1") << MaxStoredInteger + 1 << false;
+        QTest::newRow("2^63 - 1") << std::numeric_limits<qint64>::max() << false;
+        QTest::newRow("-1") << qint64(-1) << false;
+    }
+    void manualCardNumberRange()
+    {
+        QFETCH(qint64, number);
+        QFETCH(bool, taken);
+        openNumbers(1, 2);
+        const ManualCardResult made = m_book->createManualCard(number, QStringLiteral("P"), cells(ValidGrid));
+        QCOMPARE(made.outcome.error, taken ? QString() : CardTexts::numberOutOfRangeText());
+        QCOMPARE(m_book->count(), taken ? 3 : 2);
+        const QList<CardPtr> back = stored();
+        QCOMPARE(back.size(), taken ? 3 : 2);
+        if (taken)
+            QVERIFY(std::any_of(back.begin(), back.end(), [&](const CardPtr &c) { return c->number == number; }));
+    }
+
     // ---- sale ----
 
     void saleCancellationAndBuyerEdit()
@@ -474,28 +503,97 @@ private slots:
     void importFailures_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("kept");
-        QTest::newRow("not JSON") << QByteArray("[{\"id\":") << 0;
-        QTest::newRow("not an array") << QByteArray("{\"number\":1}") << 0;
-        QTest::newRow("bad element after a good one")
-            << QByteArray("[{\"number\":8,\"numbersList\":[[1,2],[3,4,5,6,7,8,9,10,11,12]]},7,{\"number\":9}]")
-            << 1;
-        QTest::newRow("refused member") << QByteArray("[{\"number\":7.0}]") << 0;
-        QTest::newRow("missing file") << QByteArray() << 0;
+        QTest::newRow("not JSON") << QByteArray("[{\"id\":");
+        QTest::newRow("not an array") << QByteArray("{\"number\":1}");
+        QTest::newRow("missing file") << QByteArray();
     }
 
     void importFailures()
     {
         QFETCH(QByteArray, content);
-        QFETCH(int, kept);
         openNumbers(1, 1);
         const QString file = content.isEmpty() ? QDir(dir()).filePath(QStringLiteral("none.json"))
                                                : writeFile(QStringLiteral("in.json"), content);
         const ImportResult result = m_book->importFile(file);
         QCOMPARE(result.outcome.error, CardTexts::ImportInvalid);
+        QCOMPARE(result.message(), CardTexts::ImportInvalid);
+        QCOMPARE(result.kept, 0);
+        QCOMPARE(m_book->count(), 1);
+        QCOMPARE(stored().size(), 1);
+    }
+
+    // Every element is checked before the one write: the refused ones are
+    // named, the others stored, and the count is the count stored. The box
+    // opens again afterwards.
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("bad"); // the second of three elements
+        QTest::addColumn<QString>("reason"); // empty: taken
+        const QString number = QStringLiteral("\"number\" doit être un entier entre 0 et 9007199254740992");
+        const QString id = QStringLiteral("\"id\" doit être un texte d'au plus 255 octets");
+        QTest::newRow("number 2^53") << QByteArray("{\"number\":9007199254740992}") << QString();
+        QTest::newRow("number 2^53 + 1") << QByteArray("{\"number\":9007199254740993}") << number;
+        QTest::newRow("number 2^63 - 1") << QByteArray("{\"number\":9223372036854775807}") << number;
+        QTest::newRow("number -1") << QByteArray("{\"number\":-1}") << number;
+        QTest::newRow("number 1e400") << QByteArray("{\"number\":1e400}") << number;
+        QTest::newRow("cell 2^63 - 1") << QByteArray("{\"numbersList\":[[9223372036854775807]]}")
+                                       << QStringLiteral("\"numbersList\" doit être une liste de lignes, "
+                                                         "chacune une liste d'entiers entre 0 et 90");
+        QTest::newRow("flat cell 91") << QByteArray("{\"flatNumbersList\":[91]}")
+                                      << QStringLiteral("\"flatNumbersList\" doit être une liste d'entiers entre 0 et 90");
+        QTest::newRow("id of 300 characters") << "{\"id\":\"" + QByteArray(300, 'a') + "\"}" << id;
+        // UTF-8 bytes, not characters: "é" is two bytes.
+        QTest::newRow("id of 128 é") << "{\"id\":\"" + QString(128, QChar(0xe9)).toUtf8() + "\"}" << id;
+        QTest::newRow("id of 255 bytes") << "{\"id\":\"a" + QString(127, QChar(0xe9)).toUtf8() + "\"}" << QString();
+        QTest::newRow("not an object") << QByteArray("7") << QStringLiteral("Un carton doit être un objet JSON");
+        QTest::newRow("number 7.0") << QByteArray("{\"number\":7.0}") << QStringLiteral("\"number\" doit être un entier");
+    }
+    void importRefusals()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(QString, reason);
+        openNumbers(1, 1);
+        const QString file = writeFile(QStringLiteral("in.json"),
+                                       "[{\"number\":8}," + bad + ",{\"number\":9}]");
+        const ImportResult result = m_book->importFile(file);
+        QVERIFY(result.outcome);
+        QCOMPARE(result.elements, 3);
+        const int kept = reason.isEmpty() ? 3 : 2;
         QCOMPARE(result.kept, kept);
         QCOMPARE(m_book->count(), 1 + kept);
+        if (reason.isEmpty()) {
+            QVERIFY(result.refused.isEmpty());
+            QCOMPARE(result.message(), QStringLiteral("3 cartons ont été importés."));
+        } else {
+            QCOMPARE(result.refused, (QList<RefusedElement>{{2, reason}}));
+            QCOMPARE(result.message(),
+                     QStringLiteral("2 cartons ont été importés ; 1 refusé : élément 2 (%1).").arg(reason));
+        }
+        // The box opens, and holds what was counted.
         QCOMPARE(stored().size(), 1 + kept);
+    }
+
+    // The first three refused elements are named, then how many more.
+    void importNamesTheFirstRefusals()
+    {
+        openNumbers(1, 1);
+        const QByteArray tooLong = "{\"id\":\"" + QByteArray(256, 'x') + "\"}";
+        const QString file = writeFile(QStringLiteral("in.json"),
+                                       "[{\"number\":-1},{\"number\":5}," + tooLong + ",7," + tooLong + ",8]");
+        const ImportResult result = m_book->importFile(file);
+        QCOMPARE(result.kept, 1);
+        QCOMPARE(result.refused.size(), 5);
+        QCOMPARE(result.message(),
+                 QStringLiteral("1 cartons ont été importés ; 5 refusés : "
+                                "élément 1 (\"number\" doit être un entier entre 0 et 9007199254740992) ; "
+                                "élément 3 (\"id\" doit être un texte d'au plus 255 octets) ; "
+                                "élément 4 (Un carton doit être un objet JSON) et 2 autres."));
+        QCOMPARE(stored().size(), 2);
+
+        const QString one = writeFile(QStringLiteral("one.json"), "[1,2,3,4]");
+        const QString message = m_book->importFile(one).message();
+        QVERIFY2(message.startsWith(QStringLiteral("0 cartons ont été importés ; 4 refusés : élément 1 (")), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral(") et 1 autre.")), qPrintable(message));
     }
 
     // ---- deletion ----

@@ -443,10 +443,59 @@ private slots:
             QCOMPARE(result.emptyFile, empty);
             QCOMPARE(result.imported, imported);
             QCOMPARE(result.skipped, skipped);
+            QCOMPARE(result.refused.size(), skipped);
         }
         QCOMPARE(book->games().size(), imported);
         QCOMPARE(storedGames().size(), imported);
         QVERIFY_THROWS_EXCEPTION(Error, book->importFile(m_temp->dir() + "/none.json"));
+    }
+
+    // Numbers the box could not give back exactly, or that are no draw, are
+    // refused by name before the write; the good games are stored and the
+    // box opens again.
+    void importNumberRanges_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("reason"); // empty: taken
+        const QString number = QStringLiteral("\"number\" doit être un entier entre 1 et 9007199254740992");
+        const QString drawn = QStringLiteral("\"drawnNumbersList\" doit être une liste d'entiers entre 1 et 90");
+        QTest::newRow("number 2^53") << QByteArray("number") << QByteArray("9007199254740992") << QString();
+        QTest::newRow("number 2^53 + 1") << QByteArray("number") << QByteArray("9007199254740993") << number;
+        QTest::newRow("number 2^63 - 1") << QByteArray("number") << QByteArray("9223372036854775807") << number;
+        QTest::newRow("number -1") << QByteArray("number") << QByteArray("-1") << number;
+        QTest::newRow("number 1e400") << QByteArray("number") << QByteArray("1e400") << number;
+        QTest::newRow("drawn 1 to 90") << QByteArray("drawnNumbersList") << QByteArray("[1,45,90]") << QString();
+        QTest::newRow("drawn 2^63 - 1") << QByteArray("drawnNumbersList") << QByteArray("[7,9223372036854775807]") << drawn;
+        QTest::newRow("drawn 91") << QByteArray("drawnNumbersList") << QByteArray("[91]") << drawn;
+        QTest::newRow("drawn 1e400") << QByteArray("drawnNumbersList") << QByteArray("[1e400]") << drawn;
+    }
+    void importNumberRanges()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, reason);
+        auto bad = makeGame(2)->toJson();
+        bad[key.toStdString()] = "@";
+        const QByteArray content = "[" + toCompactJson(makeGame(1)->toJson()) + ","
+                                   + toCompactJson(bad).replace("\"@\"", value) + ","
+                                   + toCompactJson(makeGame(3)->toJson()) + "]";
+        auto book = openBook();
+        const QString file = m_temp->dir() + "/draws.json";
+        writeFile(file, content);
+        const DrawsImport result = book->importFile(file);
+        QVERIFY(result.outcome);
+        const int imported = reason.isEmpty() ? 3 : 2;
+        QCOMPARE(result.imported, imported);
+        if (reason.isEmpty()) {
+            QCOMPARE(result.message(), QStringLiteral("3 parties ont été importées"));
+        } else {
+            QCOMPARE(result.refused, (QList<RefusedElement>{{2, reason}}));
+            QCOMPARE(result.message(),
+                     QStringLiteral("2 parties ont été importées ; 1 refusée : élément 2 (%1)").arg(reason));
+        }
+        book->close();
+        QCOMPARE(storedGames().size(), imported);
     }
 
     // Every write path on a failing disk: the French outcome, memory as it

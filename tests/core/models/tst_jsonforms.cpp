@@ -1,6 +1,7 @@
 #include "fixtures.h"
 #include "models/game.h"
 #include "models/ids.h"
+#include "models/integerrange.h"
 #include "models/jsonforms.h"
 #include "models/lottocard.h"
 #include "testsupport/testenv.h"
@@ -138,19 +139,20 @@ private slots:
 
     void cardValues()
     {
+        // The grid's shape is taken as it is; only its cells are checked.
         const LottoCard card = LottoCard::fromJson(parse(
-            "{\"id\":\"mon-id\",\"number\":9223372036854775807,\"numbersList\":[[1,2],[],[-5,100,101]],"
+            "{\"id\":\"mon-id\",\"number\":9007199254740992,\"numbersList\":[[1,2],[],[0,90,90]],"
             "\"price\":2,\"flatNumbersList\":[],\"phone\":\"\",\"winner\":false}"));
         QCOMPARE(card.id, QStringLiteral("mon-id"));
-        QCOMPARE(card.number, std::numeric_limits<qint64>::max());
-        QCOMPARE(card.numbersList, (Grid{{1, 2}, {}, {-5, 100, 101}}));
+        QCOMPARE(card.number, MaxStoredInteger);
+        QCOMPARE(card.numbersList, (Grid{{1, 2}, {}, {0, 90, 90}}));
         QVERIFY(card.price);
         QCOMPARE(*card.price, 2.0);
         QVERIFY(text(card.toJson()).endsWith(QStringLiteral("\"price\":2.0}")));
         QCOMPARE(card.phone, std::optional<QString>(QString()));
 
-        const LottoCard negative = LottoCard::fromJson(parse("{\"number\":-3,\"price\":-1.25e1}"));
-        QCOMPARE(negative.number, -3);
+        const LottoCard negative = LottoCard::fromJson(parse("{\"number\":0,\"price\":-1.25e1}"));
+        QCOMPARE(negative.number, 0);
         QCOMPARE(*negative.price, -12.5);
     }
 
@@ -163,7 +165,8 @@ private slots:
         QTest::newRow("number 7.0") << QByteArray("{\"number\":7.0}") << integer;
         QTest::newRow("number as text") << QByteArray("{\"number\":\"7\"}") << integer;
         QTest::newRow("number true") << QByteArray("{\"number\":true}") << integer;
-        QTest::newRow("number beyond 64 bits") << QByteArray("{\"number\":9223372036854775808}") << integer;
+        QTest::newRow("number beyond 64 bits") << QByteArray("{\"number\":9223372036854775808}")
+                                               << QStringLiteral("\"number\" doit être un entier entre 0 et 9007199254740992");
         QTest::newRow("id number") << QByteArray("{\"id\":5}") << QStringLiteral("\"id\" doit être un texte");
         QTest::newRow("numbersList object") << QByteArray("{\"numbersList\":{}}") << rows;
         QTest::newRow("numbersList flat") << QByteArray("{\"numbersList\":[1,2,3]}") << rows;
@@ -317,6 +320,135 @@ private slots:
                  QStringLiteral("Une partie doit être un objet JSON"));
     }
 
+    // Every integer of a record must read back exactly from the store
+    // (at most 2^53) and make sense for its field.
+    void integerRanges_data()
+    {
+        QTest::addColumn<bool>("game");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+
+        const QString cardNumber = QStringLiteral("\"number\" doit être un entier entre 0 et 9007199254740992");
+        const QString gameNumber = QStringLiteral("\"number\" doit être un entier entre 1 et 9007199254740992");
+        const QString rows = QStringLiteral(
+            "\"numbersList\" doit être une liste de lignes, chacune une liste d'entiers entre 0 et 90");
+        const QString flat = QStringLiteral("\"flatNumbersList\" doit être une liste d'entiers entre 0 et 90");
+        const QString drawn = QStringLiteral("\"drawnNumbersList\" doit être une liste d'entiers entre 1 et 90");
+        const struct {
+            const char *name;
+            QByteArray value;
+            bool taken;
+        } numbers[] = {
+            {"2^53", "9007199254740992", true},
+            {"2^53 + 1", "9007199254740993", false},
+            {"2^63 - 1", "9223372036854775807", false},
+            {"-1", "-1", false},
+            {"1e400", "1e400", false},
+            {"a 400-digit integer", QByteArray(400, '9'), false},
+        };
+        for (const auto &n : numbers) {
+            QTest::addRow("card number %s", n.name) << false << QStringLiteral("number") << n.value << (n.taken ? QString() : cardNumber);
+            QTest::addRow("game number %s", n.name) << true << QStringLiteral("number") << n.value << (n.taken ? QString() : gameNumber);
+        }
+        QTest::newRow("card number 0") << false << QStringLiteral("number") << QByteArray("0") << QString();
+        QTest::newRow("game number 0") << true << QStringLiteral("number") << QByteArray("0") << gameNumber;
+
+        QTest::newRow("cells 0 and 90") << false << QStringLiteral("numbersList") << QByteArray("[[0,90],[5]]") << QString();
+        QTest::newRow("cell 91") << false << QStringLiteral("numbersList") << QByteArray("[[0,91]]") << rows;
+        QTest::newRow("cell -1") << false << QStringLiteral("numbersList") << QByteArray("[[1],[-1]]") << rows;
+        QTest::newRow("cell 1e400") << false << QStringLiteral("numbersList") << QByteArray("[[1e400]]") << rows;
+        QTest::newRow("cell 2^63 - 1") << false << QStringLiteral("numbersList") << QByteArray("[[9223372036854775807]]") << rows;
+        // A cell of the wrong kind is named as such, even after one out of range.
+        QTest::newRow("cell 91 then a text") << false << QStringLiteral("numbersList") << QByteArray("[[91],[\"1\"]]")
+                                             << QStringLiteral("\"numbersList\" doit être une liste de lignes, chacune une liste d'entiers");
+        QTest::newRow("flat cell 91") << false << QStringLiteral("flatNumbersList") << QByteArray("[0,91]") << flat;
+        QTest::newRow("flat cell 2^53 + 1") << false << QStringLiteral("flatNumbersList") << QByteArray("[9007199254740993]") << flat;
+
+        QTest::newRow("drawn 1 and 90") << true << QStringLiteral("drawnNumbersList") << QByteArray("[1,90]") << QString();
+        QTest::newRow("drawn 0") << true << QStringLiteral("drawnNumbersList") << QByteArray("[5,0]") << drawn;
+        QTest::newRow("drawn 91") << true << QStringLiteral("drawnNumbersList") << QByteArray("[91]") << drawn;
+        QTest::newRow("drawn -1") << true << QStringLiteral("drawnNumbersList") << QByteArray("[-1]") << drawn;
+        QTest::newRow("drawn 2^63 - 1") << true << QStringLiteral("drawnNumbersList") << QByteArray("[9223372036854775807]") << drawn;
+        QTest::newRow("drawn 1e400") << true << QStringLiteral("drawnNumbersList") << QByteArray("[1e400]") << drawn;
+
+        // Where a number is not an integer, too large for a double is no number.
+        QTest::newRow("price 1e400") << false << QStringLiteral("price") << QByteArray("1e400")
+                                     << QStringLiteral("\"price\" doit être un nombre");
+        QTest::newRow("batch 1e400") << false << QStringLiteral("batch") << QByteArray("-1e400")
+                                     << QStringLiteral("\"batch\" doit être un texte");
+        QTest::newRow("prize ids 1e400") << true << QStringLiteral("prizeIds") << QByteArray("[1e400]")
+                                         << QStringLiteral("\"prizeIds\" doit être une liste de textes");
+    }
+    void integerRanges()
+    {
+        QFETCH(bool, game);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, refusal);
+        // Through the text, as an import reads it: 1e400 is no double.
+        Json object = game ? playedGame().toJson() : soldCard().toJson();
+        object[key.toStdString()] = "@";
+        const QByteArray fileText = toCompactJson(Json::array({object})).replace("\"@\"", value);
+        const Json element = parseJson(fileText).at(0);
+        const QString error = errorOf([&] {
+            if (game)
+                Game::fromJson(element);
+            else
+                LottoCard::fromJson(element);
+        });
+        QCOMPARE(error, refusal);
+        if (refusal.isEmpty() && key == QLatin1String("number")) {
+            const qint64 number = game ? Game::fromJson(element).number : LottoCard::fromJson(element).number;
+            QCOMPARE(QByteArray::number(number), value);
+        }
+    }
+
+    // The form fields read through the same ranges.
+    void readFieldInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("value"); // -2: no integer, -3: out of range
+        QTest::newRow("2^53") << QStringLiteral("9007199254740992") << MaxStoredInteger;
+        QTest::newRow("2^53 + 1") << QStringLiteral("9007199254740993") << qint64(-3);
+        QTest::newRow("2^63 - 1") << QStringLiteral("9223372036854775807") << qint64(-3);
+        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << qint64(-3);
+        QTest::newRow("-1") << QStringLiteral("-1") << qint64(-3);
+        QTest::newRow("0") << QStringLiteral("0") << qint64(0);
+        QTest::newRow("sign and spaces") << QStringLiteral(" +40 ") << qint64(40);
+        QTest::newRow("1e400") << QStringLiteral("1e400") << qint64(-2);
+        QTest::newRow("7a") << QStringLiteral("7a") << qint64(-2);
+        QTest::newRow("sign alone") << QStringLiteral("-") << qint64(-2);
+        QTest::newRow("empty") << QString() << qint64(-2);
+    }
+    void readFieldInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, value);
+        const FieldInteger read = ferovine::readFieldInteger(text, IntegerRanges::CardNumber);
+        QCOMPARE(read.outOfRange, value == -3);
+        QCOMPARE(read.value, value >= 0 ? std::optional<qint64>(value) : std::nullopt);
+    }
+
+    // A number too large for a double spoils only the element that holds
+    // it; one too close to 0 reads as 0, and texts are left alone.
+    void numberTooLargeForADouble()
+    {
+        const Json array = parseJson(
+            "[{\"number\":1,\"batch\":\"1e400 \\\"x\\\" 1e400\"},{\"number\":-1e999,\"price\":1e-400},"
+            "{\"price\":1.5e308},{\"price\":17976931348623157e292}]");
+        QCOMPARE(array.size(), std::size_t(4));
+        const LottoCard first = LottoCard::fromJson(array[0]);
+        QCOMPARE(first.batch, QStringLiteral("1e400 \"x\" 1e400"));
+        QCOMPARE(errorOf([&] { LottoCard::fromJson(array[1]); }),
+                 QStringLiteral("\"number\" doit être un entier entre 0 et 9007199254740992"));
+        QCOMPARE(*LottoCard::fromJson(array[2]).price, 1.5e308);
+        QCOMPARE(*LottoCard::fromJson(array[3]).price, 17976931348623157e292);
+        Json underflow = array[1];
+        underflow.erase("number");
+        QCOMPARE(*LottoCard::fromJson(underflow).price, 0.0);
+    }
+
     void exchangeArrays()
     {
         std::vector<LottoCard> cards;
@@ -342,7 +474,7 @@ private slots:
 
         QCOMPARE(errorOf([] { parseJson("[{\"number\":1"); }).left(29),
                  QStringLiteral("Le texte n'est pas du JSON va"));
-        QCOMPARE(errorOf([] { parseJson("[{\"number\":-1e600}]"); }).left(29),
+        QCOMPARE(errorOf([] { parseJson("[{\"number\":-1e600},{\"number\":1"); }).left(29),
                  QStringLiteral("Le texte n'est pas du JSON va"));
     }
 };

@@ -146,6 +146,41 @@ private slots:
         QCOMPARE(stored->purchasePrice, expectedPrice);
     }
 
+    // The number field: any whole number the box gives back exactly is a
+    // label; a larger one is refused by name before anything is taken.
+    void saveNumberRange_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("taken"); // "": no number, "refused": the save is refused
+        QTest::newRow("2^53") << "9007199254740992" << "9007199254740992";
+        QTest::newRow("-2^53") << "-9007199254740992" << "-9007199254740992";
+        QTest::newRow("2^53 + 1") << "9007199254740993" << "refused";
+        QTest::newRow("2^63 - 1") << "9223372036854775807" << "refused";
+        QTest::newRow("beyond 64 bits") << "-99999999999999999999" << "refused";
+        QTest::newRow("-1") << "-1" << "-1";
+        QTest::newRow("0") << "0" << "0";
+        QTest::newRow("1e400: no whole number") << "1e400" << "";
+    }
+    void saveNumberRange()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, taken);
+        auto book = openBook();
+        const PrizePtr prize = book->createPrize().prize;
+        const PrizeBook::Saving saving =
+            book->save(prize, {number, QStringLiteral("Vin"), QStringLiteral("Cave"), QStringLiteral("5"), QString()});
+        const bool refused = taken == QLatin1String("refused");
+        QCOMPARE(saving.outcome.error,
+                 refused ? QStringLiteral("\"Numéro du lot\" doit être un entier entre -9007199254740992 et 9007199254740992")
+                         : QString());
+        QCOMPARE(saving.saved(), !refused);
+        // Refused: the prize in memory and in the box is the new one still.
+        QCOMPARE(prize->name, refused ? QStringLiteral("Nouveau lot") : QStringLiteral("Vin"));
+        const PrizePtr stored = storedPrizes().first();
+        QCOMPARE(stored->number ? QString::number(*stored->number) : QString(), refused ? QString() : taken);
+        QCOMPARE(prize->number, stored->number);
+    }
+
     void statusIsWrittenBySave()
     {
         seed({makePrize("Vin")});

@@ -290,7 +290,14 @@ private slots:
         QVERIFY(!page->createManualCard(QStringLiteral("2"), QStringLiteral("P"), cells(ValidGrid)));
         QCOMPARE(notices.takeFirst().first().toString(), CardTexts::NumberTaken);
         QVERIFY(!page->createManualCard(QStringLiteral("douze"), QStringLiteral("P"), cells(ValidGrid)));
+        QVERIFY(!page->createManualCard(QStringLiteral("1e400"), QStringLiteral("P"), cells(ValidGrid)));
         QCOMPARE(notices.size(), 0);
+        // A whole number the box could not give back exactly is refused by name.
+        for (const char *text : {"9007199254740993", "9223372036854775807", "99999999999999999999", "-1"}) {
+            QVERIFY(!page->createManualCard(QString::fromLatin1(text), QStringLiteral("P"), cells(ValidGrid)));
+            QCOMPARE(notices.takeFirst().first().toString(),
+                     QStringLiteral("\"Numéro du carton\" doit être un entier entre 0 et 9007199254740992"));
+        }
         QCOMPARE(page->cardCount(), 3);
 
         QVERIFY(page->createManualCard(QStringLiteral(" 40 "), CardTexts::ManualBatch, cells(ValidGrid)));
@@ -509,18 +516,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("kept");
-        QTest::newRow("not JSON") << QByteArray("[{\"id\":") << 0;
-        QTest::newRow("not an array") << QByteArray("{\"number\":1}") << 0;
-        QTest::newRow("bad element after a good one")
-            << QByteArray("[{\"number\":8,\"numbersList\":[[1,2],[3,4,5,6,7,8,9,10,11,12]]},7,{\"number\":9}]")
-            << 1;
-        QTest::newRow("missing file") << QByteArray() << 0;
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("not JSON") << QByteArray("[{\"id\":") << 0 << CardTexts::ImportInvalid;
+        QTest::newRow("not an array") << QByteArray("{\"number\":1}") << 0 << CardTexts::ImportInvalid;
+        QTest::newRow("bad elements among good ones")
+            << QByteArray("[{\"number\":8,\"numbersList\":[[1,2],[3,4,5,6,7,8,9,10,11,12]]},7,{\"number\":9},"
+                          "{\"number\":9223372036854775807}]")
+            << 2
+            << QStringLiteral("2 cartons ont été importés ; 2 refusés : élément 2 (Un carton doit être un objet JSON) ; "
+                              "élément 4 (\"number\" doit être un entier entre 0 et 9007199254740992).");
+        QTest::newRow("missing file") << QByteArray() << 0 << CardTexts::ImportInvalid;
     }
 
     void importFailures()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, kept);
+        QFETCH(QString, notice);
         seedNumbers(1, 1);
         auto page = openPage();
         const QString file = documents() + QStringLiteral("/in.json");
@@ -529,7 +541,7 @@ private slots:
         QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
         page->importCards(QUrl::fromLocalFile(file));
         QCOMPARE(notices.size(), 1);
-        QCOMPARE(notices.first().first().toString(), CardTexts::ImportInvalid);
+        QCOMPARE(notices.first().first().toString(), notice);
         QCOMPARE(page->cardCount(), 1 + kept);
         QCOMPARE(stored().size(), 1 + kept);
     }

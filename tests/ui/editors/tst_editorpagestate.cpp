@@ -532,9 +532,9 @@ private slots:
         QTest::newRow("empty array") << QByteArray("[]") << "Le fichier ne contient aucune partie" << 0;
         QTest::newRow("second without title")
             << "[" + game1 + "," + toCompactJson(noTitle) + "," + game3 + "]"
-            << "2 parties ont été importées" << 2;
+            << "2 parties ont été importées ; 1 refusée : élément 2 (\"title\" manque : il doit être un texte)" << 2;
         QTest::newRow("element not an object")
-            << "[" + game1 + ",42]" << "1 parties ont été importées" << 1;
+            << "[" + game1 + ",42]" << "1 parties ont été importées ; 1 refusée : élément 2 (Une partie doit être un objet JSON)" << 1;
     }
 
     void importFailures()

@@ -267,6 +267,26 @@ private slots:
 
     // A failed write: the notice says what was not saved; the form keeps its
     // fields and its changes, the list keeps its prizes.
+    // A number the box could not give back exactly: the book's refusal is
+    // shown as it is, and the form keeps what was typed.
+    void numberOutOfRangeIsShown()
+    {
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &PrizeEditorPageState::notify);
+        page->addPrize();
+        page->setNumberField(QStringLiteral("9223372036854775807"));
+        page->setNameField(QStringLiteral("Vin"));
+        QVERIFY(!page->save());
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(),
+                 QStringLiteral("\"Numéro du lot\" doit être un entier entre -9007199254740992 et 9007199254740992"));
+        QVERIFY(page->hasChanges());
+        QCOMPARE(page->numberField(), QStringLiteral("9223372036854775807"));
+        QVERIFY(!page->current()->number);
+        page->leave();
+        QVERIFY(!storedPrizes().first()->number);
+    }
+
     void failedWritesAreShown()
     {
         seed({makePrize("Vin")});
