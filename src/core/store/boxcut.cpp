@@ -39,8 +39,8 @@ QString boxNameOfCutFile(const QString &path)
 
 QString cutNoticeText(const BoxCut &cut)
 {
-    const QString frames = cut.intactFrames == 1
-                               ? QStringLiteral("1 enregistrement intact")
+    const QString frames = cut.intactFrames <= 1
+                               ? QStringLiteral("%1 enregistrement intact").arg(cut.intactFrames)
                                : QStringLiteral("%1 enregistrements intacts").arg(cut.intactFrames);
     return QStringLiteral("Le fichier %1 était endommagé à l'octet %2 : il a été coupé à cet endroit. "
                           "Les %3 octets coupés (%4) sont gardés dans %5 ; "

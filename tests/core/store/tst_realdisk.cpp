@@ -91,6 +91,7 @@ private slots:
         // Room again: the same book goes on where it stopped.
         QVERIFY(book.sell({book.cards().first()}, {QStringLiteral("Marie"), {}, {}, {}, QStringLiteral("2")}).ok());
         QCOMPARE(states(book.cards()), states(temp.onDisk<LottoCard>(CardsBoxName)));
+        qInfo("écritures refusées (EFBIG) : vente et lot de %d cartons arrêté après %d", 1500, batch.made);
     }
 
     void drawOnAFullDisk()
@@ -121,6 +122,7 @@ private slots:
         QCOMPARE(stored.first()->drawnNumbersList, QList<qint64>{17});
         QVERIFY(session.addNumber(42).outcome.ok()); // room again
         QCOMPARE(temp.onDisk<Game>(GamesBoxName).first()->drawnNumbersList, (QList<qint64>{17, 42}));
+        qInfo("écritures refusées (EFBIG) : tirage");
     }
 
     // A compaction whose new file cannot be written: the box file keeps every
@@ -174,6 +176,7 @@ private slots:
         box = temp.store().open(QString::fromLatin1(CardsBoxName));
         QVERIFY(!QFileInfo::exists(path + QLatin1Char('c')));
         QCOMPARE(box->count(), 38);
+        qInfo("écritures refusées : compactage (fichier de compactage laissé puis supprimé à l'ouverture)");
     }
 };
 
