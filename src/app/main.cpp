@@ -6,6 +6,7 @@
 
 #include "ui/app/errordialogs.h"
 #include "ui/app/qmlsetup.h"
+#include "shell/boxcutnotice.h"
 #include "shell/documentsdir.h"
 #include "shell/errordialog.h"
 #include "shell/startupsequence.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         BoxStore &store = BoxStore::instance();
         store.setDirectory(dir);
         registerRecordAdapters(store);
+        reportBoxCuts(store);
     };
     // The window exists once the root is loaded; its options are applied then.
     steps.prepareWindow = [&windowPrepared] {

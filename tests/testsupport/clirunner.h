@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ferovine::test {
 
@@ -20,9 +21,12 @@ struct CliRun {
 // sanitizers, yet far below ctest's own.
 inline constexpr int CliTimeoutMs = 120000;
 
-inline CliRun runCli(const QStringList &args)
+// `inChild` runs in the child between fork and exec (a resource limit...).
+inline CliRun runCli(const QStringList &args, const std::function<void()> &inChild = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.start(QStringLiteral(FEROVINE_CLI), args);
     if (!p.waitForFinished(CliTimeoutMs)) {
         p.kill();

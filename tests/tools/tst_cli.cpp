@@ -134,6 +134,46 @@ private slots:
         QVERIFY(r.out.contains(QStringLiteral("endommagée à partir de l'octet")));
         QCOMPARE(QFileInfo(cards).size(), size - 1);
     }
+
+    // A bit flipped in the first card: check counts the frames behind it, an
+    // opening keeps the cut bytes beside the box, salvage brings them back.
+    void damageMidFileIsSalvaged()
+    {
+        QTemporaryDir dir;
+        fillEvening(dir.path());
+        const QString cards = dir.filePath(QStringLiteral("ferovine_cards.box"));
+        QFile f(cards);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes[50] = char(bytes[50] ^ 0x10);
+        QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+        f.close();
+
+        CliRun r = runCli({"check", "--dir", dir.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.out.contains(QStringLiteral("2 trame(s) intacte(s) derrière l'endommagement")), qPrintable(r.out));
+
+        // Any opening cuts the box back: the two intact cards wait beside it.
+        r = runCli({"stats", "--json", "--dir", dir.path()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("cards").toInt(-1), 0);
+        const QStringList cut = QDir(dir.path()).entryList({QStringLiteral("ferovine_cards.box.coupure-*")});
+        QCOMPARE(cut.size(), 1);
+        r = runCli({"check", "--dir", dir.path()});
+        QVERIFY2(r.out.contains(QStringLiteral("coupure gardée : %1").arg(cut[0])), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("2 trame(s) intacte(s) ;")), qPrintable(r.out));
+
+        r = runCli({"salvage", dir.filePath(cut[0]), "--dir", dir.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("2 enregistrement(s) remis dans ferovine_cards.box")), qPrintable(r.out));
+        r = runCli({"stats", "--json", "--dir", dir.path()});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("cards").toInt(-1), 2);
+
+        // Not a cut file: refused, nothing touched.
+        r = runCli({"salvage", cards, "--dir", dir.path()});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("n'est pas un fichier de coupure")), qPrintable(r.err));
+    }
 };
 
 FEROVINE_TEST_MAIN(TestCli)

@@ -5,6 +5,9 @@
 #include "testsupport/testenv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -133,6 +136,30 @@ private slots:
         const CliRun r = runCli(args);
         QVERIFY(r.status > 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A child with a small file-size limit: the batch's writes are refused by
+    // the system (EFBIG), the command says so and fails, the box stays
+    // openable and holds the chunks written before.
+    void batchOnAFullDisk()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        QCOMPARE(runCli({QStringLiteral("generate"), QStringLiteral("--count=500"), QStringLiteral("--dir"), d}).status, 0);
+        const qint64 chunk = QFileInfo(QDir(d).filePath(QStringLiteral("ferovine_cards.box"))).size();
+        const auto limit = rlim_t(chunk * 5 / 2);
+        const CliRun r = runCli({QStringLiteral("generate"), QStringLiteral("--count=2000"), QStringLiteral("--dir"), d},
+                                [limit] {
+                                    std::signal(SIGXFSZ, SIG_IGN);
+                                    rlimit l{limit, limit};
+                                    setrlimit(RLIMIT_FSIZE, &l);
+                                });
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("disque plein")), qPrintable(r.err));
+        const int stored = storedCards(d).size();
+        QVERIFY2(stored > 500 && stored < 2500, qPrintable(QString::number(stored)));
+        QCOMPARE(stored % 500, 0); // whole chunks only
+        QCOMPARE(runCli({QStringLiteral("check"), QStringLiteral("--dir"), d}).status, 0);
     }
 };
 

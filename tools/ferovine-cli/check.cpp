@@ -6,10 +6,38 @@
 #include "models/prize.h"
 #include "store/boxreport.h"
 #include "store/boxstore.h"
+#include "store/frame.h"
+#include "store/typeadapter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace cli {
+
+namespace {
+
+// The files that keep what earlier openings cut from the box at `path`.
+void printCutFiles(const QString &path, const ferovine::AdapterTable &adapters)
+{
+    const QFileInfo box(path);
+    const auto files = box.dir().entryInfoList({box.fileName() + QStringLiteral(".coupure-*")},
+                                               QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray data = in.readAll();
+        const auto frames = ferovine::intactFrames(data.constData(), data.size(), adapters);
+        print(QStringLiteral("  coupure gardée : %1 (%2 octets, %3 trame(s) intacte(s) ; "
+                             "ferovine-cli salvage la remet dans la boîte)")
+                  .arg(file.fileName())
+                  .arg(data.size())
+                  .arg(frames.size()));
+    }
+}
+
+} // namespace
 
 // ferovine-cli check [--dir D]: reads the three box files without changing
 // them. Exit status 1 when one of them is damaged.
@@ -49,9 +77,12 @@ int runCheck(Arguments &args)
             print(QStringLiteral("  fin de fichier endommagée à partir de l'octet %1 (%2 octets perdus à la prochaine ouverture)")
                       .arg(*r.damagedTailAt)
                       .arg(r.fileSize - *r.damagedTailAt));
+            print(QStringLiteral("  %1 trame(s) intacte(s) derrière l'endommagement (gardées à part à la prochaine ouverture)")
+                      .arg(r.intactFramesBehindDamage));
         }
         if (r.compactionFilePresent)
             print(QStringLiteral("  un fichier de compactage est présent"));
+        printCutFiles(path, *store.adapters());
     }
     print(damaged ? QStringLiteral("Des fichiers sont endommagés.")
                   : QStringLiteral("Tous les fichiers sont sains."));

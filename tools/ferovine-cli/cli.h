@@ -56,5 +56,6 @@ int runPlay(Arguments &args);
 int runNextGame(Arguments &args);
 int runExportGames(Arguments &args);
 int runImportGames(Arguments &args);
+int runSalvage(Arguments &args);
 
 } // namespace cli

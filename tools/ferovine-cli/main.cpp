@@ -33,6 +33,8 @@ const char *const Usage =
     "                                   exporte les tirages en JSON dans DOSSIER\n"
     "  import-games FICHIER [--dir DOSSIER]\n"
     "                                   importe les tirages d'un fichier JSON\n"
+    "  salvage FICHIER [--dir DOSSIER]  remet dans sa boîte ce qu'une ouverture a coupé d'un\n"
+    "                                   fichier endommagé (FICHIER : <boîte>.box.coupure-<date>)\n"
     "\n"
     "DOSSIER : dossier des données (par défaut, le dossier Documents).\n";
 
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
         {QStringLiteral("next-game"), cli::runNextGame},
         {QStringLiteral("export-games"), cli::runExportGames},
         {QStringLiteral("import-games"), cli::runImportGames},
+        {QStringLiteral("salvage"), cli::runSalvage},
     };
     const QString name = words.takeFirst();
     const auto command = commands.find(name);

@@ -14,4 +14,5 @@ set(FEROVINE_SHELL_SOURCES
   shell/pricetext.h shell/pricetext.cpp
   shell/savefailure.h shell/savefailure.cpp
   shell/outcome.h shell/deletionledger.h
+  shell/boxcutnotice.h shell/boxcutnotice.cpp
 )

@@ -1,5 +1,6 @@
 #include "box.h"
 
+#include "boxcut.h"
 #include "boxstore.h"
 #include "fileio.h"
 #include "frame.h"
@@ -8,6 +9,7 @@
 #include "typeadapter.h"
 #include "valuewriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <algorithm>
@@ -144,8 +146,12 @@ void Box::load()
             m_index.emplace_hint(m_index.end(), std::move(s.loaded->key), std::move(s.loaded->entry));
         if (scan.damaged) {
             qCInfo(lcStore, "Recovering corrupted box.");
+            // What the cut drops may hold whole records behind the damage:
+            // kept beside the box, on the disk, before anything is cut.
+            const BoxCut cut = setAsideTail(data, scan.end, *table);
             fileio::truncate(m_fd, scan.end, m_path);
             fileio::syncData(m_fd, m_path);
+            reportCut(cut);
         }
         m_appendPos = scan.end;
 
@@ -509,6 +515,41 @@ void Box::shutDown(bool deleteFiles)
         fileio::removeIfExists(m_lockPath);
     if (deleteFiles)
         fileio::syncDirectory(m_dir);
+}
+
+BoxCut Box::setAsideTail(const QByteArray &data, qint64 from, const AdapterTable &adapters) const
+{
+    BoxCut cut;
+    cut.boxName = m_name;
+    cut.offset = from;
+    cut.bytes = data.size() - from;
+    cut.intactFrames = int(intactFrames(data.constData() + from, cut.bytes, adapters).size());
+    cut.cutPath = cutFilePath(m_path, QDateTime::currentDateTime());
+    const int fd = fileio::openFile(cut.cutPath, O_WRONLY | O_CREAT | O_EXCL);
+    try {
+        fileio::writeAt(fd, data.constData() + from, cut.bytes, 0, cut.cutPath);
+        fileio::syncData(fd, cut.cutPath);
+    } catch (...) {
+        fileio::closeFile(fd);
+        fileio::removeIfExists(cut.cutPath);
+        throw;
+    }
+    fileio::closeFile(fd);
+    fileio::syncDirectory(m_dir);
+    return cut;
+}
+
+void Box::reportCut(const BoxCut &cut) const
+{
+    qCWarning(lcStore).noquote() << cutNoticeText(cut);
+    std::function<void(const BoxCut &)> listener;
+    if (const auto store = m_store.lock()) {
+        std::lock_guard lock(store->mutex);
+        store->cuts.append(cut);
+        listener = store->cutListener;
+    }
+    if (listener)
+        listener(cut);
 }
 
 } // namespace ferovine

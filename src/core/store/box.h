@@ -17,6 +17,8 @@ namespace ferovine {
 
 class AdapterRegistry;
 struct BoxStoreState;
+struct BoxCut;
+class AdapterTable;
 
 // One open box: a persistent map from keys to values kept in one file of
 // frames. Every value is held in memory. Safe to use from several threads:
@@ -101,6 +103,10 @@ private:
     // compaction file; then deletes the lock file.
     void shutDown(bool deleteFiles);
     void checkOpen() const;
+    // Copies the bytes from `from` to the end durably to a cut file beside
+    // the box; throws Error (nothing cut then) when it cannot.
+    BoxCut setAsideTail(const QByteArray &data, qint64 from, const AdapterTable &adapters) const;
+    void reportCut(const BoxCut &cut) const;
     void applyFrames(const QByteArray &buffer, const QList<std::pair<BoxKey, quint32>> &frames,
                      std::vector<Undo> &undo, int deletedBefore, std::vector<LinkUndo> &links);
     void revert(std::vector<Undo> &undo, int deletedBefore);

@@ -60,8 +60,11 @@ BoxFileReport readBoxReport(const QString &path, const AdapterTable &adapters)
                 }
             });
         report.validLength = scan.end;
-        if (scan.damaged)
+        if (scan.damaged) {
             report.damagedTailAt = scan.end;
+            report.intactFramesBehindDamage =
+                int(intactFrames(data.constData() + scan.end, data.size() - scan.end, adapters).size());
+        }
     } catch (const FrameError &e) {
         report.validLength = e.offset();
         report.errorAt = e.offset();

@@ -27,6 +27,7 @@ struct BoxFileReport {
     int supersededEntries = 0; // values stored again under the same key
     int deletedEntries = 0;    // values removed by a deletion frame
     std::optional<qint64> damagedTailAt; // where a cut or damaged frame begins
+    int intactFramesBehindDamage = 0;    // whole frames after that point, lost by the cut
     std::optional<qint64> errorAt;       // a frame with a right checksum that does not decode
     QString error;
     bool compactionFilePresent = false;

@@ -109,6 +109,18 @@ std::shared_ptr<Box> BoxStore::open(const QString &rawName)
     return box;
 }
 
+QList<BoxCut> BoxStore::cuts() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->cuts;
+}
+
+void BoxStore::setCutListener(std::function<void(const BoxCut &)> listener)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->cutListener = std::move(listener);
+}
+
 bool BoxStore::isOpen(const QString &name) const
 {
     std::lock_guard lock(m_state->mutex);

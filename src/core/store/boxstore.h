@@ -1,9 +1,12 @@
 #pragma once
 
 #include "box.h"
+#include "boxcut.h"
 #include "typeadapter.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -18,6 +21,10 @@ struct BoxStoreState {
     QString directory;
     std::map<QString, std::shared_ptr<Box>> open;
     std::map<QString, std::shared_future<std::shared_ptr<Box>>> opening;
+    // Boxes cut back at a damaged frame since the store was made, and who
+    // wants to hear of the next ones (called on the opening thread).
+    QList<BoxCut> cuts;
+    std::function<void(const BoxCut &)> cutListener;
 };
 
 // The error of opening or deleting a box that another process has open.
@@ -62,6 +69,12 @@ public:
     // Removes the box's files; an open box is closed first. Throws Error when
     // another process has the box open.
     void deleteFiles(const QString &name);
+
+    // The boxes that opening cut back at a damaged frame since this store
+    // was made, each with the file that keeps the bytes cut (boxcut.h).
+    QList<BoxCut> cuts() const;
+    // Called with every later cut, on the thread that opens the box.
+    void setCutListener(std::function<void(const BoxCut &)> listener);
 
     // The name as boxes are kept: lower case.
     static QString normalizedName(const QString &name);

@@ -165,4 +165,26 @@ FrameScan scanFrames(const char *data, qsizetype size, const AdapterTable &adapt
     return scan;
 }
 
+QList<DecodedFrame> intactFrames(const char *data, qsizetype size, const AdapterTable &adapters)
+{
+    QList<DecodedFrame> frames;
+    qsizetype p = 0;
+    while (size - p >= Frame::MinLength) {
+        const quint32 length = readUint32At(data + p);
+        const auto keyKind = uchar(data[p + 4]);
+        if (length >= Frame::MinLength && qsizetype(length) <= size - p && keyKind <= 1
+            && frameChecksum(data + p, length - 4) == readUint32At(data + p + length - 4)) {
+            FrameDecoding decoded;
+            decodeSpan(data, size, adapters, FrameSpan{p, length}, decoded);
+            if (!decoded.failed) {
+                frames.append(std::move(decoded.frame));
+                p += length;
+                continue;
+            }
+        }
+        ++p; // not a frame here: try the next byte
+    }
+    return frames;
+}
+
 } // namespace ferovine

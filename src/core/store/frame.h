@@ -4,6 +4,7 @@
 #include "models/error.h"
 #include "value.h"
 
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -58,5 +59,11 @@ quint32 frameChecksum(const char *data, qsizetype size);
 // decoded.
 FrameScan scanFrames(const char *data, qsizetype size, const AdapterTable &adapters,
                      const std::function<void(DecodedFrame &&)> &onFrame);
+
+// The frames of `data` that are whole: length, checksum and content sound.
+// Damaged bytes are skipped one at a time until a sound frame starts, then
+// frames follow each other as in a box file. For the bytes set aside when a
+// box was cut back at a damaged frame.
+QList<DecodedFrame> intactFrames(const char *data, qsizetype size, const AdapterTable &adapters);
 
 } // namespace ferovine

@@ -12,4 +12,5 @@ set(FEROVINE_STORE_SOURCES
   store/box.h store/box.cpp
   store/boxstore.h store/boxstore.cpp
   store/boxreport.h store/boxreport.cpp
+  store/boxcut.h store/boxcut.cpp
 )

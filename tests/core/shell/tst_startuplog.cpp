@@ -1,4 +1,9 @@
+#include "models/lottocard.h"
+#include "shell/boxcutnotice.h"
+#include "shell/errordialog.h"
 #include "shell/startuplog.h"
+#include "testsupport/samplegrid.h"
+#include "testsupport/tempstore.h"
 #include "stdoutcapture.h"
 #include "testsupport/testenv.h"
 
@@ -17,7 +22,47 @@ class TestStartupLog : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { setLogFile({}); }
+    void cleanup()
+    {
+        setLogFile({});
+        setErrorDialogPresenter({});
+    }
+
+    // A box cut back at a damaged frame at opening: one line in the log and
+    // the same French text in the error dialog.
+    void boxCutIsToldToTheUser()
+    {
+        test::TempStore temp;
+        QList<std::shared_ptr<LottoCard>> cards;
+        for (int n = 1; n <= 2; ++n) {
+            cards.append(std::make_shared<LottoCard>(n, "A", "", CardState::New, "Club", std::nullopt, false));
+            cards.last()->numbersList = test::sampleGrid();
+        }
+        temp.seed(CardsBoxName, cards);
+        const QString boxPath = temp.store().boxFilePath(QString::fromLatin1(CardsBoxName));
+        QFile box(boxPath);
+        QVERIFY(box.open(QIODevice::ReadWrite));
+        QByteArray bytes = box.readAll();
+        bytes[40] = char(bytes[40] ^ 0x01); // inside the first frame
+        QVERIFY(box.seek(0) && box.write(bytes) == bytes.size());
+        box.close();
+
+        const QString log = QDir(temp.dir()).filePath(QStringLiteral("ferovine.log"));
+        setLogFile(log);
+        QStringList shown;
+        setErrorDialogPresenter([&shown](const QString &message) { shown.append(message); });
+        reportBoxCuts(temp.store());
+        QCOMPARE(temp.store().open(QString::fromLatin1(CardsBoxName))->count(), 0);
+
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith(QStringLiteral("Le fichier ferovine_cards.box était endommagé à l'octet 0")),
+                 qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains(QStringLiteral("(1 enregistrement intact)")), qPrintable(shown[0]));
+        QVERIFY(shown[0].contains(QStringLiteral("ferovine-cli salvage")));
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(written.readAll()).contains(shown[0]));
+    }
 
     void timestamp_data()
     {

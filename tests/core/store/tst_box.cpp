@@ -4,9 +4,11 @@
 #include "models/error.h"
 #include "models/game.h"
 #include "models/prize.h"
+#include "store/boxcut.h"
 #include "store/boxreport.h"
 #include "store/boxstore.h"
 #include "store/fileio.h"
+#include "store/frame.h"
 #include "store/recordadapters.h"
 #include "store/valuewriter.h"
 #include "testsupport/testenv.h"
@@ -300,17 +302,19 @@ private slots:
     void damagedTail_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<int>("kept"); // frames left of three
-        QTest::newRow("last frame lacks its last byte") << "cut" << 2;
-        QTest::newRow("wrong checksum byte mid-file") << "checksum" << 1;
-        QTest::newRow("length below 8") << "short length" << 2;
-        QTest::newRow("length past the end") << "long length" << 2;
-        QTest::newRow("three stray bytes") << "stray" << 3;
+        QTest::addColumn<int>("kept");   // frames left of three
+        QTest::addColumn<int>("behind"); // whole frames after the damage
+        QTest::newRow("last frame lacks its last byte") << "cut" << 2 << 0;
+        QTest::newRow("wrong checksum byte mid-file") << "checksum" << 1 << 1;
+        QTest::newRow("length below 8") << "short length" << 2 << 0;
+        QTest::newRow("length past the end") << "long length" << 2 << 0;
+        QTest::newRow("three stray bytes") << "stray" << 3 << 0;
     }
     void damagedTail()
     {
         QFETCH(QString, damage);
         QFETCH(int, kept);
+        QFETCH(int, behind);
         const QList<QByteArray> frames = writeCards("damaged", 3);
         QByteArray file = frames.join();
         const qsizetype third = frames[0].size() + frames[1].size();
@@ -334,10 +338,93 @@ private slots:
             length += frames[i].size();
         QCOMPARE(QFileInfo(path("damaged.box")).size(), length);
         QCOMPARE(box->fileLength(), length);
+        // What was cut is kept beside the box, byte for byte.
+        const QList<BoxCut> cuts = m_store->cuts();
+        QCOMPARE(cuts.size(), 1);
+        QCOMPARE(cuts[0].boxName, QStringLiteral("damaged"));
+        QCOMPARE(cuts[0].offset, length);
+        QCOMPARE(cuts[0].intactFrames, behind);
+        QCOMPARE(QFileInfo(cuts[0].cutPath).dir(), QDir(m_dir->path()));
+        QCOMPARE(boxNameOfCutFile(cuts[0].cutPath), QStringLiteral("damaged"));
+        QCOMPARE(readFile(cuts[0].cutPath), file.mid(length));
         box->put("card-9", makeCard(9));
         box->close();
         box = m_store->open("damaged"); // no recovery this time
         QCOMPARE(box->count(), kept + 1);
+    }
+
+    // A bit flipped in an old sale in the middle of the box: the box opens
+    // with the frames before it, the listener hears of the cut, and the
+    // frames behind the damage come back from the cut file, the later ones
+    // winning as at an opening.
+    void salvageAfterDamageMidFile()
+    {
+        const QList<QByteArray> frames = writeCards("salvage", 40);
+        auto box = m_store->open("salvage");
+        box->remove(BoxKey(QStringLiteral("card-35")));
+        box->put(QStringLiteral("card-3"), makeCard(33));
+        m_store->closeAll();
+        QByteArray file = readFile(path("salvage.box"));
+        qsizetype at = 0;
+        for (int i = 0; i < 19; ++i)
+            at += frames[i].size();
+        file[at + 60] = char(file[at + 60] ^ 0x04); // inside card 20
+        QVERIFY(writeFile(path("salvage.box"), file));
+
+        QList<BoxCut> heard;
+        m_store->setCutListener([&heard](const BoxCut &cut) { heard.append(cut); });
+        QTest::ignoreMessage(QtInfoMsg, "Recovering corrupted box.");
+        box = m_store->open("salvage");
+        QCOMPARE(box->count(), 19);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard[0].intactFrames, 20 + 2); // cards 21 to 40, the deletion, card 3 again
+        QVERIFY2(cutNoticeText(heard[0]).contains(QStringLiteral("22 enregistrements intacts")),
+                 qPrintable(cutNoticeText(heard[0])));
+
+        const Salvage salvage = salvageCutFile(heard[0].cutPath, *box, *m_store->adapters());
+        QCOMPARE(salvage.frames, 22);
+        QCOMPARE(salvage.restored, 20); // cards 21 to 40 but 35, and card 3
+        QCOMPARE(salvage.deleted, 0);   // card 35 was never back in the box
+        m_store->closeAll();
+        box = m_store->open("salvage"); // from the disk
+        QList<qint64> expected;
+        for (int n = 1; n <= 40; ++n)
+            if (n != 20 && n != 35 && n != 3)
+                expected.append(n);
+        expected.append(33); // card 3's later value
+        std::sort(expected.begin(), expected.end());
+        QList<qint64> numbers = cardNumbers(*box);
+        std::sort(numbers.begin(), numbers.end());
+        QCOMPARE(numbers, expected);
+    }
+
+    // Frames found again past damage of every kind; names of cut files.
+    void intactFramesAndCutNames()
+    {
+        const QList<QByteArray> frames = writeCards("scan", 3);
+        const auto adapters = m_store->adapters();
+        auto count = [&](const QByteArray &bytes) {
+            return intactFrames(bytes.constData(), bytes.size(), *adapters).size();
+        };
+        QCOMPARE(count(frames.join()), 3);
+        QCOMPARE(count(QByteArray("\x05\x00\x00\x00\x01garbage") + frames[1] + frames[2]), 2);
+        QByteArray wrongLength = frames[0];
+        wrongLength.replace(0, 4, le32(9999));
+        QCOMPARE(count(wrongLength + frames[1]), 1);
+        QCOMPARE(count(frames[0].left(10)), 0);
+
+        QCOMPARE(boxNameOfCutFile("/d/ferovine_cards.box.coupure-2026-12-15T21-04-05"),
+                 QStringLiteral("ferovine_cards"));
+        QCOMPARE(boxNameOfCutFile("ferovine_games.box.coupure-2026-12-15T21-04-05-2"),
+                 QStringLiteral("ferovine_games"));
+        QCOMPARE(boxNameOfCutFile("ferovine_cards.box"), QString());
+        QCOMPARE(boxNameOfCutFile("notes.txt.coupure-2026-12-15T21-04-05"), QString());
+        const QDateTime moment(QDate(2026, 12, 15), QTime(21, 4, 5));
+        const QString first = cutFilePath(path("x.box"), moment);
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("x.box.coupure-2026-12-15T21-04-05"));
+        QVERIFY(writeFile(first, "x"));
+        QCOMPARE(QFileInfo(cutFilePath(path("x.box"), moment)).fileName(),
+                 QStringLiteral("x.box.coupure-2026-12-15T21-04-05-2"));
     }
 
     // The last frame cut at every byte: the frames before it stay, the file
