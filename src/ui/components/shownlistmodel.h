@@ -30,11 +30,12 @@ public:
         m_marked = marked;
         endResetModel();
     }
-    // Every row is redrawn (marks or fields of several records changed).
-    void refreshAll()
+    // Every row is redrawn (marks or fields of several records changed);
+    // `roles` names what changed, all roles when empty.
+    void refreshAll(const QList<int> &roles = {})
     {
         if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1), roles);
     }
     // The fields of `record` changed: its row, if shown, is redrawn.
     void refreshRecord(const T *record)
@@ -42,6 +43,19 @@ public:
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             if (m_rows.at(i).get() == record)
                 emit dataChanged(index(int(i)), index(int(i)));
+        }
+    }
+    // Shown records replaced by changed copies: each row takes `follow(record)`
+    // and is redrawn when that is another record.
+    template <class Follow>
+    void followRecords(Follow follow)
+    {
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            Ptr next = follow(m_rows.at(i));
+            if (next && next != m_rows.at(i)) {
+                m_rows[i] = std::move(next);
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
         }
     }
     Ptr at(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr; }
@@ -118,6 +132,24 @@ public:
     {
         m_list.clear();
         m_set.clear();
+    }
+    // Unmarks every record of `records`.
+    void remove(const QList<Ptr> &records)
+    {
+        for (const Ptr &r : records) {
+            if (m_set.remove(r.get()))
+                m_list.removeOne(r);
+        }
+    }
+    // The marked records replaced by changed copies: each takes `follow(record)`.
+    template <class Follow>
+    void follow(Follow followOne)
+    {
+        QList<Ptr> next;
+        next.reserve(m_list.size());
+        for (const Ptr &r : std::as_const(m_list))
+            next.append(followOne(r));
+        assign(next);
     }
 
 private:
