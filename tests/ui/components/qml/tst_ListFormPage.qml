@@ -74,8 +74,8 @@ Item {
             verify(findChild(cards, "cardsWarning"))
             verify(!findChild(cards, "formPane").visible)
             // Two parts of six for the list, current item or not.
+            tryVerify(() => list.width > 0 && list.width < cards.width / 2)
             const width = list.width
-            verify(width < cards.width / 2)
             cards.hasCurrent = true
             waitForRendering(cards)
             compare(list.width, width)
@@ -90,8 +90,7 @@ Item {
             verify(!findChild(cards, "listView").visible)
             // With nothing listed, the pane gives its place to the empty text.
             const empty = findChild(cards, "emptyView")
-            const centre = empty.mapToItem(cards, empty.width / 2, 0).x
-            fuzzyCompare(centre, cards.width / 2, 1)
+            tryVerify(() => Math.abs(empty.mapToItem(cards, empty.width / 2, 0).x - cards.width / 2) <= 1)
             cards.ready = false
             tryVerify(() => !findChild(cards, "emptyView").visible)
             verify(!findChild(cards, "cardsButton").visible)
