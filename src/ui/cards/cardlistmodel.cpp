@@ -13,28 +13,25 @@ QColor stateBadgeColor(const QString &state)
     return QColor(Qt::black);
 }
 
-QVariant CardListModel::data(const QModelIndex &index, int role) const
+QVariant CardListModel::recordData(const LottoCard &card, int role) const
 {
-    const LottoCard *card = recordAt(index);
-    if (!card)
-        return {};
     switch (role) {
     case NumberRole:
-        return QVariant::fromValue(card->number);
+        return QVariant::fromValue(card.number);
     case BatchRole:
-        return card->batch;
+        return card.batch;
     case StateRole:
-        return card->state;
+        return card.state;
     case BuyerRole:
-        return card->buyer.value_or(QString());
+        return card.buyer.value_or(QString());
     case WinnerRole:
-        return card->winner;
+        return card.winner;
     case MarkedRole:
-        return isMarked(card);
+        return isMarked(&card);
     case BadgeColorRole:
-        return stateBadgeColor(card->state);
+        return stateBadgeColor(card.state);
     case CardIdRole:
-        return card->id;
+        return card.id;
     default:
         return {};
     }

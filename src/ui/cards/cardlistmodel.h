@@ -32,8 +32,10 @@ public:
 
     explicit CardListModel(QObject *parent = nullptr) : ShownListModel<LottoCard>(parent) {}
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant recordData(const LottoCard &card, int role) const override;
 };
 
 } // namespace ferovine

@@ -21,6 +21,11 @@ public:
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const T *record = recordAt(index);
+        return record ? recordData(*record, role) : QVariant();
+    }
 
     // Replaces the shown records; `marked` is the page's set of marked records.
     void setRows(QList<Ptr> rows, const QSet<const T *> *marked)
@@ -62,6 +67,8 @@ public:
     const QList<Ptr> &rows() const { return m_rows; }
 
 protected:
+    // The value of `role` for a shown record.
+    virtual QVariant recordData(const T &record, int role) const = 0;
     bool isMarked(const T *record) const { return m_marked && m_marked->contains(record); }
     // The record of a valid index, or null.
     const T *recordAt(const QModelIndex &index) const

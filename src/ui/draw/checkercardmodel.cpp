@@ -7,21 +7,18 @@ QString CheckerCardModel::entryText(const LottoCard &card)
     return QStringLiteral("Carton n°%1").arg(card.number);
 }
 
-QVariant CheckerCardModel::data(const QModelIndex &index, int role) const
+QVariant CheckerCardModel::recordData(const LottoCard &card, int role) const
 {
-    const LottoCard *card = recordAt(index);
-    if (!card)
-        return {};
     switch (role) {
     case TextRole:
     case Qt::DisplayRole:
-        return entryText(*card);
+        return entryText(card);
     case ValueRole:
-        return QString::number(card->number);
+        return QString::number(card.number);
     case NumberRole:
-        return QVariant::fromValue(card->number);
+        return QVariant::fromValue(card.number);
     case BuyerRole:
-        return card->buyer.value_or(QString());
+        return card.buyer.value_or(QString());
     default:
         return {};
     }

@@ -23,8 +23,10 @@ public:
     // "Carton n°12"
     static QString entryText(const LottoCard &card);
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant recordData(const LottoCard &card, int role) const override;
 };
 
 } // namespace ferovine
