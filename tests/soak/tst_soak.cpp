@@ -353,7 +353,7 @@ private:
             const QString id = pick(model.cards);
             int row = -1;
             for (int r = 0; r < m_cards->model()->rowCount(); ++r)
-                if (m_cards->model()->cardAt(r)->id == id)
+                if (m_cards->model()->at(r)->id == id)
                     row = r;
             require(row >= 0, "card shown on the list");
             if (m_cards->markedCount() != 0)

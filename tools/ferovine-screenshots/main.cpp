@@ -12,6 +12,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 
+#include <QAbstractItemModel>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
@@ -284,11 +285,14 @@ int main(int argc, char *argv[])
             call(draw, "addNumber", n);
         draw->setProperty("currentType", GameType::DoubleQuine);
         call(draw, "openChecker");
-        const QVariantList entries = draw->property("checkerCards").toList();
         int entry = 0;
-        while (entry < entries.size()
-               && entries.at(entry).toMap().value(QStringLiteral("value")).toString() != QString::number(winningCard))
-            ++entry;
+        if (const auto *entries = qobject_cast<const QAbstractItemModel *>(
+                draw->property("checkerCards").value<QObject *>())) {
+            const int valueRole = entries->roleNames().key("value");
+            while (entry < entries->rowCount()
+                   && entries->index(entry, 0).data(valueRole).toString() != QString::number(winningCard))
+                ++entry;
+        }
         if (QObject *checker = shooter.find(QStringLiteral("checkerDialog"))) {
             QMetaObject::invokeMethod(checker, "open");
             if (QObject *picker = shooter.find(QStringLiteral("checkerPicker")))

@@ -7,11 +7,26 @@ import Ferovine
 
 // The cards page: the searchable list of cards, the current card pane and the
 // five floating menu buttons. Every rule lives in CardGeneratorPageState.
-Page {
+ListFormPage {
     id: page
 
     objectName: "cardGeneratorPage"
-    readonly property string pageTitle: "Ferovine - générateur de cartons"
+    pageTitle: "Ferovine - générateur de cartons"
+    ready: pageState.initialized && !pageState.busy
+    itemCount: pageState.cardCount
+    shownCount: pageState.shownCount
+    markedCount: pageState.markedCount
+    hasCurrent: pageState.hasCurrent
+    searchHint: "Rechercher un carton..."
+    emptyText: "Pour commencer, appuyez sur + .\nVous pouvez générer des cartons automatiquement, ou bien les ajouter manuellement."
+    paneWidth: 4
+    listName: "cardList"
+    searchName: "cardSearch"
+    noticeName: "cardsNotice"
+    warningName: "cardsWarning"
+    listBottomMargin: 0
+    listReuseItems: true
+    listModel: pageState.cards
 
     CardGeneratorPageState {
         id: pageState
@@ -23,287 +38,189 @@ Page {
                 options.icon = icon
             if (undoable)
                 options.action = "Annuler"
-            notice.show(message, options)
+            page.notice.show(message, options)
         }
         onSaleDialogRequested: saleDialog.openSale()
-        onDeleteConfirmationRequested: (question) => warning.ask(question)
+        onDeleteConfirmationRequested: (question) => page.ask(question)
         onPdfReady: (file) => Qt.openUrlExternally(file)
     }
 
-    header: TitleBar {
-        title: page.pageTitle
-    }
+    onSelectAllClicked: pageState.tapSelectAll()
+    onSearchChanged: (text) => pageState.searchText = text
+    onNoticeActionTriggered: pageState.undoShownDeletion()
+    onNoticeClosed: pageState.noticeClosed()
+    onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
 
-    // ---- loading view ----
-    ColumnLayout {
-        objectName: "loadingView"
-        anchors.centerIn: parent
-        visible: !pageState.initialized || pageState.busy
-        spacing: Theme.spacing
-        BusyIndicator {
-            Layout.alignment: Qt.AlignHCenter
-            running: parent.visible
+    rowDelegate: ItemDelegate {
+        id: row
+        required property int index
+        required property var number
+        required property string batch
+        required property string cardState
+        required property string buyer
+        required property bool winner
+        required property bool sold
+        required property bool marked
+        required property color badgeColor
+        objectName: "cardRow_" + number
+        width: ListView.view.width
+        height: 64
+        padding: 4
+        onClicked: pageState.selectRow(index)
+        background: Rectangle {
+            color: row.marked ? Theme.selectionBand : "transparent"
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.divider
+            }
         }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            text: "Chargement des données..."
-            font.pixelSize: Theme.bodySize
-        }
-        ProgressBar {
-            objectName: "loadingProgress"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 320
-            visible: pageState.progressTotal > 0
-            from: 0
-            to: Math.max(1, pageState.progressTotal)
-            value: pageState.progressValue
-        }
-        Label {
-            objectName: "loadingProgressText"
-            Layout.alignment: Qt.AlignHCenter
-            visible: pageState.progressTotal > 0
-            text: pageState.progressValue + " / " + pageState.progressTotal
-            color: Theme.grey600
-        }
-    }
-
-    readonly property bool ready: pageState.initialized && !pageState.busy
-
-    // ---- empty view ----
-    ColumnLayout {
-        objectName: "emptyView"
-        anchors.centerIn: parent
-        visible: page.ready && pageState.cardCount === 0
-        spacing: Theme.spacing
-        Icon {
-            Layout.alignment: Qt.AlignHCenter
-            name: "add_circle_outline"
-            size: 96
-            color: Theme.grey600
-        }
-        Label {
-            Layout.alignment: Qt.AlignHCenter
-            horizontalAlignment: Text.AlignHCenter
-            text: "Pour commencer, appuyez sur + .\nVous pouvez générer des cartons automatiquement, ou bien les ajouter manuellement."
-            color: Theme.emptyListText
-            font.pixelSize: 16
-        }
-    }
-
-    // ---- list view ----
-    RowLayout {
-        objectName: "listView"
-        anchors.fill: parent
-        anchors.margins: Theme.spacing
-        visible: page.ready && pageState.cardCount > 0
-        spacing: Theme.spacing
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.preferredWidth: 2
+        contentItem: RowLayout {
             spacing: Theme.smallSpacing
-
-            SelectAllBar {
-                Layout.fillWidth: true
-                marked: pageState.markedCount
-                shown: pageState.shownCount
-                onClicked: pageState.tapSelectAll()
+            CheckBox {
+                objectName: "cardCheck"
+                checked: row.marked
+                onClicked: pageState.toggleMark(row.index)
             }
-            SearchField {
-                objectName: "cardSearch"
+            ColumnLayout {
                 Layout.fillWidth: true
-                hint: "Rechercher un carton..."
-                onTextChanged: pageState.searchText = text
+                spacing: 0
+                RowLayout {
+                    spacing: 4
+                    Label {
+                        text: "Carton #" + row.number
+                        font.bold: true
+                        font.pixelSize: Theme.bodySize
+                    }
+                    Icon {
+                        visible: row.winner
+                        name: "emoji_events"
+                        color: Theme.trophy
+                        size: 18
+                    }
+                }
+                Label {
+                    text: "N° Lot : " + row.batch
+                    font.pixelSize: Theme.smallSize
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                Label {
+                    visible: row.sold
+                    text: "Acheteur : " + row.buyer
+                    color: Theme.success
+                    font.italic: true
+                    font.pixelSize: Theme.smallSize
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
             }
-            ListView {
-                id: cardList
-                objectName: "cardList"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: pageState.cards
-                reuseItems: true
-                ScrollBar.vertical: ScrollBar {}
-                delegate: ItemDelegate {
-                    id: row
-                    required property int index
-                    required property var number
-                    required property string batch
-                    required property string cardState
-                    required property string buyer
-                    required property bool winner
-                    required property bool sold
-                    required property bool marked
-                    required property color badgeColor
-                    objectName: "cardRow_" + number
-                    width: ListView.view.width
-                    height: 64
-                    padding: 4
-                    onClicked: pageState.selectRow(index)
-                    background: Rectangle {
-                        color: row.marked ? Theme.selectionBand : "transparent"
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 1
-                            color: Theme.divider
-                        }
-                    }
-                    contentItem: RowLayout {
-                        spacing: Theme.smallSpacing
-                        CheckBox {
-                            objectName: "cardCheck"
-                            checked: row.marked
-                            onClicked: pageState.toggleMark(row.index)
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 0
-                            RowLayout {
-                                spacing: 4
-                                Label {
-                                    text: "Carton #" + row.number
-                                    font.bold: true
-                                    font.pixelSize: Theme.bodySize
-                                }
-                                Icon {
-                                    visible: row.winner
-                                    name: "emoji_events"
-                                    color: Theme.trophy
-                                    size: 18
-                                }
-                            }
-                            Label {
-                                text: "N° Lot : " + row.batch
-                                font.pixelSize: Theme.smallSize
-                                elide: Text.ElideRight
-                                Layout.fillWidth: true
-                            }
-                            Label {
-                                visible: row.sold
-                                text: "Acheteur : " + row.buyer
-                                color: Theme.success
-                                font.italic: true
-                                font.pixelSize: Theme.smallSize
-                                elide: Text.ElideRight
-                                Layout.fillWidth: true
-                            }
-                        }
-                        Rectangle {
-                            radius: 12
-                            color: row.badgeColor
-                            implicitWidth: badge.implicitWidth + 16
-                            implicitHeight: badge.implicitHeight + 6
-                            Label {
-                                id: badge
-                                anchors.centerIn: parent
-                                text: row.cardState
-                                color: Theme.textOnPrimary
-                                font.pixelSize: 12
-                            }
-                        }
-                    }
+            Rectangle {
+                radius: 12
+                color: row.badgeColor
+                implicitWidth: badge.implicitWidth + 16
+                implicitHeight: badge.implicitHeight + 6
+                Label {
+                    id: badge
+                    anchors.centerIn: parent
+                    text: row.cardState
+                    color: Theme.textOnPrimary
+                    font.pixelSize: 12
                 }
             }
         }
+    }
 
-        // ---- current card pane ----
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.preferredWidth: 4
+    // ---- current card pane ----
+    sidePane: Pane {
+        objectName: "currentCardPane"
+        anchors.fill: parent
+        visible: pageState.hasCurrent
+        Material.elevation: 4
+        padding: 0
+        background: Rectangle { radius: 15; color: Theme.surface; border.color: Theme.divider }
 
-            Pane {
-                objectName: "currentCardPane"
-                anchors.fill: parent
-                visible: pageState.hasCurrent
-                Material.elevation: 4
-                padding: 0
-                background: Rectangle { radius: 15; color: Theme.surface; border.color: Theme.divider }
+        ScrollView {
+            anchors.fill: parent
+            contentWidth: availableWidth
+            clip: true
 
-                ScrollView {
-                    anchors.fill: parent
-                    contentWidth: availableWidth
-                    clip: true
+            ColumnLayout {
+                width: parent.width
+                spacing: Theme.spacing
 
-                    ColumnLayout {
-                        width: parent.width
-                        spacing: Theme.spacing
-
-                        Rectangle {
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 64
+                    radius: 15
+                    color: Theme.selectionBand
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: Theme.spacing
+                        spacing: Theme.smallSpacing
+                        Icon { name: "grid_on"; color: Theme.primary }
+                        Label {
+                            objectName: "currentCardTitle"
                             Layout.fillWidth: true
-                            implicitHeight: 64
-                            radius: 15
-                            color: Theme.selectionBand
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: Theme.spacing
-                                spacing: Theme.smallSpacing
-                                Icon { name: "grid_on"; color: Theme.primary }
-                                Label {
-                                    objectName: "currentCardTitle"
-                                    Layout.fillWidth: true
-                                    text: "N° Lot : " + (pageState.currentCard.batch || "") + " - Carton # " + pageState.currentCard.number
-                                    color: Theme.primary
-                                    font.bold: true
-                                    font.pixelSize: 24
-                                    elide: Text.ElideRight
-                                }
-                            }
+                            text: "N° Lot : " + (pageState.currentCard.batch || "") + " - Carton # " + pageState.currentCard.number
+                            color: Theme.primary
+                            font.bold: true
+                            font.pixelSize: 24
+                            elide: Text.ElideRight
                         }
-                        RowLayout {
-                            Layout.leftMargin: Theme.spacing
-                            Icon { name: "grid_on" }
-                            Label { text: "Grille de jeu"; font.bold: true; font.pixelSize: 18 }
+                    }
+                }
+                RowLayout {
+                    Layout.leftMargin: Theme.spacing
+                    Icon { name: "grid_on" }
+                    Label { text: "Grille de jeu"; font.bold: true; font.pixelSize: 18 }
+                }
+                CardFace {
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: pageState.hasCurrent && pageState.currentCard.grid && pageState.currentCard.grid.length > 0
+                    grid: pageState.currentCard.grid || []
+                    title: pageState.currentCard.title || ""
+                    batch: pageState.currentCard.batch || ""
+                    number: pageState.currentCard.number
+                    website: pageState.website
+                    qrSource: pageState.hasCurrent ? pageState.currentQrSource() : ""
+                }
+                ColumnLayout {
+                    objectName: "buyerSection"
+                    visible: pageState.currentCard.sold === true
+                    Layout.fillWidth: true
+                    Layout.leftMargin: Theme.spacing
+                    Layout.rightMargin: Theme.spacing
+                    Layout.bottomMargin: Theme.spacing
+                    spacing: Theme.smallSpacing
+                    RowLayout {
+                        Icon { name: "person" }
+                        Label { text: "Informations acheteur"; font.bold: true; font.pixelSize: 18; Layout.fillWidth: true }
+                        ToolButton {
+                            objectName: "editBuyerButton"
+                            contentItem: Icon { name: "edit"; color: Theme.primary }
+                            onClicked: buyerDialog.openEdit()
                         }
-                        CardFace {
-                            Layout.alignment: Qt.AlignHCenter
-                            visible: pageState.hasCurrent && pageState.currentCard.grid && pageState.currentCard.grid.length > 0
-                            grid: pageState.currentCard.grid || []
-                            title: pageState.currentCard.title || ""
-                            batch: pageState.currentCard.batch || ""
-                            number: pageState.currentCard.number
-                            website: pageState.website
-                            qrSource: pageState.hasCurrent ? pageState.currentQrSource() : ""
+                    }
+                    Repeater {
+                        model: [
+                            { icon: "person", text: pageState.currentCard.buyer || "" },
+                            { icon: "phone", text: pageState.currentCard.phone || "" },
+                            { icon: "email", text: pageState.currentCard.email || "" },
+                            { icon: "euro", text: pageState.currentCard.priceText || "" }
+                        ]
+                        delegate: RowLayout {
+                            required property var modelData
+                            Icon { name: modelData.icon; color: Theme.grey600 }
+                            Label { objectName: "buyerLine_" + modelData.icon; text: modelData.text }
                         }
-                        ColumnLayout {
-                            objectName: "buyerSection"
-                            visible: pageState.currentCard.sold === true
-                            Layout.fillWidth: true
-                            Layout.leftMargin: Theme.spacing
-                            Layout.rightMargin: Theme.spacing
-                            Layout.bottomMargin: Theme.spacing
-                            spacing: Theme.smallSpacing
-                            RowLayout {
-                                Icon { name: "person" }
-                                Label { text: "Informations acheteur"; font.bold: true; font.pixelSize: 18; Layout.fillWidth: true }
-                                ToolButton {
-                                    objectName: "editBuyerButton"
-                                    contentItem: Icon { name: "edit"; color: Theme.primary }
-                                    onClicked: buyerDialog.openEdit()
-                                }
-                            }
-                            Repeater {
-                                model: [
-                                    { icon: "person", text: pageState.currentCard.buyer || "" },
-                                    { icon: "phone", text: pageState.currentCard.phone || "" },
-                                    { icon: "email", text: pageState.currentCard.email || "" },
-                                    { icon: "euro", text: pageState.currentCard.priceText || "" }
-                                ]
-                                delegate: RowLayout {
-                                    required property var modelData
-                                    Icon { name: modelData.icon; color: Theme.grey600 }
-                                    Label { objectName: "buyerLine_" + modelData.icon; text: modelData.text }
-                                }
-                            }
-                            MenuSeparator { visible: (pageState.currentCard.notes || "").length > 0; Layout.fillWidth: true }
-                            RowLayout {
-                                visible: (pageState.currentCard.notes || "").length > 0
-                                Icon { name: "note"; color: Theme.grey600 }
-                                Label { text: pageState.currentCard.notes || ""; wrapMode: Text.Wrap; Layout.fillWidth: true }
-                            }
-                        }
+                    }
+                    MenuSeparator { visible: (pageState.currentCard.notes || "").length > 0; Layout.fillWidth: true }
+                    RowLayout {
+                        visible: (pageState.currentCard.notes || "").length > 0
+                        Icon { name: "note"; color: Theme.grey600 }
+                        Label { text: pageState.currentCard.notes || ""; wrapMode: Text.Wrap; Layout.fillWidth: true }
                     }
                 }
             }
@@ -311,13 +228,7 @@ Page {
     }
 
     // ---- floating menu buttons ----
-    Row {
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: Theme.largeSpacing
-        spacing: Theme.spacing
-        visible: page.ready
-
+    floatingButtons: [
         FloatingMenuButton {
             objectName: "createMenu"
             icon: "add"
@@ -327,7 +238,7 @@ Page {
                 { name: "manual", text: "Saisir un carton manuellement", icon: "edit_note" }
             ]
             onTriggered: (name) => name === "batch" ? batchDialog.open() : manualDialog.openManual()
-        }
+        },
         FloatingMenuButton {
             objectName: "deleteMenu"
             icon: "delete"
@@ -337,7 +248,7 @@ Page {
                 { name: "deleteAll", text: "! Supprimer tous les cartons !", icon: "delete", iconColor: Theme.danger }
             ]
             onTriggered: (name) => name === "deleteAll" ? pageState.requestDeleteAll() : pageState.requestDeleteMarked()
-        }
+        },
         FloatingMenuButton {
             objectName: "exchangeMenu"
             icon: "import_export"
@@ -346,7 +257,7 @@ Page {
                 { name: "import", text: "Importer les cartons", icon: "download" }
             ]
             onTriggered: (name) => name === "export" ? exportDialog.open() : importDialog.open()
-        }
+        },
         FloatingMenuButton {
             objectName: "printMenu"
             icon: "print"
@@ -357,7 +268,7 @@ Page {
             ]
             onTriggered: (name) => name === "printMarked" ? pageState.printSelected()
                                   : name === "printNew" ? pageState.printNew() : pageState.printAll()
-        }
+        },
         FloatingMenuButton {
             objectName: "saleMenu"
             icon: "euro"
@@ -367,174 +278,214 @@ Page {
             ]
             onTriggered: (name) => name === "sell" ? pageState.startSale() : pageState.cancelSale()
         }
-    }
+    ]
 
-    TransientNotice {
-        id: notice
-        objectName: "cardsNotice"
-        onActionTriggered: pageState.undoShownDeletion()
-        onClosed: pageState.noticeClosed()
-    }
-
-    WarningDialog {
-        id: warning
-        objectName: "cardsWarning"
-        onAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
-    }
-
-    FolderDialog {
-        id: exportDialog
-        onAccepted: pageState.exportCards(selectedFolder)
-    }
-    FileDialog {
-        id: importDialog
-        nameFilters: ["JSON (*.json)"]
-        onAccepted: pageState.importCards(selectedFile)
-    }
-
-    // ---- batch dialog ----
-    Dialog {
-        id: batchDialog
-        objectName: "batchDialog"
-        modal: true
-        anchors.centerIn: parent
-        title: "Création d'un lot de carton"
-        GridLayout {
-            width: 400
-            columns: 2
-            Label { text: "Numéro de lot :" }
-            TextField {
-                objectName: "batchField"
-                Layout.fillWidth: true
-                placeholderText: "Ex : 2024-001"
-                text: pageState.batchField
-                onTextEdited: pageState.batchField = text
-            }
-            Label { text: "Nombre de cartons :" }
-            TextField {
-                id: countField
-                objectName: "countField"
-                Layout.fillWidth: true
-                placeholderText: "Entrez un nombre (1 à 10.000)"
-                inputMethodHints: Qt.ImhDigitsOnly
-                validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-                text: pageState.countField
-                onTextEdited: {
-                    pageState.countField = text
-                    if (text !== pageState.countField) {
-                        text = pageState.countField
-                        cursorPosition = text.length
-                    }
-                }
-            }
-        }
-        footer: DialogButtonBox {
-            Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "generateButton"
-                text: "Générer"
-                Material.background: Theme.info
-                Material.foreground: Theme.textOnPrimary
-                onClicked: if (pageState.generateFromDialog()) batchDialog.close()
-            }
-            onRejected: batchDialog.close()
-        }
-    }
-
-    // ---- manual entry dialog ----
-    Dialog {
-        id: manualDialog
-        objectName: "manualDialog"
-        modal: true
-        anchors.centerIn: parent
-        title: "Création manuelle d'un carton"
-        property var cells: []
-
-        function openManual() {
-            manualNumber.text = String(pageState.nextCardNumber())
-            manualBatch.text = pageState.manualBatchName
-            const empty = []
-            for (let i = 0; i < 27; ++i) empty.push("")
-            cells = empty
-            cellRepeater.model = 0
-            cellRepeater.model = 27
-            open()
-        }
-
+    // ---- loading view and dialogs ----
+    pageContent: [
         ColumnLayout {
-            width: 800
+            objectName: "loadingView"
+            anchors.centerIn: parent
+            visible: !pageState.initialized || pageState.busy
             spacing: Theme.spacing
-            RowLayout {
-                TextField {
-                    id: manualNumber
-                    objectName: "manualNumber"
-                    Layout.fillWidth: true
-                    placeholderText: "Entrez le numéro du carton"
-                    inputMethodHints: Qt.ImhDigitsOnly
-                }
-                TextField {
-                    id: manualBatch
-                    objectName: "manualBatch"
-                    Layout.fillWidth: true
-                    placeholderText: "Entrez le numéro de lot"
-                }
+            BusyIndicator {
+                Layout.alignment: Qt.AlignHCenter
+                running: parent.visible
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                horizontalAlignment: Text.AlignHCenter
-                text: "Saisissez 15 numéros (5 par ligne)\nRespecter les dizaines par colonne"
-                font.pixelSize: 14
+                text: "Chargement des données..."
+                font.pixelSize: Theme.bodySize
             }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: cellGrid.implicitHeight + 16
-                radius: 8
-                border.color: Theme.manualGridBorder
-                color: "transparent"
-                Grid {
-                    id: cellGrid
-                    anchors.centerIn: parent
-                    columns: 9
-                    spacing: 4
-                    Repeater {
-                        id: cellRepeater
-                        model: 27
-                        delegate: TextField {
-                            required property int index
-                            objectName: "cell_" + index
-                            width: 80
-                            height: 60
-                            maximumLength: 2
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: 20
-                            inputMethodHints: Qt.ImhDigitsOnly
-                            placeholderText: index % 9 === 0 ? "1-9" : index % 9 === 8 ? "80-90"
-                                             : (index % 9) + "0-" + (index % 9) + "9"
-                            color: Theme.cardInk
-                            background: Rectangle {
-                                radius: 4
-                                color: parent.text.length === 0 ? Theme.cardPaper
-                                       : pageState.isValidNumber(parent.index % 9, parent.text) ? Theme.manualCellValid : Theme.manualCellInvalid
-                                border.color: Theme.manualCellBorder
-                            }
-                            onTextChanged: manualDialog.cells[index] = text
+            ProgressBar {
+                objectName: "loadingProgress"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 320
+                visible: pageState.progressTotal > 0
+                from: 0
+                to: Math.max(1, pageState.progressTotal)
+                value: pageState.progressValue
+            }
+            Label {
+                objectName: "loadingProgressText"
+                Layout.alignment: Qt.AlignHCenter
+                visible: pageState.progressTotal > 0
+                text: pageState.progressValue + " / " + pageState.progressTotal
+                color: Theme.grey600
+            }
+        },
+        FolderDialog {
+            id: exportDialog
+            onAccepted: pageState.exportCards(selectedFolder)
+        },
+        FileDialog {
+            id: importDialog
+            nameFilters: ["JSON (*.json)"]
+            onAccepted: pageState.importCards(selectedFile)
+        },
+        // ---- batch dialog ----
+        Dialog {
+            id: batchDialog
+            objectName: "batchDialog"
+            modal: true
+            anchors.centerIn: parent
+            title: "Création d'un lot de carton"
+            GridLayout {
+                width: 400
+                columns: 2
+                Label { text: "Numéro de lot :" }
+                TextField {
+                    objectName: "batchField"
+                    Layout.fillWidth: true
+                    placeholderText: "Ex : 2024-001"
+                    text: pageState.batchField
+                    onTextEdited: pageState.batchField = text
+                }
+                Label { text: "Nombre de cartons :" }
+                TextField {
+                    id: countField
+                    objectName: "countField"
+                    Layout.fillWidth: true
+                    placeholderText: "Entrez un nombre (1 à 10.000)"
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                    text: pageState.countField
+                    onTextEdited: {
+                        pageState.countField = text
+                        if (text !== pageState.countField) {
+                            text = pageState.countField
+                            cursorPosition = text.length
                         }
                     }
                 }
             }
-        }
-        footer: DialogButtonBox {
-            Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-            Button {
-                objectName: "createCardButton"
-                text: "Créer le carton"
-                Material.background: Theme.info
-                Material.foreground: Theme.textOnPrimary
-                onClicked: if (pageState.createManualCard(manualNumber.text, manualBatch.text, manualDialog.cells)) manualDialog.close()
+            footer: DialogButtonBox {
+                Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button {
+                    objectName: "generateButton"
+                    text: "Générer"
+                    Material.background: Theme.info
+                    Material.foreground: Theme.textOnPrimary
+                    onClicked: if (pageState.generateFromDialog()) batchDialog.close()
+                }
+                onRejected: batchDialog.close()
             }
-            onRejected: manualDialog.close()
+        },
+        // ---- manual entry dialog ----
+        Dialog {
+            id: manualDialog
+            objectName: "manualDialog"
+            modal: true
+            anchors.centerIn: parent
+            title: "Création manuelle d'un carton"
+            property var cells: []
+
+            function openManual() {
+                manualNumber.text = String(pageState.nextCardNumber())
+                manualBatch.text = pageState.manualBatchName
+                const empty = []
+                for (let i = 0; i < 27; ++i) empty.push("")
+                cells = empty
+                cellRepeater.model = 0
+                cellRepeater.model = 27
+                open()
+            }
+
+            ColumnLayout {
+                width: 800
+                spacing: Theme.spacing
+                RowLayout {
+                    TextField {
+                        id: manualNumber
+                        objectName: "manualNumber"
+                        Layout.fillWidth: true
+                        placeholderText: "Entrez le numéro du carton"
+                        inputMethodHints: Qt.ImhDigitsOnly
+                    }
+                    TextField {
+                        id: manualBatch
+                        objectName: "manualBatch"
+                        Layout.fillWidth: true
+                        placeholderText: "Entrez le numéro de lot"
+                    }
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Saisissez 15 numéros (5 par ligne)\nRespecter les dizaines par colonne"
+                    font.pixelSize: 14
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: cellGrid.implicitHeight + 16
+                    radius: 8
+                    border.color: Theme.manualGridBorder
+                    color: "transparent"
+                    Grid {
+                        id: cellGrid
+                        anchors.centerIn: parent
+                        columns: 9
+                        spacing: 4
+                        Repeater {
+                            id: cellRepeater
+                            model: 27
+                            delegate: TextField {
+                                required property int index
+                                objectName: "cell_" + index
+                                width: 80
+                                height: 60
+                                maximumLength: 2
+                                horizontalAlignment: Text.AlignHCenter
+                                font.pixelSize: 20
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                placeholderText: index % 9 === 0 ? "1-9" : index % 9 === 8 ? "80-90"
+                                                 : (index % 9) + "0-" + (index % 9) + "9"
+                                color: Theme.cardInk
+                                background: Rectangle {
+                                    radius: 4
+                                    color: parent.text.length === 0 ? Theme.cardPaper
+                                           : pageState.isValidNumber(parent.index % 9, parent.text) ? Theme.manualCellValid : Theme.manualCellInvalid
+                                    border.color: Theme.manualCellBorder
+                                }
+                                onTextChanged: manualDialog.cells[index] = text
+                            }
+                        }
+                    }
+                }
+            }
+            footer: DialogButtonBox {
+                Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+                Button {
+                    objectName: "createCardButton"
+                    text: "Créer le carton"
+                    Material.background: Theme.info
+                    Material.foreground: Theme.textOnPrimary
+                    onClicked: if (pageState.createManualCard(manualNumber.text, manualBatch.text, manualDialog.cells)) manualDialog.close()
+                }
+                onRejected: manualDialog.close()
+            }
+        },
+        BuyerForm {
+            id: saleDialog
+            objectName: "saleDialog"
+            function openSale() {
+                title = pageState.saleTitle()
+                fill({ price: pageState.defaultPriceText() })
+                open()
+            }
+            onClosed: pageState.finishSale(entered)
+        },
+        BuyerForm {
+            id: buyerDialog
+            objectName: "buyerDialog"
+            editing: true
+            title: "Modifier les informations"
+            function openEdit() {
+                fill(pageState.buyerFields())
+                open()
+            }
+            onClosed: if (entered) pageState.editBuyer(entered)
         }
-    }
+    ]
 
     // ---- sale and buyer edit dialogs ----
     component BuyerForm: Dialog {
@@ -589,28 +540,5 @@ Page {
                 onClicked: form.validate()
             }
         }
-    }
-
-    BuyerForm {
-        id: saleDialog
-        objectName: "saleDialog"
-        function openSale() {
-            title = pageState.saleTitle()
-            fill({ price: pageState.defaultPriceText() })
-            open()
-        }
-        onClosed: pageState.finishSale(entered)
-    }
-
-    BuyerForm {
-        id: buyerDialog
-        objectName: "buyerDialog"
-        editing: true
-        title: "Modifier les informations"
-        function openEdit() {
-            fill(pageState.buyerFields())
-            open()
-        }
-        onClosed: if (entered) pageState.editBuyer(entered)
     }
 }

@@ -178,11 +178,7 @@ void CardGeneratorPageState::followBook(bool relist)
         byId.insert(card->id, card);
     const auto follow = [&byId](const CardPtr &card) { return byId.value(card->id, card); };
 
-    m_markedSet.clear();
-    for (CardPtr &card : m_marked) {
-        card = follow(card);
-        m_markedSet.insert(card.get());
-    }
+    m_marks.follow(follow);
     // Changed cards are new objects: every entry is made again.
     m_searchIndex.clear();
     m_searchIndex.reserve(m_book.count());
@@ -192,7 +188,7 @@ void CardGeneratorPageState::followBook(bool relist)
     if (relist)
         refilter();
     else
-        m_model.followCards(byId);
+        m_model.followRecords(follow);
     emit marksChanged();
     if (m_current) {
         const CardPtr next = follow(m_current);
@@ -223,7 +219,7 @@ QList<CardPtr> CardGeneratorPageState::getFilteredCards() const
 
 void CardGeneratorPageState::refilter()
 {
-    m_model.setCards(getFilteredCards(), &m_markedSet);
+    m_model.setRows(getFilteredCards(), m_marks.set());
     emit cardsChanged();
 }
 
@@ -246,49 +242,40 @@ void CardGeneratorPageState::setCurrent(CardPtr card)
 
 void CardGeneratorPageState::clearMarks()
 {
-    if (m_marked.isEmpty())
+    if (m_marks.isEmpty())
         return;
-    m_marked.clear();
-    m_markedSet.clear();
-    m_model.refreshMarks();
+    m_marks.clear();
+    m_model.refreshAll({CardListModel::MarkedRole});
     emit marksChanged();
 }
 
 void CardGeneratorPageState::toggleMark(int row)
 {
-    CardPtr card = m_model.cardAt(row);
+    CardPtr card = m_model.at(row);
     if (!card)
         return;
     setCurrent(card);
-    if (m_markedSet.remove(card.get()))
-        m_marked.removeOne(card);
-    else {
-        m_marked.append(card);
-        m_markedSet.insert(card.get());
-    }
-    m_model.refreshMarks();
+    m_marks.toggle(card);
+    m_model.refreshAll({CardListModel::MarkedRole});
     emit marksChanged();
 }
 
 void CardGeneratorPageState::selectRow(int row)
 {
-    if (CardPtr card = m_model.cardAt(row))
+    if (CardPtr card = m_model.at(row))
         setCurrent(card);
 }
 
 void CardGeneratorPageState::tapSelectAll()
 {
-    const QList<CardPtr> &shown = m_model.cards();
-    if (m_marked.size() == shown.size()) {
+    const QList<CardPtr> &shown = m_model.rows();
+    if (m_marks.size() == shown.size()) {
         clearMarks();
         setCurrent(nullptr);
         return;
     }
-    m_marked = shown;
-    m_markedSet.clear();
-    for (const CardPtr &card : shown)
-        m_markedSet.insert(card.get());
-    m_model.refreshMarks();
+    m_marks.assign(shown);
+    m_model.refreshAll({CardListModel::MarkedRole});
     emit marksChanged();
     setCurrent(shown.isEmpty() ? nullptr : shown.first());
 }
@@ -461,7 +448,7 @@ void CardGeneratorPageState::startSale()
 
 QString CardGeneratorPageState::saleTitle() const
 {
-    const qsizetype n = m_marked.size();
+    const qsizetype n = m_marks.size();
     return QStringLiteral("Vente de %1 carton%2").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString());
 }
 
@@ -488,7 +475,7 @@ QString CardGeneratorPageState::priceError(const QString &price)
 
 void CardGeneratorPageState::finishSale(const QVariant &result)
 {
-    sellCards(m_marked, saleResultFrom(result));
+    sellCards(m_marks.list(), saleResultFrom(result));
     setBusy(false);
     clearMarks();
 }
@@ -510,7 +497,7 @@ bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
 void CardGeneratorPageState::cancelSale()
 {
     setBusy(true);
-    const Outcome outcome = m_book.cancelSale(m_marked);
+    const Outcome outcome = m_book.cancelSale(m_marks.list());
     followBook(true);
     if (!outcome)
         showFailure(outcome.error);
@@ -547,11 +534,11 @@ void CardGeneratorPageState::editBuyer(const QVariantMap &result)
 
 void CardGeneratorPageState::printSelected()
 {
-    if (m_marked.isEmpty()) {
+    if (m_marks.isEmpty()) {
         showNotice(CardTexts::NoMarkedCard);
         return;
     }
-    startPrint(m_marked, PrintAction::Selected);
+    startPrint(m_marks.list(), PrintAction::Selected);
 }
 
 void CardGeneratorPageState::printNew()
@@ -652,7 +639,7 @@ void CardGeneratorPageState::importCards(const QUrl &file)
 
 void CardGeneratorPageState::requestDeleteMarked()
 {
-    m_pendingDelete = m_marked;
+    m_pendingDelete = m_marks.list();
     m_pendingDeleteAll = false;
     emit deleteConfirmationRequested(
         QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 carton(s) ?").arg(m_pendingDelete.size()));
@@ -684,10 +671,8 @@ int CardGeneratorPageState::_handleDelete(const QList<CardPtr> &cards, bool isAl
         showFailure(result.outcome.error);
         return -1;
     }
-    for (const CardPtr &card : cards)
-        if (m_markedSet.remove(card.get()))
-            m_marked.removeOne(card);
-    if (m_marked.isEmpty())
+    m_marks.remove(cards);
+    if (m_marks.isEmpty())
         setCurrent(nullptr);
     followBook(true);
     showUndoNotice(isAllCards ? QStringLiteral("Tous les cartons ont été supprimés")

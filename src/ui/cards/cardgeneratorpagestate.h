@@ -76,7 +76,7 @@ public:
     CardListModel *model() { return &m_model; }
     int cardCount() const { return m_book.count(); }
     int shownCount() const { return m_model.rowCount(); }
-    int markedCount() const { return int(m_marked.size()); }
+    int markedCount() const { return int(m_marks.size()); }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     bool hasCurrent() const { return m_current != nullptr; }
@@ -94,7 +94,7 @@ public:
 
     const QList<CardPtr> &cardList() const { return m_book.cards(); }
     CardBook &book() { return m_book; }
-    const QList<CardPtr> &markedCards() const { return m_marked; }
+    const QList<CardPtr> &markedCards() const { return m_marks.list(); }
     CardPtr current() const { return m_current; }
     bool hasBox() const { return m_book.hasBox(); }
 
@@ -211,8 +211,7 @@ private:
     int m_progressValue = 0;
     int m_progressTotal = 0;
     CardBook m_book;
-    QList<CardPtr> m_marked;
-    QSet<const LottoCard *> m_markedSet;
+    Marks<LottoCard> m_marks;
     CardPtr m_current;
     QString m_searchText;
     // Per card: the lower-cased searched texts, so a keystroke only scans.

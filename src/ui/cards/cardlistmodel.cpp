@@ -13,18 +13,8 @@ QColor stateBadgeColor(const QString &state)
     return QColor(Qt::black);
 }
 
-CardListModel::CardListModel(QObject *parent) : QAbstractListModel(parent) {}
-
-int CardListModel::rowCount(const QModelIndex &parent) const
+QVariant CardListModel::recordData(const LottoCard &card, int role) const
 {
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
-QVariant CardListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const LottoCard &card = *m_cards.at(index.row());
     switch (role) {
     case NumberRole:
         return QVariant::fromValue(card.number);
@@ -37,7 +27,7 @@ QVariant CardListModel::data(const QModelIndex &index, int role) const
     case WinnerRole:
         return card.winner;
     case MarkedRole:
-        return m_marked && m_marked->contains(&card);
+        return isMarked(&card);
     case BadgeColorRole:
         return stateBadgeColor(card.state);
     case CardIdRole:
@@ -55,46 +45,6 @@ QHash<int, QByteArray> CardListModel::roleNames() const
             {BuyerRole, "buyer"},     {WinnerRole, "winner"}, {MarkedRole, "marked"},
             {BadgeColorRole, "badgeColor"}, {CardIdRole, "cardId"},
             {SoldRole, "sold"}};
-}
-
-void CardListModel::setCards(QList<CardPtr> shown, const QSet<const LottoCard *> *marked)
-{
-    beginResetModel();
-    m_cards = std::move(shown);
-    m_marked = marked;
-    endResetModel();
-}
-
-void CardListModel::refreshMarks()
-{
-    if (!m_cards.isEmpty())
-        emit dataChanged(index(0), index(int(m_cards.size()) - 1), {MarkedRole});
-}
-
-void CardListModel::refreshCard(const LottoCard *card)
-{
-    for (int row = 0; row < m_cards.size(); ++row) {
-        if (m_cards.at(row).get() == card) {
-            emit dataChanged(index(row), index(row));
-            return;
-        }
-    }
-}
-
-void CardListModel::followCards(const QHash<QString, CardPtr> &byId)
-{
-    for (int row = 0; row < m_cards.size(); ++row) {
-        const CardPtr next = byId.value(m_cards.at(row)->id);
-        if (next && next != m_cards.at(row)) {
-            m_cards[row] = next;
-            emit dataChanged(index(row), index(row));
-        }
-    }
-}
-
-CardPtr CardListModel::cardAt(int row) const
-{
-    return row >= 0 && row < m_cards.size() ? m_cards.at(row) : nullptr;
 }
 
 } // namespace ferovine

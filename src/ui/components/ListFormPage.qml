@@ -4,11 +4,12 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
-// The two-pane page of the editors: at the left the "Tout sélectionner" bar,
-// the search field and the list (or, with no item at all, the empty-state
-// text); at the right, while an item is current, the changes banner above a
-// scrolling form. Floating buttons sit at the bottom right. The page owns
-// one transient notice and one warning dialog.
+// The two-pane page of the list pages: at the left the "Tout sélectionner"
+// bar, the search field and the list (or, with no item at all, the
+// empty-state text); at the right, while an item is current, the changes
+// banner above a scrolling form, or the page's own pane (`sidePane`), which
+// keeps its place while the list shows. Floating buttons sit at the bottom
+// right. The page owns one transient notice and one warning dialog.
 Page {
     id: root
 
@@ -20,6 +21,19 @@ Page {
     property bool hasChanges: false
     property string searchHint
     property string emptyText
+    // While false (the page loads or works), the list, the empty-state text,
+    // the side pane and the floating buttons are hidden.
+    property bool ready: true
+    // The width of the right pane for a list width of 2.
+    property int paneWidth: 3
+    // The names tests and tools find the pieces by.
+    property string listName: "itemList"
+    property string searchName: "searchField"
+    property string noticeName
+    property string warningName: "listWarning"
+    // Room left under the last row, for the floating buttons.
+    property alias listBottomMargin: list.bottomMargin
+    property alias listReuseItems: list.reuseItems
     property alias listModel: list.model
     property alias rowDelegate: list.delegate
     property alias searchField: search
@@ -28,6 +42,10 @@ Page {
     default property alias formContent: formColumn.data
     // The floating buttons, laid out from left to right.
     property alias floatingButtons: fabRow.data
+    // The right pane in place of the form: shown while the list shows.
+    property alias sidePane: sideSlot.data
+    // Items over the whole page (a loading view) and the page's own dialogs.
+    property alias pageContent: pageSlot.data
 
     signal selectAllClicked()
     // The search field reported a change (text, cursor or selection).
@@ -47,6 +65,11 @@ Page {
         title: root.pageTitle
     }
 
+    Item {
+        id: pageSlot
+        anchors.fill: parent
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.margins: Theme.spacing
@@ -59,8 +82,9 @@ Page {
             Layout.preferredWidth: 2
 
             ColumnLayout {
+                objectName: "listView"
                 anchors.fill: parent
-                visible: root.itemCount > 0
+                visible: root.ready && root.itemCount > 0
                 spacing: Theme.smallSpacing
 
                 SelectAllBar {
@@ -71,6 +95,7 @@ Page {
                 }
                 SearchField {
                     id: search
+                    objectName: root.searchName
                     Layout.fillWidth: true
                     hint: root.searchHint
                     onTextChanged: root.searchChanged(text)
@@ -78,7 +103,7 @@ Page {
                 }
                 ListView {
                     id: list
-                    objectName: "itemList"
+                    objectName: root.listName
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
@@ -90,7 +115,7 @@ Page {
             ColumnLayout {
                 objectName: "emptyView"
                 anchors.centerIn: parent
-                visible: root.itemCount === 0
+                visible: root.ready && root.itemCount === 0
                 spacing: Theme.spacing
                 Icon {
                     Layout.alignment: Qt.AlignHCenter
@@ -115,8 +140,8 @@ Page {
             objectName: "formPane"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.preferredWidth: 3
-            visible: root.hasCurrent
+            Layout.preferredWidth: root.paneWidth
+            visible: root.hasCurrent && sideSlot.children.length === 0
             spacing: Theme.smallSpacing
 
             ChangesBanner {
@@ -139,6 +164,15 @@ Page {
                 }
             }
         }
+
+        // ---- the page's own pane ----
+        Item {
+            id: sideSlot
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: root.paneWidth
+            visible: children.length > 0 && root.ready && root.itemCount > 0
+        }
     }
 
     Row {
@@ -147,17 +181,19 @@ Page {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.largeSpacing
         spacing: Theme.spacing
+        visible: root.ready
     }
 
     TransientNotice {
         id: notice
+        objectName: root.noticeName
         onActionTriggered: root.noticeActionTriggered()
         onClosed: root.noticeClosed()
     }
 
     WarningDialog {
         id: warning
-        objectName: "listWarning"
+        objectName: root.warningName
         onAnswered: (yes) => root.warningAnswered(yes)
     }
 }

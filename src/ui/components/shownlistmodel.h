@@ -21,6 +21,11 @@ public:
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const T *record = recordAt(index);
+        return record ? recordData(*record, role) : QVariant();
+    }
 
     // Replaces the shown records; `marked` is the page's set of marked records.
     void setRows(QList<Ptr> rows, const QSet<const T *> *marked)
@@ -30,11 +35,12 @@ public:
         m_marked = marked;
         endResetModel();
     }
-    // Every row is redrawn (marks or fields of several records changed).
-    void refreshAll()
+    // Every row is redrawn (marks or fields of several records changed);
+    // `roles` names what changed, all roles when empty.
+    void refreshAll(const QList<int> &roles = {})
     {
         if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1), roles);
     }
     // The fields of `record` changed: its row, if shown, is redrawn.
     void refreshRecord(const T *record)
@@ -44,10 +50,25 @@ public:
                 emit dataChanged(index(int(i)), index(int(i)));
         }
     }
+    // Shown records replaced by changed copies: each row takes `follow(record)`
+    // and is redrawn when that is another record.
+    template <class Follow>
+    void followRecords(Follow follow)
+    {
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            Ptr next = follow(m_rows.at(i));
+            if (next && next != m_rows.at(i)) {
+                m_rows[i] = std::move(next);
+                emit dataChanged(index(int(i)), index(int(i)));
+            }
+        }
+    }
     Ptr at(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr; }
     const QList<Ptr> &rows() const { return m_rows; }
 
 protected:
+    // The value of `role` for a shown record.
+    virtual QVariant recordData(const T &record, int role) const = 0;
     bool isMarked(const T *record) const { return m_marked && m_marked->contains(record); }
     // The record of a valid index, or null.
     const T *recordAt(const QModelIndex &index) const
@@ -118,6 +139,24 @@ public:
     {
         m_list.clear();
         m_set.clear();
+    }
+    // Unmarks every record of `records`.
+    void remove(const QList<Ptr> &records)
+    {
+        for (const Ptr &r : records) {
+            if (m_set.remove(r.get()))
+                m_list.removeOne(r);
+        }
+    }
+    // The marked records replaced by changed copies: each takes `follow(record)`.
+    template <class Follow>
+    void follow(Follow followOne)
+    {
+        QList<Ptr> next;
+        next.reserve(m_list.size());
+        for (const Ptr &r : std::as_const(m_list))
+            next.append(followOne(r));
+        assign(next);
     }
 
 private:

@@ -11,8 +11,9 @@ import Ferovine
 Dialog {
     id: dialog
 
-    // {text, value} per card, sorted by number.
-    property var cards: []
+    // The cards to pick from, sorted by number: a model with the roles
+    // "text" and "value" (LotoPageState.checkerCards).
+    property var cards: null
     // Answers the verdict for an entry's value.
     property var check: function(value) { return false }
     // Answers the card shown for an entry's value (LotoPageState.describeCard).

@@ -30,7 +30,8 @@ LotoPageState::LotoPageState(Preferences &prefs, BoxStore &store, std::unique_pt
       m_store(store),
       m_session(new DrawSession(store, this)),
       m_sound(sound.release()),
-      m_board(new LotoBoardModel(this))
+      m_board(new LotoBoardModel(this)),
+      m_checkerCards(new CheckerCardModel(this))
 {
     m_announcer = new VoiceAnnouncer(nullptr, this);
     if (m_sound)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/draw/checkercardmodel.h"
 #include "ui/draw/lotoboardmodel.h"
 #include "ui/draw/drawsound.h"
 #include "ui/draw/voice.h"
@@ -92,7 +93,7 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool progressMarking READ progressMarking NOTIFY progressChanged)
     Q_PROPERTY(QVariantList progressGames READ progressGames NOTIFY progressChanged)
     Q_PROPERTY(int progressHighlight READ progressHighlight NOTIFY progressChanged)
-    Q_PROPERTY(QVariantList checkerCards READ checkerCards NOTIFY checkerChanged)
+    Q_PROPERTY(CheckerCardModel *checkerCards READ checkerCards CONSTANT)
     Q_PROPERTY(QString editNumberText READ editNumberText WRITE setEditNumberText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editPrizeText READ editPrizeText WRITE setEditPrizeText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editCustomTypeText READ editCustomTypeText WRITE setEditCustomTypeText NOTIFY editFieldsChanged)
@@ -180,9 +181,9 @@ public:
     QList<std::shared_ptr<LottoCard>> winnersFound() const { return m_session->winners(); }
     // "Carton: #12 - propriétaire: Jean"
     static QString winnerLine(const LottoCard &card);
-    // The checker dialog opens: the cards are sorted by number.
+    // The checker dialog opens: its cards, sorted by number, are listed anew.
     Q_INVOKABLE void openChecker();
-    QVariantList checkerCards() const { return m_checkerCards; }
+    CheckerCardModel *checkerCards() const { return m_checkerCards; }
     // The checker's verdict for the value of a chosen entry.
     Q_INVOKABLE bool isWinningCard(const QString &value) const;
     // The chosen card as the checker shows it: "found", "number", "buyer",
@@ -256,7 +257,6 @@ signals:
     void headerChanged();
     void loadedChanged();
     void progressChanged();
-    void checkerChanged();
     void editFieldsChanged();
 
     // A transient notice; `resetStyle` for the orange one with a refresh symbol.
@@ -314,7 +314,7 @@ private:
     bool m_progressMarking = false;
     QVariantList m_progressGames;
     int m_progressHighlight = -1;
-    QVariantList m_checkerCards;
+    CheckerCardModel *m_checkerCards = nullptr;
     QString m_editNumberText;
     QString m_editPrizeText;
     QString m_editCustomTypeText;

@@ -143,13 +143,7 @@ QList<std::shared_ptr<LottoCard>> LotoPageState::cards() const
 void LotoPageState::openChecker()
 {
     m_checkerSorted = true;
-    m_checkerCards.clear();
-    for (const auto &card : m_session->cardsByNumber()) {
-        m_checkerCards.append(QVariantMap{
-            {QStringLiteral("text"), QStringLiteral("Carton n°%1").arg(card->number)},
-            {QStringLiteral("value"), QString::number(card->number)}});
-    }
-    emit checkerChanged();
+    m_checkerCards->setRows(m_session->cardsByNumber(), nullptr);
 }
 
 bool LotoPageState::isWinningCard(const QString &value) const

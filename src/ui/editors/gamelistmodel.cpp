@@ -24,31 +24,28 @@ QColor gameStateColor(const QString &state)
     return QColor(0x9e, 0x9e, 0x9e);
 }
 
-QVariant GameListModel::data(const QModelIndex &index, int role) const
+QVariant GameListModel::recordData(const Game &game, int role) const
 {
-    const Game *game = recordAt(index);
-    if (!game)
-        return {};
     switch (role) {
     case NumberRole:
-        return game->number;
+        return game.number;
     case TitleRole:
     case Qt::DisplayRole:
-        return game->title;
+        return game.title;
     case TypeRole:
-        return game->type;
+        return game.type;
     case PrizeRole:
-        return game->prize;
+        return game.prize;
     case GameStateRole:
-        return game->state;
+        return game.state;
     case StateLabelRole:
-        return gameStateLabel(game->state);
+        return gameStateLabel(game.state);
     case StateColorRole:
-        return gameStateColor(game->state);
+        return gameStateColor(game.state);
     case HasWinnerRole:
-        return !game->winner.isEmpty();
+        return !game.winner.isEmpty();
     case MarkedRole:
-        return isMarked(game);
+        return isMarked(&game);
     default:
         return {};
     }

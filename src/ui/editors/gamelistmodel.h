@@ -37,8 +37,10 @@ public:
 
     explicit GameListModel(QObject *parent = nullptr) : ShownListModel<Game>(parent) {}
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant recordData(const Game &game, int role) const override;
 };
 
 } // namespace ferovine

@@ -38,29 +38,26 @@ QString moneyDigits(double amount)
     return QString::number(amount, 'f', 2);
 }
 
-QVariant PrizeListModel::data(const QModelIndex &index, int role) const
+QVariant PrizeListModel::recordData(const Prize &prize, int role) const
 {
-    const Prize *prize = recordAt(index);
-    if (!prize)
-        return {};
     switch (role) {
     case NumberRole:
-        return prize->number ? QVariant(*prize->number) : QVariant();
+        return prize.number ? QVariant(*prize.number) : QVariant();
     case HasNumberRole:
-        return prize->number.has_value();
+        return prize.number.has_value();
     case NameRole:
     case Qt::DisplayRole:
-        return prize->name;
+        return prize.name;
     case ProviderRole:
-        return prize->provider;
+        return prize.provider;
     case PriceRole:
-        return moneyDigits(prize->purchasePrice);
+        return moneyDigits(prize.purchasePrice);
     case StatusLabelRole:
-        return prizeStatusLabel(prizeStatusOf(*prize));
+        return prizeStatusLabel(prizeStatusOf(prize));
     case StatusColorRole:
-        return prizeStatusColor(prizeStatusOf(*prize));
+        return prizeStatusColor(prizeStatusOf(prize));
     case MarkedRole:
-        return isMarked(prize);
+        return isMarked(&prize);
     default:
         return {};
     }

@@ -40,8 +40,10 @@ public:
 
     explicit PrizeListModel(QObject *parent = nullptr) : ShownListModel<Prize>(parent) {}
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant recordData(const Prize &prize, int role) const override;
 };
 
 } // namespace ferovine

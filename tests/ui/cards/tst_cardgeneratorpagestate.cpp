@@ -5,6 +5,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/modeltester.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
@@ -89,6 +90,7 @@ class TestCardGenerator : public QObject {
     std::unique_ptr<CardGeneratorPageState> openPage()
     {
         auto page = std::make_unique<CardGeneratorPageState>(*m_prefs, *m_store, documents());
+        test::checkModel(page->model());
         page->start();
         return page;
     }
@@ -178,7 +180,7 @@ private slots:
               sold, makeCard(21, QStringLiteral("C"))});
         auto page = openPage();
         page->setSearchText(text);
-        QCOMPARE(numbersOf(page->model()->cards()), shown);
+        QCOMPARE(numbersOf(page->model()->rows()), shown);
         QCOMPARE(page->shownCount(), shown.size());
         QCOMPARE(page->model()->rowCount(), shown.size());
     }

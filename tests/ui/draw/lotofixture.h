@@ -12,6 +12,7 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/modeltester.h"
 #include "testsupport/samplegrid.h"
 #include "testsupport/tempstore.h"
 
@@ -128,6 +129,9 @@ public:
         if (sound)
             *sound = player.get();
         auto page = std::make_unique<LotoPageState>(prefs, store, std::move(player));
+        // Both list models are checked through every test of the page.
+        test::checkModel(page->board());
+        test::checkModel(page->checkerCards());
         page->start();
         page->waitForStorage();
         return page;

@@ -157,8 +157,16 @@ private slots:
         const auto game = evening.addGame({1});
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
+        QSignalSpy redrawn(page->board(), &QAbstractItemModel::dataChanged);
 
         Evening::draw(*page, {4, 17, 60});
+        // One drawn number redraws its own cell only.
+        QCOMPARE(redrawn.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const int cell = QList<int>{3, 16, 59}.at(i);
+            QCOMPARE(redrawn.at(i).at(0).value<QModelIndex>().row(), cell);
+            QCOMPARE(redrawn.at(i).at(1).value<QModelIndex>().row(), cell);
+        }
         QCOMPARE(page->drawnNumbers(), (QList<int>{4, 17, 60}));
         QCOMPARE(page->lastNumber(), 60);
         QCOMPARE(page->thirdLastNumber(), 4);

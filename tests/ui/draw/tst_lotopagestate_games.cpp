@@ -107,15 +107,28 @@ private slots:
         auto page = evening.open();
         Evening::draw(*page, Row1);
 
-        page->openChecker();
-        QStringList texts;
-        QStringList values;
-        for (const QVariant &entry : page->checkerCards()) {
-            texts.append(entry.toMap().value("text").toString());
-            values.append(entry.toMap().value("value").toString());
+        // The picker reads the entries by role name.
+        CheckerCardModel *entries = page->checkerCards();
+        const QHash<int, QByteArray> roles = entries->roleNames();
+        const int textRole = roles.key("text");
+        const int valueRole = roles.key("value");
+        QVERIFY(textRole && valueRole);
+        const auto column = [entries](int role) {
+            QStringList texts;
+            for (int row = 0; row < entries->rowCount(); ++row)
+                texts.append(entries->index(row).data(role).toString());
+            return texts;
+        };
+        QCOMPARE(entries->rowCount(), 0);
+        // Opened twice: listed anew, never appended.
+        for (int open = 0; open < 2; ++open) {
+            QSignalSpy reset(entries, &QAbstractItemModel::modelReset);
+            page->openChecker();
+            QCOMPARE(reset.size(), 1);
+            QCOMPARE(column(textRole), (QStringList{"Carton n°5", "Carton n°12", "Carton n°30"}));
+            QCOMPARE(column(valueRole), (QStringList{"5", "12", "30"}));
         }
-        QCOMPARE(texts, (QStringList{"Carton n°5", "Carton n°12", "Carton n°30"}));
-        QCOMPARE(values, (QStringList{"5", "12", "30"}));
+        QVERIFY(!entries->index(3).data(textRole).isValid());
         QCOMPARE(numbersOf(page->cards()), (QList<qint64>{5, 12, 30}));
         QVERIFY(page->isWinningCard(QStringLiteral("12")));
         QVERIFY(!page->isWinningCard(QStringLiteral("30"))); // all rows drawn, but not sold

@@ -4,10 +4,10 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/modeltester.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
-#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -65,6 +65,7 @@ class TestEditor : public QObject {
     std::unique_ptr<EditorPageState> openPage()
     {
         auto page = std::make_unique<EditorPageState>(*m_store);
+        test::checkModel(page->model());
         page->start();
         return page;
     }
@@ -109,8 +110,6 @@ private slots:
 
         seed(GamesBoxName, QList<GamePtr>{makeGame(3), makeGame(1), makeGame(2)});
         auto page = openPage();
-        QAbstractItemModelTester tester(page->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(numbersOf(page->gameList()), (QList<qint64>{1, 2, 3}));
         QCOMPARE(numbersOf(page->shownGames()), (QList<qint64>{1, 2, 3}));
         const QModelIndex first = page->model()->index(0);

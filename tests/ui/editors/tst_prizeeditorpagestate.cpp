@@ -2,10 +2,10 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/modeltester.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -43,6 +43,7 @@ class TestPrizeEditor : public QObject {
     std::unique_ptr<PrizeEditorPageState> openPage()
     {
         auto page = std::make_unique<PrizeEditorPageState>(*m_store);
+        test::checkModel(page->model());
         page->start();
         return page;
     }
@@ -100,8 +101,6 @@ private slots:
         seed({makePrize("C", "", "", QStringLiteral("c")), makePrize("A", "", "", QStringLiteral("a")),
               makePrize("B", "", "", QStringLiteral("b"))});
         auto page = openPage();
-        QAbstractItemModelTester tester(page->model(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(namesOf(page->prizeList()), (QStringList{"A", "B", "C"}));
         page->addPrize();
         QCOMPARE(namesOf(page->prizeList()), (QStringList{"A", "B", "C", "Nouveau lot"}));
