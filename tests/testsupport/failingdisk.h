@@ -2,10 +2,24 @@
 
 #include "store/fileio.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace ferovine::test {
+
+// The name of the file that `fd` is open on (Linux), for hooks that treat
+// files differently; empty when it cannot be told.
+inline QString fileNameOf(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? QFileInfo(QString::fromLocal8Bit(target, int(n))).fileName() : QString();
+}
 
 // While alive, every write of a box file fails as on a full disk (ENOSPC),
 // or every data flush fails with an I/O error (EIO). Half of a write may

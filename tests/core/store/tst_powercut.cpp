@@ -13,6 +13,7 @@
 #include "store/boxstore.h"
 #include "store/fileio.h"
 #include "store/recordadapters.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/samplegrid.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
@@ -38,15 +39,6 @@ struct Event {
     bool flush = false;
 };
 
-QString fileOf(int fd)
-{
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    return n > 0 ? QFileInfo(QString::fromLocal8Bit(target, int(n))).fileName() : QString();
-}
-
 // Records the writes and flushes of box files while alive, and lets them
 // through to the disk.
 class Recorder {
@@ -57,12 +49,12 @@ public:
         hooks.write = [this](int fd, const char *data, qint64 size, qint64 offset) -> qint64 {
             const qint64 n = ::pwrite(fd, data, size_t(size), offset);
             if (n > 0)
-                add({fileOf(fd), offset, QByteArray(data, n), false});
+                add({test::fileNameOf(fd), offset, QByteArray(data, n), false});
             return n;
         };
         hooks.sync = [this](int fd) {
             const int rc = ::fdatasync(fd);
-            add({fileOf(fd), 0, {}, true});
+            add({test::fileNameOf(fd), 0, {}, true});
             return rc;
         };
         fileio::setHooksForTesting(std::move(hooks));

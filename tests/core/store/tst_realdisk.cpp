@@ -9,6 +9,7 @@
 #include "models/lottocard.h"
 #include "store/boxstore.h"
 #include "store/fileio.h"
+#include "testsupport/failingdisk.h"
 #include "testsupport/filesizelimit.h"
 #include "testsupport/samplegrid.h"
 #include "testsupport/tempstore.h"
@@ -142,11 +143,7 @@ private slots:
         int compactionWrites = 0;
         fileio::Hooks hooks;
         hooks.write = [&compactionWrites](int fd, const char *data, qint64 size, qint64 offset) -> qint64 {
-            char link[64];
-            std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-            char target[4096];
-            const ssize_t n = ::readlink(link, target, sizeof target - 1);
-            if (n > 0 && target[n - 1] == 'c') { // "<name>.boxc"
+            if (test::fileNameOf(fd).endsWith(QLatin1Char('c'))) { // "<name>.boxc"
                 ++compactionWrites;
                 errno = ENOSPC;
                 return -1;
