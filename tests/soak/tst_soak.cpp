@@ -48,6 +48,8 @@ struct CardRow {
     QString state;
     std::optional<QString> buyer;
     std::optional<double> price;
+    Grid grid;
+    bool winner = false;
     bool operator==(const CardRow &) const = default;
 };
 
@@ -56,7 +58,16 @@ struct GameRow {
     QString prize;
     QList<qint64> drawn;
     bool done = false;
+    QString type = GameType::FullCard;
+    QString typeManual;
+    bool resetGame = true;
+    bool started = false;
+    QString state = GameState::Draft;
+    QString winner;
     bool operator==(const GameRow &) const = default;
+
+    // The type the draw plays by.
+    QString playedType() const { return type == GameType::Other ? typeManual : type; }
 };
 
 struct Contents {
@@ -65,12 +76,38 @@ struct Contents {
     bool operator==(const Contents &) const = default;
 };
 
-CardRow rowOf(const LottoCard &c) { return {c.number, c.state, c.buyer, c.price}; }
-GameRow rowOf(const Game &g) { return {g.number, g.prize, g.drawnNumbersList, g.done}; }
+CardRow rowOf(const LottoCard &c)
+{
+    return {c.number, c.state, c.buyer, c.price, c.numbersList, c.winner};
+}
+GameRow rowOf(const Game &g)
+{
+    return {g.number,     g.prize,   g.drawnNumbersList, g.done,  g.type,
+            g.typeManual, g.resetGame, g.started,        g.state, g.winner};
+}
+
+QJsonArray toJson(const QList<qint64> &numbers)
+{
+    QJsonArray array;
+    for (qint64 n : numbers)
+        array.append(n);
+    return array;
+}
+
+QList<qint64> numbersFromJson(const QJsonValue &value)
+{
+    QList<qint64> numbers;
+    for (const QJsonValue &n : value.toArray())
+        numbers.append(n.toInteger());
+    return numbers;
+}
 
 QJsonObject toJson(const CardRow &r)
 {
-    QJsonObject o{{"number", r.number}, {"state", r.state}};
+    QJsonArray grid;
+    for (const QList<qint64> &row : r.grid)
+        grid.append(toJson(row));
+    QJsonObject o{{"number", r.number}, {"state", r.state}, {"grid", grid}, {"winner", r.winner}};
     if (r.buyer)
         o.insert("buyer", *r.buyer);
     if (r.price)
@@ -80,28 +117,32 @@ QJsonObject toJson(const CardRow &r)
 
 QJsonObject toJson(const GameRow &r)
 {
-    QJsonArray drawn;
-    for (qint64 n : r.drawn)
-        drawn.append(n);
-    return {{"number", r.number}, {"prize", r.prize}, {"drawn", drawn}, {"done", r.done}};
+    return {{"number", r.number},         {"prize", r.prize},     {"drawn", toJson(r.drawn)},
+            {"done", r.done},             {"type", r.type},       {"typeManual", r.typeManual},
+            {"resetGame", r.resetGame},   {"started", r.started}, {"state", r.state},
+            {"winner", r.winner}};
 }
 
 CardRow cardFromJson(const QJsonObject &o)
 {
-    CardRow r{o.value("number").toInteger(), o.value("state").toString(), std::nullopt, std::nullopt};
+    CardRow r{o.value("number").toInteger(), o.value("state").toString(), std::nullopt, std::nullopt, {},
+              o.value("winner").toBool()};
     if (o.contains("buyer"))
         r.buyer = o.value("buyer").toString();
     if (o.contains("price"))
         r.price = o.value("price").toDouble();
+    for (const QJsonValue &row : o.value("grid").toArray())
+        r.grid.append(numbersFromJson(row));
     return r;
 }
 
 GameRow gameFromJson(const QJsonObject &o)
 {
-    GameRow r{o.value("number").toInteger(), o.value("prize").toString(), {}, o.value("done").toBool()};
-    for (const QJsonValue &n : o.value("drawn").toArray())
-        r.drawn.append(n.toInteger());
-    return r;
+    return {o.value("number").toInteger(),   o.value("prize").toString(),
+            numbersFromJson(o.value("drawn")), o.value("done").toBool(),
+            o.value("type").toString(),      o.value("typeManual").toString(),
+            o.value("resetGame").toBool(),   o.value("started").toBool(),
+            o.value("state").toString(),     o.value("winner").toString()};
 }
 
 template <class Row> QString text(const Row &row)
@@ -172,7 +213,7 @@ Contents readDisk(const QString &dir)
 
 class SilentSound : public DrawSound {
 public:
-    void load() override { emit loaded(false, QStringLiteral("soak")); }
+    void load() override { emit loaded(true, QString()); }
     void play() override {}
 };
 
@@ -198,12 +239,14 @@ public:
     Contents model;
     qint64 actions = 0;
     qint64 pageOpenings = 0;
+    qint64 freeDraws = 0; // times the draw went on without a game
 
     // One random action on the open page (opening one first when needed).
     void step()
     {
         ++actions;
-        if (m_page == Page::None || m_random.bounded(12) == 0) {
+        // The draw page stays open longer, as on the night.
+        if (m_page == Page::None || m_random.bounded(m_page == Page::Draw ? 40 : 12) == 0) {
             switchPage(Page(1 + m_random.bounded(3)));
             return;
         }
@@ -285,6 +328,8 @@ private:
             m_draw = std::make_unique<LotoPageState>(m_prefs, m_store, std::make_unique<SilentSound>());
             m_draw->start();
             m_draw->waitForStorage();
+            openDrawModel();
+            checkBoard();
             break;
         case Page::None:
             break;
@@ -298,11 +343,14 @@ private:
                         rowsOf<LottoCard>(*m_store.openedBox(QString::fromLatin1(CardsBoxName))),
                         "cards box");
             require(m_cards->cardCount() == int(model.cards.size()), "cards page count");
-        } else {
-            requireSame("game", model.games,
-                        rowsOf<Game>(*m_store.openedBox(QString::fromLatin1(GamesBoxName))),
-                        "games box");
+            return;
         }
+        requireSame("game", model.games, rowsOf<Game>(*m_store.openedBox(QString::fromLatin1(GamesBoxName))),
+                    "games box");
+        if (page == Page::Draw)
+            requireSame("card", model.cards,
+                        rowsOf<LottoCard>(*m_store.openedBox(QString::fromLatin1(CardsBoxName))),
+                        "cards box (winner flags)");
     }
 
     CardPtr cardWithId(const QString &id) const
@@ -424,71 +472,257 @@ private:
     void gamesAction()
     {
         const int roll = m_random.bounded(8);
-        if (roll < 3 && model.games.size() < 30) {
+        // New games while few are left to play, so that evenings run out of
+        // games now and then and go on in free draw.
+        const auto unfinished = std::count_if(model.games.cbegin(), model.games.cend(),
+                                              [](const auto &g) { return !g.second.done; });
+        if (roll < 3 && unfinished < 3 && model.games.size() < 60) {
             announce({QStringLiteral("*")});
             const QString prize = m_games->prizeField();
             m_games->addGame();
             const GamePtr game = m_games->current();
             require(game && !model.games.count(game->id), "a new game is current");
-            model.games[game->id] = {game->number, prize, {}, false};
+            GameRow row;
+            row.number = game->number;
+            row.prize = prize;
+            require(rowOf(*game) == row, "a new game is a draft of the full card: " + text(rowOf(*game)));
+            model.games[game->id] = row;
         } else if (roll < 7 && m_games->shownCount() > 0) {
-            const int row = m_random.bounded(m_games->shownCount());
-            const GamePtr game = m_games->shownGames().at(row);
+            // A new prize, type and board rule for a game, saved.
+            const int at = m_random.bounded(m_games->shownCount());
+            const GamePtr game = m_games->shownGames().at(at);
             announce({game->id});
-            m_games->selectRow(row);
-            const QString prize = QStringLiteral("Lot n°%1").arg(m_random.bounded(1000));
-            m_games->setPrizeField(prize);
+            m_games->selectRow(at);
+            GameRow &row = model.games[game->id];
+            row.prize = QStringLiteral("Lot n°%1").arg(m_random.bounded(1000));
+            static const QStringList types{GameType::Quine, GameType::DoubleQuine, GameType::FullCard,
+                                           GameType::Other};
+            row.type = types.at(m_random.bounded(int(types.size())));
+            row.typeManual = m_random.bounded(2) ? QStringLiteral("Spéciale") : QString();
+            row.resetGame = m_random.bounded(3) != 0;
+            m_games->setPrizeField(row.prize);
+            m_games->setType(row.type);
+            m_games->setTypeManualField(row.typeManual);
+            m_games->setResetGame(row.resetGame);
             m_games->save();
-            model.games[game->id].prize = prize;
         } else if (roll == 7) {
             compact(GamesBoxName);
         }
     }
 
+    // ---- the draw as the model sees it ----
+
+    // Opening the draw page: the first unfinished game by number continues,
+    // with its stored numbers; without one, a free draw of the first type.
+    void openDrawModel()
+    {
+        m_currentGame.clear();
+        m_board.clear();
+        m_type = GameType::FullCard;
+        const GameRow *first = nullptr;
+        for (const auto &[id, row] : model.games)
+            if (!row.done && (!first || row.number < first->number)) {
+                first = &row;
+                m_currentGame = id;
+            }
+        if (first) {
+            m_type = first->playedType();
+            if (first->started)
+                restore(first->drawn);
+        }
+        m_cardOrder.clear();
+        for (const BoxKey &key : m_store.openedBox(QString::fromLatin1(CardsBoxName))->keys())
+            m_cardOrder.append(key.toString());
+        require(m_cardOrder.size() == qsizetype(model.cards.size()), "the draw reads every card");
+    }
+
+    void restore(const QList<qint64> &numbers)
+    {
+        for (qint64 n : numbers)
+            if (!m_board.contains(int(n)))
+                m_board.append(int(n));
+    }
+
+    // Every sold card whose complete rows reach the type's count now wins:
+    // flagged, and its number added once to the game in play.
+    void findWinners()
+    {
+        const int needed = m_type == GameType::Quine         ? 1
+                           : m_type == GameType::DoubleQuine ? 2
+                           : m_type == GameType::FullCard    ? 3
+                                                             : 0;
+        if (needed == 0)
+            return;
+        const QSet<int> board(m_board.cbegin(), m_board.cend());
+        for (const QString &id : m_cardOrder) {
+            CardRow &card = model.cards.at(id);
+            if (card.state != CardState::Sold)
+                continue;
+            int complete = 0;
+            for (const QList<qint64> &line : card.grid)
+                complete += std::all_of(line.cbegin(), line.cend(),
+                                        [&](qint64 n) { return n == 0 || board.contains(int(n)); });
+            if (complete < needed)
+                continue;
+            card.winner = true;
+            if (m_currentGame.isEmpty())
+                continue;
+            GameRow &game = model.games.at(m_currentGame);
+            const QString number = QString::number(card.number);
+            if (!game.winner.split(QStringLiteral(", ")).contains(number))
+                game.winner = game.winner.isEmpty() ? number : game.winner + QStringLiteral(", ") + number;
+        }
+    }
+
+    // The keys whose rows differ between two states of the model.
+    static QStringList changedKeys(const Contents &before, const Contents &after)
+    {
+        QStringList keys;
+        for (const auto &[key, row] : after.cards)
+            if (!(before.cards.at(key) == row))
+                keys.append(key);
+        for (const auto &[key, row] : after.games)
+            if (!(before.games.at(key) == row))
+                keys.append(key);
+        return keys;
+    }
+
     void drawAction()
     {
-        if (!m_draw->hasCurrentGame())
-            return;
-        const QString id = m_draw->currentGame()->id;
-        require(model.games.count(id), "the game in play is stored");
-        GameRow &game = model.games[id];
-        const int roll = m_random.bounded(12);
-        if (roll < 7 && m_draw->drawnCount() < 90) {
-            const QList<int> drawn = m_draw->drawnNumbers();
+        const bool inGame = !m_currentGame.isEmpty();
+        require(m_draw->hasCurrentGame() == inGame
+                    && (!inGame || m_draw->currentGame()->id == m_currentGame),
+                "the game in play is " + (inGame ? m_currentGame : QStringLiteral("none (free draw)")));
+        GameRow *game = inGame ? &model.games.at(m_currentGame) : nullptr;
+        const Contents before = model;
+        std::function<void()> act;
+        // Mostly draws, so that boards fill and cards win; a game ends once
+        // its board holds a third of the numbers.
+        int roll = m_random.bounded(60);
+        if (roll >= 54 && roll < 58 && m_board.size() < 30)
+            roll = 0;
+        if (roll < 48 && m_board.size() == 90)
+            roll = 50;
+        if (roll < 48) {
             int n = 0;
             do
                 n = 1 + m_random.bounded(90);
-            while (drawn.contains(n));
-            announce({id});
-            m_draw->addNumber(n);
-            m_draw->waitForStorage();
-            game.drawn.append(n);
-        } else if (roll < 9 && m_draw->drawnCount() > 0) {
-            const int last = m_draw->drawnNumbers().constLast();
-            announce({id});
-            m_draw->undoLastNumber();
-            m_draw->waitForStorage();
-            const qsizetype at = game.drawn.lastIndexOf(last);
-            if (at >= 0)
-                game.drawn.remove(at);
-        } else if (roll == 9) {
-            announce({id});
-            m_draw->resetGame();
-            m_draw->waitForStorage();
-            game.drawn.clear();
-        } else if (roll == 10) {
-            // The game is won: marked done, and the next one begins.
-            QStringList keys;
-            for (const auto &[key, row] : model.games)
-                keys.append(key);
-            announce(keys);
-            m_draw->showGameProgressDialog(true);
-            m_draw->confirmGameProgress();
-            m_draw->waitForStorage();
-            game.done = true;
+            while (m_board.contains(n));
+            if (game) {
+                game->started = true;
+                game->state = GameState::Started;
+                game->drawn.append(n);
+            }
+            m_board.append(n);
+            findWinners();
+            act = [this, n] { m_draw->addNumber(n); };
+        } else if (roll < 53 && !m_board.isEmpty()) {
+            const int last = m_board.takeLast();
+            if (game && game->drawn.lastIndexOf(last) >= 0)
+                game->drawn.remove(game->drawn.lastIndexOf(last));
+            act = [this] { m_draw->undoLastNumber(); };
+        } else if (roll == 53) {
+            if (game)
+                game->drawn.clear();
+            m_board.clear();
+            act = [this] { m_draw->resetGame(); };
+        } else if (roll >= 54 && roll < 58 && game) {
+            endGame(*game, before);
+            return;
+        } else if (roll >= 54 && roll < 58) {
+            const bool reset = m_random.bounded(2) == 0;
+            if (reset)
+                m_board.clear();
+            act = [this, reset] { m_draw->nextFreeGame(reset); };
         } else {
-            compact(GamesBoxName);
+            compact(m_random.bounded(2) ? GamesBoxName : CardsBoxName);
+            return;
         }
+        announce(changedKeys(before, model));
+        act();
+        m_draw->waitForStorage();
+        checkBoard();
+    }
+
+    // "Partie suivante": the game is marked done, then the progress dialog
+    // begins the next unfinished game, or the summary or "Tirages terminés"
+    // leads to a free draw.
+    void endGame(GameRow &game, const Contents &before)
+    {
+        QSignalSpy progress(m_draw.get(), &LotoPageState::progressDialogRequested);
+        QSignalSpy summary(m_draw.get(), &LotoPageState::summaryDialogRequested);
+        QSignalSpy finished(m_draw.get(), &LotoPageState::drawsFinishedDialogRequested);
+        game.done = true;
+        announce(changedKeys(before, model));
+        m_draw->showGameProgressDialog(true);
+        m_draw->waitForStorage();
+        const bool allDone = std::all_of(model.games.cbegin(), model.games.cend(),
+                                         [](const auto &g) { return g.second.done; });
+        require(summary.size() == (allDone ? 1 : 0) && progress.size() == (allDone ? 0 : 1),
+                allDone ? QStringLiteral("the summary shows once every game is done")
+                        : QStringLiteral("the progress dialog shows"));
+        checkOpenBox(Page::Draw);
+
+        const Contents marked = model;
+        if (allDone) {
+            // "Continuer en tirage libre", the board cleared or kept; or the
+            // summary closed and the finished game still in play.
+            const int choice = m_random.bounded(3);
+            if (choice == 2)
+                return;
+            if (choice == 0 || m_random.bounded(2) == 0) {
+                m_board.clear();
+                choice == 0 ? m_draw->enterFreeDraw() : m_draw->nextFreeGame(true);
+            } else {
+                m_draw->nextFreeGame(false);
+            }
+            m_currentGame.clear();
+            ++freeDraws;
+            checkBoard();
+            return;
+        }
+        if (m_random.bounded(5) == 0) {
+            game.done = false; // "Annuler"
+            announce(changedKeys(marked, model));
+            m_draw->cancelGameProgress();
+            m_draw->waitForStorage();
+            return;
+        }
+        // The next unfinished game after this one by number begins.
+        game.state = GameState::Done;
+        const GameRow *next = nullptr;
+        QString nextId;
+        for (const auto &[id, row] : model.games)
+            if (!row.done && row.number > game.number && (!next || row.number < next->number)) {
+                next = &row;
+                nextId = id;
+            }
+        announce(changedKeys(marked, model));
+        m_draw->confirmGameProgress();
+        m_draw->waitForStorage();
+        if (!next) {
+            require(finished.size() == 1, "« Tirages terminés » when no game is left after this one");
+            m_draw->enterFreeDraw();
+            m_currentGame.clear();
+            m_board.clear();
+            ++freeDraws;
+        } else {
+            m_currentGame = nextId;
+            m_type = next->playedType();
+            if (next->resetGame)
+                m_board.clear();
+            if (next->started)
+                restore(next->drawn);
+        }
+        checkBoard();
+    }
+
+    void checkBoard()
+    {
+        QList<int> expected(m_board.cbegin(), m_board.cend());
+        require(m_draw->drawnNumbers() == expected, QStringLiteral("the board shows %1 numbers, expected %2")
+                                                         .arg(m_draw->drawnNumbers().size())
+                                                         .arg(expected.size()));
     }
 
     QString m_dir;
@@ -499,6 +733,12 @@ private:
     std::unique_ptr<CardGeneratorPageState> m_cards;
     std::unique_ptr<EditorPageState> m_games;
     std::unique_ptr<LotoPageState> m_draw;
+    // The draw page's state in the model: the game in play ("" in a free
+    // draw), the type it plays by, the board, and the cards box's order.
+    QString m_currentGame;
+    QString m_type;
+    QList<int> m_board;
+    QStringList m_cardOrder;
 };
 
 int soakSeconds()
@@ -597,13 +837,28 @@ private slots:
             QVERIFY(!disk.games.empty());
             QVERIFY(std::any_of(disk.games.begin(), disk.games.end(),
                                 [](const auto &g) { return !g.second.drawn.isEmpty(); }));
+            // ... and so did the draw's rules: winners, finished games, free draws.
+            QVERIFY(std::any_of(disk.cards.begin(), disk.cards.end(),
+                                [](const auto &c) { return c.second.winner; }));
+            QVERIFY(std::any_of(disk.games.begin(), disk.games.end(),
+                                [](const auto &g) { return !g.second.winner.isEmpty(); }));
+            QVERIFY(std::any_of(disk.games.begin(), disk.games.end(),
+                                [](const auto &g) { return g.second.state == GameState::Done; }));
+            QVERIFY(evening.freeDraws > 0);
         } catch (const std::exception &e) {
             QFAIL(qPrintable(QStringLiteral("after %1 actions: %2%3")
                                  .arg(evening.actions)
                                  .arg(QString::fromUtf8(e.what()), seedText())));
         }
-        qInfo("soak: %lld actions, %lld page openings, %zu cards, %zu games", evening.actions,
-              evening.pageOpenings, evening.model.cards.size(), evening.model.games.size());
+        const auto count = [](const auto &rows, auto test) {
+            return std::count_if(rows.cbegin(), rows.cend(), [&](const auto &r) { return test(r.second); });
+        };
+        qInfo("soak: %lld actions, %lld page openings, %zu cards (%td winners), %zu games (%td finished, "
+              "%td with winners), %lld free draws",
+              evening.actions, evening.pageOpenings, evening.model.cards.size(),
+              count(evening.model.cards, [](const CardRow &c) { return c.winner; }), evening.model.games.size(),
+              count(evening.model.games, [](const GameRow &g) { return g.state == GameState::Done; }),
+              count(evening.model.games, [](const GameRow &g) { return !g.winner.isEmpty(); }), evening.freeDraws);
     }
 
     // The same evening in a child process killed at random moments: each

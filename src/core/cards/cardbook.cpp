@@ -179,6 +179,12 @@ BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
     };
     BatchResult result;
     const int count = plan.count;
+    // Numbers beyond the highest one the box gives back exactly are refused
+    // before a card is made.
+    if (count > 0 && plan.firstNumber > IntegerRanges::CardNumber.max - (count - 1)) {
+        result.outcome = Outcome::failure(CardTexts::numbersExhaustedText());
+        return result;
+    }
     while (result.made < count && !(cancel && cancel->load()) && result.outcome.ok()) {
         const int n = std::min(BatchChunk, count - result.made);
         std::vector<Job> jobs;

@@ -29,6 +29,14 @@ inline QString numberOutOfRangeText()
     return IntegerRanges::CardNumber.refusal(NumberField);
 }
 
+// A batch whose numbers would pass the highest card number the box keeps.
+inline QString numbersExhaustedText()
+{
+    return QStringLiteral("Impossible de créer ces cartons : leurs numéros dépasseraient %1, "
+                          "le plus grand numéro de carton possible")
+        .arg(IntegerRanges::CardNumber.max);
+}
+
 // The notice of an import: the cards stored and, when some were refused,
 // the first of them with the reason.
 inline QString importedText(int stored, const QList<RefusedElement> &refused = {})

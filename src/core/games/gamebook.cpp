@@ -145,6 +145,8 @@ qint64 GameBook::nextGameNumber() const
 GameBook::Creation GameBook::createGame(const QString &prize)
 {
     const qint64 n = nextGameNumber();
+    if (n > IntegerRanges::GameNumber.max)
+        return {Outcome::failure(EditorTexts::numbersExhaustedText()), nullptr};
     auto game = std::make_shared<Game>(n, QStringLiteral("Partie %1").arg(n), GameType::FullCard,
                                        prize, false, false, GameState::Draft, QList<qint64>(),
                                        QString(), true);

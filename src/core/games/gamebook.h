@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/game.h"
+#include "models/integerrange.h"
 #include "models/prize.h"
 #include "models/refusedelement.h"
 #include "shell/deletionledger.h"
@@ -32,6 +33,13 @@ inline const QString ImportElementError =
     QStringLiteral("Erreur lors de l'import d'une partie: ");
 // What was not saved, for notSavedText.
 inline const QString GameNotSaved = QStringLiteral("La partie n'a pas pu être enregistrée");
+// The next number would pass the highest game number the box keeps.
+inline QString numbersExhaustedText()
+{
+    return QStringLiteral("Impossible de créer une partie : son numéro dépasserait %1, "
+                          "le plus grand numéro de partie possible")
+        .arg(IntegerRanges::GameNumber.max);
+}
 inline const QString DeletionNotSaved =
     QStringLiteral("La suppression n'a pas pu être enregistrée");
 inline const QString UndoNotSaved = QStringLiteral("L'annulation n'a pas pu être enregistrée");

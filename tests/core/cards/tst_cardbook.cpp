@@ -359,6 +359,31 @@ private slots:
             QVERIFY(std::any_of(back.begin(), back.end(), [&](const CardPtr &c) { return c->number == number; }));
     }
 
+    // A batch never numbers a card beyond what the box reads back.
+    void batchStopsAtTheHighestNumber_data()
+    {
+        QTest::addColumn<qint64>("highest");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("ends on 2^53") << MaxStoredInteger - 2 << 2 << true;
+        QTest::newRow("one past 2^53") << MaxStoredInteger - 2 << 3 << false;
+        QTest::newRow("after 2^53") << MaxStoredInteger << 1 << false;
+    }
+    void batchStopsAtTheHighestNumber()
+    {
+        QFETCH(qint64, highest);
+        QFETCH(int, count);
+        QFETCH(bool, made);
+        openNumbers(1, 2);
+        QVERIFY(m_book->createManualCard(highest, QStringLiteral("P"), cells(ValidGrid)).outcome);
+        const BatchResult batch = m_book->generate(QStringLiteral("fin"), count);
+        QCOMPARE(batch.outcome.error, made ? QString() : CardTexts::numbersExhaustedText());
+        QCOMPARE(batch.made, made ? count : 0);
+        const QList<CardPtr> back = stored();
+        QCOMPARE(back.size(), 3 + batch.made);
+        QCOMPARE(back.last()->number, made ? MaxStoredInteger : highest);
+    }
+
     // ---- sale ----
 
     void saleCancellationAndBuyerEdit()

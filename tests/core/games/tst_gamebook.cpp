@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("one to three") << QList<qint64>{1, 2, 3} << qint64(4);
         QTest::newRow("a gap: after the highest") << QList<qint64>{1, 3} << qint64(4);
         QTest::newRow("low numbers: after the size") << QList<qint64>{0, 0, 0} << qint64(4);
+        QTest::newRow("up to 2^53") << QList<qint64>{1, MaxStoredInteger - 1} << MaxStoredInteger;
+        QTest::newRow("none after 2^53") << QList<qint64>{1, MaxStoredInteger} << qint64(0);
     }
 
     void nextGameNumber()
@@ -144,8 +146,15 @@ private slots:
         QFETCH(qint64, next);
         seedNumbers(numbers);
         auto book = openBook();
-        QCOMPARE(book->nextGameNumber(), next);
+        QCOMPARE(book->nextGameNumber(), next == 0 ? MaxStoredInteger + 1 : next);
         const GameBook::Creation created = book->createGame(QString());
+        if (next == 0) {
+            // The store could not read a larger number back: nothing is made.
+            QCOMPARE(created.outcome.error, EditorTexts::numbersExhaustedText());
+            QVERIFY(!created.game);
+            QCOMPARE(storedGames().size(), numbers.size());
+            return;
+        }
         QVERIFY(created.outcome.ok());
         QCOMPARE(created.game->number, next);
     }
