@@ -39,10 +39,51 @@ inline void ratio(const QString &name, double value, double limit)
     std::fflush(stdout);
 }
 
+// A figure with a goal, kept for the table printed at the end of the run.
+struct Goal {
+    QString name;
+    double value;
+    double limit;
+    QString detail; // the absolute times behind a ratio
+};
+
+inline std::vector<Goal> &goals()
+{
+    static std::vector<Goal> all;
+    return all;
+}
+
+// Prints the figure as a ratio line and keeps it for the goals table.
+inline void goal(const QString &name, double value, double limit, const QString &detail)
+{
+    ratio(name, value, limit);
+    goals().push_back({name, value, limit, detail});
+}
+
+// The table of goals: one line each, with OK or OVER.
+inline void printGoals()
+{
+    if (goals().empty())
+        return;
+    std::printf("\n%-66s %9s %9s  %s\n", "goal", "value", "limit", "");
+    for (const Goal &g : goals())
+        std::printf("%-66s %9.3f %9.3f  %-4s  %s\n", qPrintable(g.name), g.value, g.limit,
+                    g.value <= g.limit ? "OK" : "OVER", qPrintable(g.detail));
+    std::fflush(stdout);
+}
+
+// The median of `times`.
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Groups of figures; each lives in a file of its own.
 void cardFigures();
 void storeFigures();
 void cardsPageFigures();
 void drawFigures();
+void windowFigures();
 
 } // namespace bench

@@ -1,6 +1,7 @@
-// Cards figures: a batch of 10 000 cards end to end, printing them, and
-// filtering them on one keystroke, each against its bar, on the cards themselves.
+// Cards figures: a batch of 10 000 cards end to end, printing them (time and
+// memory), and filtering them on one keystroke, each against its goal.
 #include "bench.h"
+#include "child.h"
 
 #include "cards/cardbook.h"
 #include "models/qrcode.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <qrencode.h>
 
 namespace bench {
@@ -36,63 +38,96 @@ QStringList searchEntries(const QList<ferovine::CardPtr> &cards)
 void cardsPageFigures()
 {
     constexpr int Cards = 10000;
-    QTemporaryDir dir;
-    ferovine::BoxStore store;
-    store.setDirectory(dir.path());
-    ferovine::registerRecordAdapters(store);
-    ferovine::CardBook book(store);
-    book.open();
-
-    // Generation, end to end: grids, QR pictures, durable storage.
-    QElapsedTimer timer;
-    timer.start();
-    book.generate(QStringLiteral("Bench"), Cards);
-    const double generateSeconds = timer.nsecsElapsed() / 1e9;
-
-    // The same cards' payloads through the bare encoder, one after another.
-    std::vector<QByteArray> payloads;
-    for (const auto &card : book.cards())
-        payloads.push_back(ferovine::qrPayloadText(card->number, card->numbersList));
+    constexpr int Runs = 3;
     volatile int sink = 0;
-    const double encodeSeconds = medianSeconds(3, [&] {
-        for (const QByteArray &payload : payloads) {
-            QRcode *code = QRcode_encodeString8bit(payload.constData(), 0, QR_ECLEVEL_L);
-            sink = sink + code->width;
-            QRcode_free(code);
-        }
-    });
-
-    // Printing every card: the document, then the marks.
-    const QString pdfPath = QDir(dir.path()).filePath(ferovine::CardsPdfFileName);
-    timer.restart();
-    const ferovine::CardPrintJob job = book.printJob(book.cards(), pdfPath);
-    book.adoptPrint(job, job.run(), false);
-    const double printSeconds = timer.nsecsElapsed() / 1e9;
+    std::vector<double> generateTimes, encodeTimes, printTimes;
     qint64 pngBytes = 0;
-    for (const auto &card : book.cards())
-        pngBytes += card->qrcodeImageBytes.value_or(QByteArray()).size();
-    const qint64 pdfBytes = QFileInfo(pdfPath).size();
+    qint64 pdfBytes = 0;
+    double filterSeconds = 0;
+    double printRss = 0;
 
-    // One keystroke of the search field on 10 000 cards: a scan of their entries.
-    const QStringList entries = searchEntries(book.cards());
-    int key = 0;
-    const QStringList keys = {QStringLiteral("12"), QStringLiteral("vendu"), QStringLiteral("1"),
-                              QStringLiteral("bench"), QStringLiteral("99")};
-    const double filterSeconds = medianSeconds(25, [&] {
-        const QString needle = keys.at(key++ % keys.size());
-        int shown = 0;
-        for (const QString &entry : entries)
-            shown += entry.contains(needle) ? 1 : 0;
-        sink = sink + shown;
-    });
-    book.close();
-    store.closeAll();
+    // Each run on a fresh folder: the batch, the same payloads through the
+    // bare encoder, then printing every card; interleaved so that a slow
+    // spell of the machine hits all three.
+    for (int run = 0; run < Runs; ++run) {
+        QTemporaryDir dir;
+        ferovine::BoxStore store;
+        store.setDirectory(dir.path());
+        ferovine::registerRecordAdapters(store);
+        ferovine::CardBook book(store);
+        book.open();
+
+        // Generation, end to end: grids, QR pictures, durable storage.
+        QElapsedTimer timer;
+        timer.start();
+        book.generate(QStringLiteral("Bench"), Cards);
+        generateTimes.push_back(timer.nsecsElapsed() / 1e9);
+
+        std::vector<QByteArray> payloads;
+        for (const auto &card : book.cards())
+            payloads.push_back(ferovine::qrPayloadText(card->number, card->numbersList));
+        encodeTimes.push_back(medianSeconds(1, [&] {
+            for (const QByteArray &payload : payloads) {
+                QRcode *code = QRcode_encodeString8bit(payload.constData(), 0, QR_ECLEVEL_L);
+                sink = sink + code->width;
+                QRcode_free(code);
+            }
+        }));
+
+        // Printing every card: the document, then the marks.
+        const QString pdfPath = QDir(dir.path()).filePath(ferovine::CardsPdfFileName);
+        timer.restart();
+        const ferovine::CardPrintJob job = book.printJob(book.cards(), pdfPath);
+        book.adoptPrint(job, job.run(), false);
+        printTimes.push_back(timer.nsecsElapsed() / 1e9);
+        pngBytes = 0;
+        for (const auto &card : book.cards())
+            pngBytes += card->qrcodeImageBytes.value_or(QByteArray()).size();
+        pdfBytes = QFileInfo(pdfPath).size();
+
+        if (run + 1 < Runs)
+            continue;
+        // One keystroke of the search field on 10 000 cards: a scan of their entries.
+        const QStringList entries = searchEntries(book.cards());
+        int key = 0;
+        const QStringList keys = {QStringLiteral("12"), QStringLiteral("vendu"), QStringLiteral("1"),
+                                  QStringLiteral("bench"), QStringLiteral("99")};
+        filterSeconds = medianSeconds(25, [&] {
+            const QString needle = keys.at(key++ % keys.size());
+            int shown = 0;
+            for (const QString &entry : entries)
+                shown += entry.contains(needle) ? 1 : 0;
+            sink = sink + shown;
+        });
+        book.close();
+        store.closeAll();
+
+        // The memory printing takes, in a process of its own: the command
+        // that prints every card of this folder, as the page does.
+        const ChildRun print = runChild(QStringLiteral(FEROVINE_CLI_PATH),
+                                        {QStringLiteral("print"), QStringLiteral("--all"),
+                                         QStringLiteral("--dir"), dir.path(), QStringLiteral("--out"),
+                                         QDir(dir.path()).filePath(QStringLiteral("cli.pdf"))});
+        if (print.exitCode != 0)
+            std::fprintf(stderr, "ferovine-cli print failed: %s\n", print.output.constData());
+        printRss = print.maxRssMegabytes;
+    }
+    const double generateSeconds = median(generateTimes);
+    const double encodeSeconds = median(encodeTimes);
+    const double printSeconds = median(printTimes);
 
     figure(QStringLiteral("batch of 10000 cards"), generateSeconds, QStringLiteral("s"));
-    figure(QStringLiteral("10000 bare QR encodes"), encodeSeconds, QStringLiteral("s"));
-    ratio(QStringLiteral("batch / bare encodes"), generateSeconds / encodeSeconds, 0.7);
+    figure(QStringLiteral("10000 bare QR encodes, one after another"), encodeSeconds, QStringLiteral("s"));
     figure(QStringLiteral("print 10000 cards"), printSeconds, QStringLiteral("s"));
-    ratio(QStringLiteral("print / batch"), printSeconds / generateSeconds, 1.0);
+    goal(QStringLiteral("print 10000 cards / batch of 10000 cards"), printSeconds / generateSeconds, 0.5,
+         QStringLiteral("%1 s / %2 s").arg(printSeconds, 0, 'f', 2).arg(generateSeconds, 0, 'f', 2));
+    goal(QStringLiteral("max RSS of ferovine-cli print --all, 10000 cards (MB)"), printRss, 120,
+         QStringLiteral("%1 MB").arg(printRss, 0, 'f', 0));
+    goal(QStringLiteral("batch of 10000 cards / 10000 serial bare QR encodes"), generateSeconds / encodeSeconds,
+         0.6, QStringLiteral("%1 s / %2 s on %3 cores")
+                  .arg(generateSeconds, 0, 'f', 2)
+                  .arg(encodeSeconds, 0, 'f', 2)
+                  .arg(QThread::idealThreadCount()));
     figure(QStringLiteral("PDF size"), pdfBytes / 1e6, QStringLiteral("MB"));
     ratio(QStringLiteral("PDF KB per card beyond PNG / 1.5"),
           double(pdfBytes - pngBytes) / Cards / 1024.0 / 1.5, 1.0);

@@ -3,6 +3,7 @@
 // change, search, durable write of the game) against one durable put of the
 // game alone.
 #include "bench.h"
+#include "child.h"
 
 #include "draw/drawsession.h"
 #include "draw/winnerindex.h"
@@ -13,6 +14,7 @@
 #include "store/recordadapters.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -89,12 +91,30 @@ void drawFigures()
         session.addNumber(order.at(i));
     const double fullCardSearch = medianSeconds(201, [&] { session.findWinningCards(); });
     session.setCurrentType(GameType::Quine);
+    const QString cardsFile = store.boxFilePath(QString::fromLatin1(CardsBoxName));
+    const QString gamesFile = store.boxFilePath(QString::fromLatin1(GamesBoxName));
+    const qint64 cardsBefore = QFileInfo(cardsFile).size();
+    const qint64 gamesBefore = QFileInfo(gamesFile).size();
     QElapsedTimer flagging;
     flagging.start();
     const qsizetype flagged = session.findWinningCards().cards.size(); // flags the winners once
+    const double flaggingSeconds = flagging.nsecsElapsed() / 1e9;
     figure(QStringLiteral("Quine at 40 numbers: %1 new winners flagged and listed, on the disk after")
                .arg(flagged),
-           flagging.nsecsElapsed() / 1e6, QStringLiteral("ms"));
+           flaggingSeconds * 1e3, QStringLiteral("ms"));
+    // The same bytes in the same two writes, each synced, without the store.
+    const std::vector<qint64> written{QFileInfo(cardsFile).size() - cardsBefore,
+                                      QFileInfo(gamesFile).size() - gamesBefore};
+    std::vector<double> bareTimes;
+    for (int i = 0; i < 7; ++i)
+        bareTimes.push_back(appendAndSync(dir.path(), written));
+    const double bare = median(bareTimes);
+    figure(QStringLiteral("bare append + fdatasync of the same %1 bytes in two writes")
+               .arg(written[0] + written[1]),
+           bare * 1e3, QStringLiteral("ms"));
+    goal(QStringLiteral("Quine draw flagging %1 winners, until on disk / bare append + fdatasync").arg(flagged),
+         flaggingSeconds / bare, 3,
+         QStringLiteral("%1 ms / %2 ms (one flagging)").arg(flaggingSeconds * 1e3, 0, 'f', 1).arg(bare * 1e3, 0, 'f', 1));
     qsizetype winners = 0;
     const double quineSearch = medianSeconds(201, [&] { winners = session.findWinningCards().cards.size(); });
     figure(QStringLiteral("winner search, Carton plein, 40 numbers"), fullCardSearch * 1e6,

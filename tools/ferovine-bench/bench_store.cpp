@@ -1,10 +1,12 @@
 // Store figures: a box of 10 000 cards with their QR pictures against the
 // same encoded records kept as blobs in SQLite (WAL, synchronous=FULL).
 #include "bench.h"
+#include "child.h"
 
 #include "models/lottocard.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "store/frame.h"
 #include "store/valuereader.h"
 #include "store/valuewriter.h"
 
@@ -12,9 +14,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtEndian>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <numeric>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -70,6 +75,36 @@ void insert(sqlite3_stmt *stmt, sqlite3 *db, const QString &id, const QByteArray
 }
 
 qint64 fileSize(const QString &path) { return QFileInfo(path).size(); }
+
+// The physical floor of opening a box: the file read whole, cut into frames
+// by their length fields, and every frame checked and decoded on all cores;
+// no index is built. Returns the number of values decoded.
+qsizetype bareParallelDecode(const QString &path, const ferovine::AdapterTable &adapters)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("box file not readable");
+    const QByteArray data = file.readAll();
+    std::vector<std::pair<qsizetype, qsizetype>> frames;
+    qsizetype at = 0;
+    while (at + 4 <= data.size()) {
+        const quint32 length = qFromLittleEndian<quint32>(data.constData() + at);
+        if (length < quint32(ferovine::Frame::MinLength) || at + qsizetype(length) > data.size())
+            break;
+        frames.push_back({at, qsizetype(length)});
+        at += qsizetype(length);
+    }
+    if (at != data.size())
+        throw std::runtime_error("box file not cut into whole frames");
+    const std::vector<int> counts = QtConcurrent::blockingMapped<std::vector<int>>(
+        frames, [&](const std::pair<qsizetype, qsizetype> &frame) {
+            int values = 0;
+            ferovine::scanFrames(data.constData() + frame.first, frame.second, adapters,
+                                 [&](ferovine::DecodedFrame &&decoded) { values += decoded.value ? 1 : 0; });
+            return values;
+        });
+    return std::accumulate(counts.begin(), counts.end(), qsizetype(0));
+}
 
 } // namespace
 
@@ -152,13 +187,26 @@ void storeFigures()
             throw std::runtime_error("SQLite lost cards");
         return seconds;
     };
-    openBox(); // warm the page cache for both
+    const QString boxPath = store.boxFilePath(cardsBox);
+    const auto bareDecode = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype values = bareParallelDecode(boxPath, *adapters);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (values != Cards)
+            throw std::runtime_error("bare decoding lost cards");
+        return seconds;
+    };
+    openBox(); // warm the page cache for all three
     selectAll();
+    bareDecode();
     std::vector<double> boxTimes;
     std::vector<double> sqliteTimes;
-    for (int i = 0; i < Runs; ++i) { // interleaved, so that a slow spell hits both
+    std::vector<double> bareTimes;
+    for (int i = 0; i < Runs; ++i) { // interleaved, so that a slow spell hits all three
         boxTimes.push_back(openBox());
         sqliteTimes.push_back(selectAll());
+        bareTimes.push_back(bareDecode());
     }
     std::sort(boxTimes.begin(), boxTimes.end());
     std::sort(sqliteTimes.begin(), sqliteTimes.end());
@@ -167,6 +215,11 @@ void storeFigures()
     figure(QStringLiteral("store: open box of 10000 cards and read every value"), boxOpen * 1e3, "ms");
     figure(QStringLiteral("store: SQLite select all 10000 and decode"), sqliteSelect * 1e3, "ms");
     ratio(QStringLiteral("store: box open+read / SQLite select+decode"), boxOpen / sqliteSelect, 0.5);
+    const double bare = median(bareTimes);
+    figure(QStringLiteral("store: read the file and decode its frames on all cores, no index"), bare * 1e3,
+           "ms");
+    goal(QStringLiteral("open + read 10000 cards / bare read and decode on all cores"), boxOpen / bare, 1.2,
+         QStringLiteral("%1 ms / %2 ms").arg(boxOpen * 1e3, 0, 'f', 1).arg(bare * 1e3, 0, 'f', 1));
 
     // One durable write of one new card, each in its own call / transaction.
     std::vector<std::shared_ptr<LottoCard>> extra;
@@ -179,11 +232,16 @@ void storeFigures()
           "prepare");
     std::vector<double> boxPuts;
     std::vector<double> sqlitePuts;
+    std::vector<double> barePuts;
+    const QString boxFile = store.boxFilePath(cardsBox);
     for (int i = 0; i < Puts; ++i) {
         const auto &a = extra[size_t(2 * i)];
         const auto &b = extra[size_t(2 * i + 1)];
+        const qint64 before = fileSize(boxFile);
         boxPuts.push_back(medianSeconds(1, [&] { box->put(a->id, a); }));
+        const qint64 frameBytes = fileSize(boxFile) - before;
         sqlitePuts.push_back(medianSeconds(1, [&] { insert(stmt, db, b->id, encoded(*adapters, b)); }));
+        barePuts.push_back(appendAndSync(dir.path(), {frameBytes}));
     }
     sqlite3_finalize(stmt);
     std::sort(boxPuts.begin(), boxPuts.end());
@@ -193,6 +251,10 @@ void storeFigures()
     figure(QStringLiteral("store: one durable put of a card"), boxPut * 1e6, "us");
     figure(QStringLiteral("store: SQLite one-row durable commit"), sqlitePut * 1e6, "us");
     ratio(QStringLiteral("store: box put / SQLite commit"), boxPut / sqlitePut, 0.5);
+    const double barePut = median(barePuts);
+    figure(QStringLiteral("store: bare append + fdatasync of the same bytes"), barePut * 1e6, "us");
+    goal(QStringLiteral("durable put of a card / bare append + fdatasync"), boxPut / barePut, 1.1,
+         QStringLiteral("%1 us / %2 us").arg(boxPut * 1e6, 0, 'f', 0).arg(barePut * 1e6, 0, 'f', 0));
 
     box->close();
     exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");

@@ -18,5 +18,8 @@ int main(int argc, char **argv)
         bench::cardsPageFigures();
     if (all || args.contains(QStringLiteral("draw")))
         bench::drawFigures();
+    if (all || args.contains(QStringLiteral("window")))
+        bench::windowFigures();
+    bench::printGoals();
     return 0;
 }

@@ -1,0 +1,105 @@
+// ferovine-bench-window: the application's window on the documents folder of
+// HOME, timed to its first frames. Prints two lines, in milliseconds:
+//   "start to dashboard frame: <ms>"  engine start to the first frame that
+//                                      shows the dashboard's figures;
+//   "route to cards frame: <ms>"       the cards route pushed to the first
+//                                      frame that shows the cards page's list;
+//   "engine ready", "window loaded"    the QML engine made, Main.qml loaded
+//                                      (the steps of the start, for profiles).
+// Started by ferovine-bench with a throw-away HOME that holds the boxes.
+#include "ui/app/lotoappstate.h"
+#include "ui/app/qmlsetup.h"
+#include "shell/documentsdir.h"
+#include "store/boxstore.h"
+#include "store/recordadapters.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+QObject *findState(QObject *root, const char *className)
+{
+    for (QObject *child : root->findChildren<QObject *>())
+        if (qstrcmp(child->metaObject()->className(), className) == 0)
+            return child;
+    return nullptr;
+}
+
+// Runs events until `ready` holds and a frame has been shown after that,
+// or 60 s have passed. Returns the elapsed time of `clock` at that frame, or -1.
+double untilFrameAfter(QQuickWindow *window, const QElapsedTimer &clock, const std::function<bool()> &ready)
+{
+    double at = -1;
+    QEventLoop loop;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (ready()) {
+            at = clock.nsecsElapsed() / 1e6;
+            loop.quit();
+        }
+    });
+    QTimer poke; // asks for frames while waiting for the data
+    QObject::connect(&poke, &QTimer::timeout, window, &QQuickWindow::update);
+    poke.start(2);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return at;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Ferovine"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    BoxStore &store = BoxStore::instance();
+    store.setDirectory(documentsDirectory());
+    registerRecordAdapters(store);
+
+    QQmlApplicationEngine engine;
+    prepareQmlEngine(engine);
+    const double engineReady = clock.nsecsElapsed() / 1e6;
+    engine.load(mainQmlUrl());
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    const double windowLoaded = clock.nsecsElapsed() / 1e6;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    window->setGeometry(0, 0, 1280, 800);
+    window->show();
+
+    QObject *home = findState(window, "ferovine::HomePageState");
+    const double dashboard = untilFrameAfter(window, clock, [&] {
+        return home && home->property("cards").toInt() > 0;
+    });
+
+    QElapsedTimer route;
+    route.start();
+    LotoAppState::instance().push(Route::cards);
+    const double cards = untilFrameAfter(window, route, [&] {
+        QObject *state = findState(window, "ferovine::CardGeneratorPageState");
+        return state && state->property("initialized").toBool();
+    });
+    std::printf("start to dashboard frame: %.3f\nroute to cards frame: %.3f\n"
+                "engine ready: %.3f\nwindow loaded: %.3f\n",
+                dashboard, cards, engineReady, windowLoaded);
+    return dashboard < 0 || cards < 0 ? 1 : 0;
+}
