@@ -51,6 +51,16 @@ void call(QObject *object, const char *method, int value)
     QMetaObject::invokeMethod(object, method, Q_ARG(int, value));
 }
 
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->isVisible() && item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 void settle(int ms)
 {
     QEventLoop loop;
@@ -96,11 +106,14 @@ public:
         settle(300);
     }
 
-    // Sets the text of a field found by its name.
+    // Sets the text of a shown field found by its name (cells are delegates,
+    // found by walking the items rather than the objects).
     void fill(const QString &objectName, const QString &text)
     {
-        if (QObject *field = find(objectName))
+        if (QQuickItem *field = findItem(m_window->contentItem(), objectName))
             field->setProperty("text", text);
+        else
+            std::fprintf(stderr, "No field named %s\n", qPrintable(objectName));
     }
 
     const QStringList &failures() const { return m_failures; }

@@ -10,16 +10,19 @@
 #include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 #include "ui/app/lotoappstate.h"
+#include "ui/app/materialcolor.h"
 #include "ui/app/thememanager.h"
 
 #include <QFont>
 #include <QQmlProperty>
+#include <QRandomGenerator>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
@@ -203,7 +206,8 @@ void surveyTexts(const QQuickWindow *window, const QQuickItem *item, const QStri
 }
 
 // Every visible item under `item` lies inside `box` (items that clip cut
-// their children at their own edge).
+// their children at their own edge), and what a list row holds lies inside
+// the row, never over the next one.
 void surveyBounds(const QQuickItem *item, const QRectF &box, const QString &where, QStringList *offences)
 {
     if (!item->isVisible() || item->opacity() <= 0.0)
@@ -212,7 +216,7 @@ void surveyBounds(const QQuickItem *item, const QRectF &box, const QString &wher
         const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         if (!box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) {
             const QString text = isText(item) ? QStringLiteral(" \"%1\"").arg(textOf(item).left(30)) : QString();
-            offences->append(QStringLiteral("%1: %2%3 at (%4,%5 %6x%7) outside the dialog (%8,%9 %10x%11)")
+            offences->append(QStringLiteral("%1: %2%3 at (%4,%5 %6x%7) outside its dialog or row (%8,%9 %10x%11)")
                                  .arg(where, itemPath(item), text)
                                  .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
@@ -221,8 +225,11 @@ void surveyBounds(const QQuickItem *item, const QRectF &box, const QString &wher
     }
     if (item->clip())
         return;
+    const QRectF inner = item->inherits("QQuickItemDelegate")
+        ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+        : box;
     for (const QQuickItem *child : item->childItems())
-        surveyBounds(child, box, where, offences);
+        surveyBounds(child, inner, where, offences);
 }
 
 bool isAncestor(const QObject *ancestor, const QObject *object)
@@ -281,7 +288,7 @@ class TestViewSurvey : public QObject {
 
     void setField(const char *name, const QString &text)
     {
-        if (QQuickItem *field = m_window->findChild<QQuickItem *>(QLatin1String(name)))
+        if (QQuickItem *field = test::findVisible(m_window, QLatin1String(name)))
             field->setProperty("text", text);
     }
 
@@ -309,8 +316,11 @@ class TestViewSurvey : public QObject {
 
     void surveyDialog(QObject *dialog, const QString &where, QStringList *offences)
     {
-        // No enter transition: the dialog is checked where it comes to rest.
+        // No transitions: the dialog is checked where it comes to rest.
         QQmlProperty::write(dialog, QStringLiteral("enter"), QVariant::fromValue<QObject *>(nullptr));
+        QQmlProperty::write(dialog, QStringLiteral("exit"), QVariant::fromValue<QObject *>(nullptr));
+        dialog->setProperty("opacity", 1.0);
+        dialog->setProperty("scale", 1.0);
         openFilled(dialog);
         const QString at = where + QLatin1Char(' ') + dialog->objectName();
         if (!QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 3000)) {
@@ -325,6 +335,21 @@ class TestViewSurvey : public QObject {
             return;
         }
         const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        // The page behind a modal dialog is dimmed, never washed out.
+        if (dialog->property("modal").toBool()) {
+            QColor page = m_window->color();
+            QColor dimmed = page;
+            for (const QQuickItem *sibling : paintOrder(frame->parentItem())) {
+                if (sibling == frame)
+                    break;
+                const Layer layer = fillAt(sibling, box.center());
+                if (layer.alpha > 0)
+                    dimmed = over(layer.colour, layer.alpha, dimmed);
+            }
+            if (dimmed == page || relativeLuminance(dimmed) >= relativeLuminance(page))
+                offences->append(QStringLiteral("%1: the page behind is %2 under the dialog, from %3: not dimmed")
+                                     .arg(at, dimmed.name(), page.name()));
+        }
         if (!QRectF(0, 0, m_window->width(), m_window->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
             offences->append(QStringLiteral("%1: the dialog (%2,%3 %4x%5) leaves the window")
                                  .arg(at).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
@@ -378,6 +403,7 @@ class TestViewSurvey : public QObject {
             gameEntries.append({game->id, game});
         }
         games->putMany(gameEntries);
+        QRandomGenerator random(16);
         QList<std::pair<BoxKey, Value>> cardEntries;
         for (int n = 1; n <= 6; ++n) {
             const bool sold = n <= 2;
@@ -388,7 +414,7 @@ class TestViewSurvey : public QObject {
                 std::optional<QString>(QStringLiteral("jean.dupont@exemple.fr")),
                 std::optional<QString>(QStringLiteral("0612345678")),
                 sold ? std::optional<double>(2.5) : std::nullopt);
-            card->numbersList = LottoCard::generateCardNumbers([](quint32 n) { return n / 2; });
+            card->numbersList = LottoCard::generateCardNumbers([&random](quint32 n) { return random.bounded(n); });
             cardEntries.append({card->id, card});
         }
         cards->putMany(cardEntries);
@@ -406,6 +432,87 @@ private slots:
         seedEvening();
         QVERIFY(m_loaded.load());
         m_window = m_loaded.window();
+    }
+
+    // A filled field keeps its name above it; the price says what it counts.
+    void fieldsKeepTheirNames()
+    {
+        LotoAppState &root = LotoAppState::instance();
+        QVERIFY(root.push(Route::cards));
+        QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
+        const auto label = [this](const char *field) {
+            QQuickItem *item = test::findVisible(m_window, QLatin1String(field) + QLatin1String("Label"));
+            return item ? item->property("text").toString() : QStringLiteral("(no name shown)");
+        };
+        QObject *sale = m_window->findChild<QObject *>(QStringLiteral("saleDialog"));
+        QVERIFY(sale);
+        QMetaObject::invokeMethod(sale, "openSale");
+        QTRY_VERIFY(sale->property("opened").toBool());
+        setField("buyerName", QStringLiteral("Jean Dupont"));
+        setField("buyerPhone", QStringLiteral("0612345678"));
+        setField("buyerEmail", QStringLiteral("jean.dupont@exemple.fr"));
+        setField("buyerPrice", QStringLiteral("2.5"));
+        QCOMPARE(label("buyerName"), QStringLiteral("Nom / prénom *"));
+        QCOMPARE(label("buyerPhone"), QStringLiteral("Téléphone"));
+        QCOMPARE(label("buyerEmail"), QStringLiteral("Email"));
+        QCOMPARE(label("buyerPrice"), QStringLiteral("Prix unitaire"));
+        QQuickItem *price = test::findVisible(m_window, QStringLiteral("buyerPrice"));
+        QVERIFY(price);
+        bool unitShown = false;
+        for (QQuickItem *sibling : price->parentItem()->childItems())
+            unitShown = unitShown || (sibling->isVisible() && sibling->property("text").toString() == QStringLiteral("€ par carton"));
+        QVERIFY2(unitShown, "the price field does not say « € par carton »");
+        QMetaObject::invokeMethod(sale, "close");
+        QTRY_VERIFY(!sale->property("visible").toBool());
+
+        QObject *manual = m_window->findChild<QObject *>(QStringLiteral("manualDialog"));
+        QVERIFY(manual);
+        QMetaObject::invokeMethod(manual, "openManual");
+        QTRY_VERIFY(manual->property("opened").toBool());
+        QCOMPARE(label("manualNumber"), QStringLiteral("Numéro du carton"));
+        QCOMPARE(label("manualBatch"), QStringLiteral("Numéro de lot"));
+        QMetaObject::invokeMethod(manual, "close");
+        QTRY_VERIFY(!manual->property("visible").toBool());
+        root.pop();
+        QTRY_VERIFY(!navigator()->property("busy").toBool());
+    }
+
+    // Under another theme colour the dialogs' main buttons take that colour.
+    void dialogButtonsFollowTheTheme()
+    {
+        const MaterialSwatch purple = createMaterialColor(QColor(0x9c, 0x27, 0xb0));
+        ThemeManager &theme = ThemeManager::instance();
+        theme.setThemes(ThemeManager::themeFromSwatch(purple, false), ThemeManager::themeFromSwatch(purple, true));
+        theme.setLightMode();
+        LotoAppState &root = LotoAppState::instance();
+        QVERIFY(root.push(Route::cards));
+        QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
+        for (const char *name : {"batchDialog", "manualDialog"}) {
+            QObject *dialog = m_window->findChild<QObject *>(QLatin1String(name));
+            QVERIFY(dialog);
+            QMetaObject::invokeMethod(dialog, "open");
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            const auto *footer = dialog->property("footer").value<QQuickItem *>();
+            QVERIFY(footer);
+            QList<QQuickItem *> buttons = footer->findChildren<QQuickItem *>();
+            QQuickItem *main = nullptr;
+            for (QQuickItem *item : buttons)
+                if (item->inherits("QQuickButton") && !item->property("flat").toBool())
+                    main = item;
+            QVERIFY2(main, name);
+            const auto *fill = main->property("background").value<QQuickItem *>();
+            QVERIFY(fill);
+            const QColor colour = fill->property("color").value<QColor>();
+            const int hueGap = std::abs(colour.hslHue() - theme.primary().hslHue());
+            QVERIFY2(std::min(hueGap, 360 - hueGap) <= 12,
+                     qPrintable(QStringLiteral("%1: %2 under the theme colour %3")
+                                    .arg(QLatin1String(name), colour.name(), theme.primary().name())));
+            QMetaObject::invokeMethod(dialog, "close");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+        root.pop();
+        QTRY_VERIFY(!navigator()->property("busy").toBool());
+        theme.reset();
     }
 
     void survey_data()
