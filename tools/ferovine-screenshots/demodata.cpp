@@ -5,6 +5,8 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include <QRandomGenerator>
+
 namespace ferovine {
 
 bool fillDemoEvening(BoxStore &store, QString *why)
@@ -24,15 +26,23 @@ bool fillDemoEvening(BoxStore &store, QString *why)
         {GameType::Quine, QStringLiteral("Partie 4")},
         {GameType::FullCard, QStringLiteral("Partie 5")},
         {GameType::Other, QStringLiteral("Partie enfants")}};
+    // The first game is already played, with its winners.
     QList<std::pair<BoxKey, Value>> gameEntries;
     for (qsizetype i = 0; i < evening.size(); ++i) {
-        auto game = std::make_shared<Game>(i + 1, evening[i].second, evening[i].first, QString(),
-                                           false, false, GameState::Draft, QList<qint64>{},
-                                           QStringLiteral("Ligne du milieu"));
+        const bool played = i == 0;
+        auto game = std::make_shared<Game>(
+            i + 1, evening[i].second, evening[i].first, QString(), played, played,
+            played ? GameState::Done : GameState::Draft, QList<qint64>{}, QStringLiteral("Ligne du milieu"),
+            true,
+            played ? QStringLiteral("Carton n°12 (Acheteur 12), Carton n°57 (Acheteur 57), "
+                                    "Carton n°140 (Acheteur 140)")
+                   : QString());
         gameEntries.append({game->id, game});
     }
     games->putMany(gameEntries);
 
+    // A fixed seed: the same grids at every run, so pictures compare.
+    QRandomGenerator random(20240714);
     QList<std::pair<BoxKey, Value>> cardEntries;
     for (int n = 1; n <= 240; ++n) {
         const bool sold = n <= 187;
@@ -43,7 +53,7 @@ bool fillDemoEvening(BoxStore &store, QString *why)
             sold ? std::optional<QString>(QStringLiteral("Acheteur %1").arg(n)) : std::nullopt,
             false, std::nullopt, std::nullopt,
             sold ? std::optional<double>(n % 4 == 0 ? 10.0 : 3.0) : std::nullopt);
-        card->numbersList = LottoCard::generateCardNumbers();
+        card->numbersList = LottoCard::generateCardNumbers([&random](quint32 n) { return random.bounded(n); });
         cardEntries.append({card->id, card});
     }
     cards->putMany(cardEntries);

@@ -51,6 +51,16 @@ void call(QObject *object, const char *method, int value)
     QMetaObject::invokeMethod(object, method, Q_ARG(int, value));
 }
 
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->isVisible() && item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 void settle(int ms)
 {
     QEventLoop loop;
@@ -94,6 +104,16 @@ public:
         shoot(name);
         QMetaObject::invokeMethod(popup, "close");
         settle(300);
+    }
+
+    // Sets the text of a shown field found by its name (cells are delegates,
+    // found by walking the items rather than the objects).
+    void fill(const QString &objectName, const QString &text)
+    {
+        if (QQuickItem *field = findItem(m_window->contentItem(), objectName))
+            field->setProperty("text", text);
+        else
+            std::fprintf(stderr, "No field named %s\n", qPrintable(objectName));
     }
 
     const QStringList &failures() const { return m_failures; }
@@ -232,6 +252,24 @@ int main(int argc, char *argv[])
                            QStringLiteral("%1-cards-batch").arg(index++, 2, 10, QLatin1Char('0')));
         shooter.shootPopup(QStringLiteral("manualDialog"),
                            QStringLiteral("%1-cards-manual").arg(index++, 2, 10, QLatin1Char('0')));
+        // The manual dialog half filled: valid numbers in green, one out of its column in red.
+        if (QObject *manual = shooter.find(QStringLiteral("manualDialog"))) {
+            QMetaObject::invokeMethod(manual, "openManual");
+            const QList<std::pair<int, const char *>> cells{
+                {0, "4"}, {2, "27"}, {4, "45"}, {6, "63"}, {8, "88"}, {10, "12"}, {12, "38"}, {14, "95"}};
+            for (const auto &[cell, text] : cells)
+                shooter.fill(QStringLiteral("cell_%1").arg(cell), QString::fromLatin1(text));
+            shooter.shoot(QStringLiteral("%1-cards-manual-filled").arg(index++, 2, 10, QLatin1Char('0')));
+            QMetaObject::invokeMethod(manual, "close");
+            settle(300);
+        }
+        // The buyer of the sold card in the pane, open for editing.
+        if (QObject *buyer = shooter.find(QStringLiteral("buyerDialog"))) {
+            QMetaObject::invokeMethod(buyer, "openEdit");
+            shooter.shoot(QStringLiteral("%1-cards-buyer-edit").arg(index++, 2, 10, QLatin1Char('0')));
+            QMetaObject::invokeMethod(buyer, "close");
+            settle(300);
+        }
         // The sale of the last two cards, left unconfirmed.
         const int last = cards->property("cardCount").toInt() - 1;
         call(cards, "toggleMark", last);
@@ -239,6 +277,11 @@ int main(int argc, char *argv[])
         call(cards, "startSale");
         settle(500);
         shooter.shoot(QStringLiteral("%1-cards-sale").arg(index++, 2, 10, QLatin1Char('0')));
+        shooter.fill(QStringLiteral("buyerName"), QStringLiteral("Jean Dupont"));
+        shooter.fill(QStringLiteral("buyerPhone"), QStringLiteral("0612345678"));
+        shooter.fill(QStringLiteral("buyerEmail"), QStringLiteral("jean.dupont@exemple.fr"));
+        shooter.fill(QStringLiteral("buyerNotes"), QStringLiteral("Table 4, près de la scène"));
+        shooter.shoot(QStringLiteral("%1-cards-sale-filled").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
             QMetaObject::invokeMethod(sale, "close");
         settle(400);
@@ -252,8 +295,17 @@ int main(int argc, char *argv[])
     settle(800);
     if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
         shooter.shoot(QStringLiteral("%1-loto-game-dialog").arg(index++, 2, 10, QLatin1Char('0')));
-        if (QObject *dialog = shooter.find(QStringLiteral("progressDialog")))
+        if (QObject *dialog = shooter.find(QStringLiteral("progressDialog"))) {
             QMetaObject::invokeMethod(dialog, "close");
+            settle(300);
+            // The same dialog as the summary of the evening.
+            dialog->setProperty("summary", true);
+            QMetaObject::invokeMethod(dialog, "open");
+            shooter.shoot(QStringLiteral("%1-loto-summary").arg(index++, 2, 10, QLatin1Char('0')));
+            QMetaObject::invokeMethod(dialog, "close");
+            settle(300);
+            dialog->setProperty("summary", false);
+        }
         settle(300);
         shooter.shoot(QStringLiteral("%1-loto-before-draws").arg(index++, 2, 10, QLatin1Char('0')));
         // Card n°1 of the demo evening is sold: its first row makes a Quine.
@@ -311,6 +363,9 @@ int main(int argc, char *argv[])
             if (hall) {
                 hall->resize(width, height);
                 shooter.shoot(QStringLiteral("%1-loto-public-screen").arg(index++, 2, 10, QLatin1Char('0')), hall);
+                // The last number undone: its cell looks like a never-drawn one.
+                call(draw, "undoLastNumber");
+                shooter.shoot(QStringLiteral("%1-loto-public-screen-undo").arg(index++, 2, 10, QLatin1Char('0')), hall);
             }
             QMetaObject::invokeMethod(page, "togglePublicScreen");
         }

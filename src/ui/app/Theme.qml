@@ -88,8 +88,26 @@ QtObject {
     readonly property color cardBlankCell: "#e0e0e0"
     readonly property color manualGridBorder: "grey"
     readonly property color manualCellBorder: "#bdbdbd"
-    readonly property color manualCellValid: "#e8f5e9"
-    readonly property color manualCellInvalid: "#ffcdd2"
+    readonly property color manualCellEmpty: dark ? "#202125" : "white"
+    readonly property color manualCellValid: dark ? "#1b3320" : "#e8f5e9"
+    readonly property color manualCellInvalid: dark ? "#4a1f24" : "#ffcdd2"
+    readonly property color manualCellText: dark ? "#f1f1f1" : "black"
+
+    // Dialogs and forms.
+    // Behind a modal dialog: the page dimmed, in both modes.
+    readonly property color overlayDim: dark ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.4)
+    // The hint of an empty field and the name above a field.
+    readonly property color fieldHint: dark ? "#a6a8ad" : "#6b6b6b"
+    readonly property color fieldLabel: dark ? "#c4c6cb" : "#555555"
+    readonly property color fieldIcon: dark ? "#a6a8ad" : "#616161"
+    readonly property color errorText: dark ? "#ff8a80" : "#c62828"
+    // Filled buttons with white text: deep enough shades for the text to read.
+    // The theme colour as text on the page or a dialog.
+    readonly property color primaryText: dark ? accent : Qt.darker(primary, 1.45)
+    readonly property color primaryButton: Qt.darker(primary, 1.45)
+    readonly property color successButton: "#2e7d32"
+    readonly property color dangerButton: "#c62828"
+    readonly property color warningButton: "#bf360c"
 
     // `c` with its alpha set to `alpha` (tints of a colour given by a page or by C++).
     function withAlpha(c, alpha) {

@@ -329,14 +329,18 @@ ListFormPage {
             modal: true
             anchors.centerIn: parent
             title: "Création d'un lot de carton"
+            // The dialog takes its size from the implicit size of its content.
             GridLayout {
-                width: 400
                 columns: 2
+                columnSpacing: Theme.spacing
+                rowSpacing: Theme.smallSpacing
                 Label { text: "Numéro de lot :" }
                 TextField {
                     objectName: "batchField"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 280
                     placeholderText: "Ex : 2024-001"
+                    placeholderTextColor: Theme.fieldHint
                     text: pageState.batchField
                     onTextEdited: pageState.batchField = text
                 }
@@ -345,7 +349,9 @@ ListFormPage {
                     id: countField
                     objectName: "countField"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 280
                     placeholderText: "Entrez un nombre (1 à 10.000)"
+                    placeholderTextColor: Theme.fieldHint
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     text: pageState.countField
@@ -363,7 +369,7 @@ ListFormPage {
                 Button {
                     objectName: "generateButton"
                     text: "Générer"
-                    Material.background: Theme.info
+                    Material.background: Theme.primaryButton
                     Material.foreground: Theme.textOnPrimary
                     onClicked: if (pageState.generateFromDialog()) batchDialog.close()
                 }
@@ -390,22 +396,30 @@ ListFormPage {
                 open()
             }
 
+            // 800 pixels of content: the grid's nine columns and the two fields
+            // side by side. The dialog sizes itself from this implicit width.
             ColumnLayout {
-                width: 800
+                implicitWidth: 800
                 spacing: Theme.spacing
                 RowLayout {
-                    TextField {
+                    Layout.fillWidth: true
+                    spacing: Theme.spacing
+                    LabelledField {
                         id: manualNumber
-                        objectName: "manualNumber"
+                        fieldName: "manualNumber"
                         Layout.fillWidth: true
-                        placeholderText: "Entrez le numéro du carton"
+                        label: "Numéro du carton"
+                        icon: "confirmation_number"
+                        hint: "Entrez le numéro du carton"
                         inputMethodHints: Qt.ImhDigitsOnly
                     }
-                    TextField {
+                    LabelledField {
                         id: manualBatch
-                        objectName: "manualBatch"
+                        fieldName: "manualBatch"
                         Layout.fillWidth: true
-                        placeholderText: "Entrez le numéro de lot"
+                        label: "Numéro de lot"
+                        icon: "inventory_2"
+                        hint: "Entrez le numéro de lot"
                     }
                 }
                 Label {
@@ -416,6 +430,7 @@ ListFormPage {
                 }
                 Rectangle {
                     Layout.fillWidth: true
+                    implicitWidth: cellGrid.implicitWidth + 16
                     implicitHeight: cellGrid.implicitHeight + 16
                     radius: 8
                     border.color: Theme.manualGridBorder
@@ -429,6 +444,7 @@ ListFormPage {
                             id: cellRepeater
                             model: 27
                             delegate: TextField {
+                                id: cell
                                 required property int index
                                 objectName: "cell_" + index
                                 width: 80
@@ -439,12 +455,13 @@ ListFormPage {
                                 inputMethodHints: Qt.ImhDigitsOnly
                                 placeholderText: index % 9 === 0 ? "1-9" : index % 9 === 8 ? "80-90"
                                                  : (index % 9) + "0-" + (index % 9) + "9"
-                                color: Theme.cardInk
+                                placeholderTextColor: Theme.fieldHint
+                                color: Theme.manualCellText
                                 background: Rectangle {
                                     radius: 4
-                                    color: parent.text.length === 0 ? Theme.cardPaper
-                                           : pageState.isValidNumber(parent.index % 9, parent.text) ? Theme.manualCellValid : Theme.manualCellInvalid
-                                    border.color: Theme.manualCellBorder
+                                    color: cell.text.length === 0 ? Theme.manualCellEmpty
+                                           : pageState.isValidNumber(cell.index % 9, cell.text) ? Theme.manualCellValid : Theme.manualCellInvalid
+                                    border.color: cell.activeFocus ? Theme.primaryText : Theme.manualCellBorder
                                 }
                                 onTextChanged: manualDialog.cells[index] = text
                             }
@@ -457,7 +474,7 @@ ListFormPage {
                 Button {
                     objectName: "createCardButton"
                     text: "Créer le carton"
-                    Material.background: Theme.info
+                    Material.background: Theme.primaryButton
                     Material.foreground: Theme.textOnPrimary
                     onClicked: if (pageState.createManualCard(manualNumber.text, manualBatch.text, manualDialog.cells)) manualDialog.close()
                 }
@@ -520,22 +537,67 @@ ListFormPage {
         ColumnLayout {
             implicitWidth: 480
             spacing: Theme.smallSpacing
-            Label { text: "Informations acheteur"; color: Theme.info; font.bold: true; font.pixelSize: 16 }
-            TextField { id: nameField; objectName: "buyerName"; Layout.fillWidth: true; placeholderText: form.editing ? "Nom / prénom *" : "Nom / prénom * (Jean Dupont)" }
-            Label { visible: form.nameError.length > 0; text: form.nameError; color: Theme.danger }
-            TextField { id: phoneField; objectName: "buyerPhone"; Layout.fillWidth: true; placeholderText: form.editing ? "Téléphone" : "Téléphone (0123456789)"; inputMethodHints: Qt.ImhDialableCharactersOnly }
-            TextField { id: emailField; objectName: "buyerEmail"; Layout.fillWidth: true; placeholderText: form.editing ? "Email" : "Email (jean.dupont@exemple.fr)"; inputMethodHints: Qt.ImhEmailCharactersOnly }
-            TextField { id: priceField; objectName: "buyerPrice"; Layout.fillWidth: true; placeholderText: form.editing ? "Prix" : "Prix unitaire (0.00)"; inputMethodHints: Qt.ImhFormattedNumbersOnly }
-            Label { visible: form.priceError.length > 0; text: form.priceError; color: Theme.danger }
-            Label { text: "Informations complémentaires"; color: Theme.info; font.bold: true; font.pixelSize: 16 }
-            TextArea { id: notesField; objectName: "buyerNotes"; Layout.fillWidth: true; Layout.preferredHeight: 80; placeholderText: form.editing ? "Notes" : "Notes (Informations supplémentaires...)" }
+            Label { text: "Informations acheteur"; color: Theme.primaryText; font.bold: true; font.pixelSize: 16 }
+            LabelledField {
+                id: nameField
+                fieldName: "buyerName"
+                Layout.fillWidth: true
+                label: "Nom / prénom *"
+                icon: "person"
+                hint: form.editing ? "" : "Jean Dupont"
+                error: form.nameError
+            }
+            LabelledField {
+                id: phoneField
+                fieldName: "buyerPhone"
+                Layout.fillWidth: true
+                label: "Téléphone"
+                icon: "phone"
+                hint: form.editing ? "" : "0123456789"
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+            }
+            LabelledField {
+                id: emailField
+                fieldName: "buyerEmail"
+                Layout.fillWidth: true
+                label: "Email"
+                icon: "email"
+                hint: form.editing ? "" : "jean.dupont@exemple.fr"
+                inputMethodHints: Qt.ImhEmailCharactersOnly
+            }
+            LabelledField {
+                id: priceField
+                fieldName: "buyerPrice"
+                Layout.fillWidth: true
+                label: form.editing ? "Prix" : "Prix unitaire"
+                icon: "euro"
+                hint: form.editing ? "" : "0.00"
+                suffix: "€ par carton"
+                error: form.priceError
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+            }
+            Label { text: "Informations complémentaires"; color: Theme.primaryText; font.bold: true; font.pixelSize: 16; Layout.topMargin: Theme.smallSpacing }
+            Label { text: "Notes"; color: Theme.fieldLabel; font.pixelSize: Theme.smallSize }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.smallSpacing
+                Icon { name: "note"; color: Theme.fieldIcon; Layout.alignment: Qt.AlignTop }
+                TextArea {
+                    id: notesField
+                    objectName: "buyerNotes"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 80
+                    placeholderText: form.editing ? "" : "Informations supplémentaires..."
+                    placeholderTextColor: Theme.fieldHint
+                }
+            }
         }
         footer: DialogButtonBox {
             Button { text: "Annuler"; flat: true; onClicked: form.close() }
             Button {
                 objectName: "buyerConfirm"
                 text: form.editing ? "Enregistrer" : "Valider"
-                Material.background: Theme.success
+                Material.background: Theme.successButton
                 Material.foreground: Theme.textOnPrimary
                 onClicked: form.validate()
             }

@@ -86,8 +86,8 @@ Dialog {
         Button {
             objectName: "dialogConfirm"
             text: dialog.confirmText
-            highlighted: true
-            Material.accent: dialog.dangerous ? Theme.danger : Theme.primary
+            Material.background: dialog.dangerous ? Theme.dangerButton : Theme.primaryButton
+            Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog._yes = true
                 dialog.close()

@@ -41,8 +41,7 @@ Dialog {
         Button {
             objectName: "finishedContinue"
             text: "Continuer"
-            highlighted: true
-            Material.accent: Theme.info
+            Material.background: Theme.primaryButton
             Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()

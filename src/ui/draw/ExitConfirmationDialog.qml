@@ -93,8 +93,7 @@ Dialog {
         Button {
             objectName: "exitQuit"
             text: "Quitter"
-            highlighted: true
-            Material.accent: Theme.danger
+            Material.background: Theme.dangerButton
             Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()

@@ -126,8 +126,7 @@ Dialog {
         Button {
             objectName: "editValidate"
             text: "Valider"
-            highlighted: true
-            Material.accent: Theme.drawDarkBlue
+            Material.background: Theme.primaryButton
             Material.foreground: Theme.textOnPrimary
             onClicked: if (dialog.pageState.validateGameEdit()) dialog.close()
         }

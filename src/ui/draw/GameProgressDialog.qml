@@ -33,7 +33,17 @@ Dialog {
     topPadding: Theme.spacing
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    onOpened: if (highlight >= 0) scrollTo.restart()
+    onOpened: if (highlight >= 0) scrollToHighlight()
+
+    // Rows take the height of their lines, so the target is asked of the list.
+    function scrollToHighlight() {
+        const from = list.contentY
+        list.positionViewAtIndex(highlight, ListView.Center)
+        const target = list.contentY
+        list.contentY = from
+        scrollTo.to = target
+        scrollTo.restart()
+    }
 
     header: DialogBand {
         icon: dialog.summary ? "list" : (dialog.marking ? "skip_next" : "list")
@@ -136,7 +146,9 @@ Dialog {
                     required property int index
                     readonly property bool current: index === dialog.highlight
                     width: ListView.view.width
-                    height: 76
+                    // As tall as its lines: « Gagnant(s): … » is never cut or drawn over the next row.
+                    topPadding: 10
+                    bottomPadding: 10
                     hoverEnabled: false
                     background: Rectangle {
                         color: entry.current ? Theme.orangeLight : "transparent"
@@ -208,10 +220,11 @@ Dialog {
                                 Layout.fillWidth: true
                             }
                             Label {
+                                objectName: "progressWinners"
                                 text: "Gagnant(s): " + entry.modelData.winner
                                 visible: entry.modelData.winner.length > 0
                                 color: Theme.grey600
-                                elide: Text.ElideRight
+                                wrapMode: Text.Wrap
                                 Layout.fillWidth: true
                             }
                         }
@@ -235,8 +248,6 @@ Dialog {
         property: "contentY"
         duration: 300
         easing.type: Easing.InOutQuad
-        to: Math.max(0, Math.min(dialog.highlight * 76 - (list.height - 76) / 2,
-                                 list.contentHeight - list.height))
     }
 
     footer: DialogButtonBox {
@@ -255,7 +266,7 @@ Dialog {
             objectName: "progressStart"
             text: dialog.summary ? "Continuer en tirage libre"
                                  : (dialog.marking ? "Démarrer la partie" : "Commencer")
-            Material.background: dialog.summary ? dialog.orange : dialog.blue
+            Material.background: dialog.summary ? Theme.warningButton : Theme.primaryButton
             Material.foreground: Theme.textOnPrimary
             onClicked: {
                 dialog.close()

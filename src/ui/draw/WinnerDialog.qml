@@ -64,7 +64,8 @@ Dialog {
         Button {
             objectName: "winnerOk"
             text: "OK"
-            highlighted: true
+            Material.background: Theme.primaryButton
+            Material.foreground: Theme.textOnPrimary
             onClicked: dialog.close()
         }
     }

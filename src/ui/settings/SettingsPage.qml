@@ -158,8 +158,8 @@ Page {
     }
 
     component DangerButton: Button {
-        highlighted: true
-        Material.accent: Theme.danger
+        Material.background: Theme.dangerButton
+        Material.foreground: Theme.textOnPrimary
         leftPadding: 16
         rightPadding: 20
         contentItem: RowLayout {
@@ -325,7 +325,8 @@ Page {
                             Button {
                                 objectName: "pickLogoButton"
                                 text: "Choisir un logo"
-                                highlighted: true
+                                Material.background: Theme.primaryButton
+                                Material.foreground: Theme.textOnPrimary
                                 onClicked: logoDialog.open()
                             }
                             Button {
@@ -378,7 +379,8 @@ Page {
                             Button {
                                 objectName: "addPartnerLogoButton"
                                 text: "Ajouter un logo"
-                                highlighted: true
+                                Material.background: Theme.primaryButton
+                                Material.foreground: Theme.textOnPrimary
                                 onClicked: partnerDialog.open()
                             }
                             Button {

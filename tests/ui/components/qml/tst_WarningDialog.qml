@@ -38,7 +38,8 @@ Item {
             compare(dialog.contentItem.text, "Voulez-vous vraiment supprimer ce lot ?")
             const yes = findChild(dialog.footer, "dialogConfirm")
             compare(yes.text, "Oui")
-            compare(yes.Material.accent, Theme.danger)
+            compare(yes.Material.background, Theme.dangerButton)
+            compare(yes.Material.foreground, Theme.textOnPrimary)
             compare(findChild(dialog.footer, "dialogCancel").text, "Non")
         }
 

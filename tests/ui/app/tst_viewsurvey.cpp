@@ -1,0 +1,564 @@
+// Every page and every dialog of the window, light and dark, at the two window
+// sizes of the evening: what a dialog holds lies inside it, and every text
+// reads against what is behind it. Each run lists every offender at once.
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "store/box.h"
+#include "store/boxstore.h"
+#include "testsupport/loadedwindow.h"
+#include "testsupport/quickscene.h"
+#include "testsupport/testenv.h"
+#include "ui/app/lotoappstate.h"
+#include "ui/app/materialcolor.h"
+#include "ui/app/thememanager.h"
+
+#include <QFont>
+#include <QQmlProperty>
+#include <QRandomGenerator>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+Q_IMPORT_QML_PLUGIN(FerovinePlugin)
+
+using namespace ferovine;
+
+namespace {
+
+// ---- colours ------------------------------------------------------------------
+
+double relativeLuminance(const QColor &c)
+{
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `top` at `alpha` painted over the opaque `below`.
+QColor over(const QColor &top, double alpha, const QColor &below)
+{
+    const auto mix = [alpha](double t, double b) { return t * alpha + b * (1.0 - alpha); };
+    return QColor::fromRgbF(float(mix(top.redF(), below.redF())), float(mix(top.greenF(), below.greenF())),
+                            float(mix(top.blueF(), below.blueF())));
+}
+
+QString colourText(const QColor &c)
+{
+    return c.alpha() == 255 ? c.name() : c.name(QColor::HexArgb);
+}
+
+// ---- items ---------------------------------------------------------------------
+
+double effectiveOpacity(const QQuickItem *item)
+{
+    double opacity = 1.0;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+bool isText(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+        || item->inherits("QQuickTextEdit");
+}
+
+bool containsScenePoint(const QQuickItem *item, QPointF scenePoint)
+{
+    const QPointF local = item->mapFromScene(scenePoint);
+    return QRectF(0, 0, item->width(), item->height()).contains(local);
+}
+
+// The named items above `item`, then its class: enough to find it in the QML.
+QString itemPath(const QQuickItem *item)
+{
+    QStringList names;
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (!up->objectName().isEmpty())
+            names.prepend(up->objectName());
+    while (names.size() > 4)
+        names.removeFirst();
+    names.append(item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                              : item->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+// The children of `parent` in paint order (z first, then declaration order).
+QList<QQuickItem *> paintOrder(const QQuickItem *parent)
+{
+    QList<QQuickItem *> children = parent->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return children;
+}
+
+struct Layer {
+    QColor colour;
+    double alpha;
+};
+
+// A filled rectangle under `point`, as a layer (alpha 0 when it is not one).
+Layer fillAt(const QQuickItem *item, QPointF point)
+{
+    if (!item->inherits("QQuickRectangle") || !item->isVisible() || !containsScenePoint(item, point))
+        return {{}, 0.0};
+    const QColor colour = item->property("color").value<QColor>();
+    return {colour, colour.alphaF() * effectiveOpacity(item)};
+}
+
+// The colour behind the centre of `text`: filled rectangles found walking up
+// the tree (the item's own background, the siblings painted before each
+// ancestor, the ancestors themselves) down to the first opaque one, over the
+// window's colour.
+QColor backdrop(const QQuickWindow *window, const QQuickItem *text)
+{
+    const QPointF point = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
+    QList<Layer> layers;
+    double uncovered = 1.0;
+    const auto add = [&](const Layer &layer) {
+        if (layer.alpha <= 0.001 || uncovered < 0.001)
+            return;
+        layers.append(layer);
+        uncovered *= 1.0 - layer.alpha;
+    };
+    if (const auto *own = text->property("background").value<QQuickItem *>())
+        add(fillAt(own, point));
+    const QQuickItem *child = text;
+    for (const QQuickItem *parent = text->parentItem(); parent && uncovered >= 0.001;
+         child = parent, parent = parent->parentItem()) {
+        const QList<QQuickItem *> siblings = paintOrder(parent);
+        for (qsizetype i = siblings.indexOf(const_cast<QQuickItem *>(child)) - 1; i >= 0; --i)
+            add(fillAt(siblings.at(i), point));
+        add(fillAt(parent, point));
+    }
+    QColor colour = window->color();
+    colour.setAlpha(255);
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it)
+        colour = over(it->colour, it->alpha, colour);
+    return colour;
+}
+
+QString textOf(const QQuickItem *item)
+{
+    return item->property("text").toString().simplified();
+}
+
+// Text of 24 px and more, or bold text of 18.66 px and more, is "large" (3:1).
+double requiredRatio(const QQuickItem *item)
+{
+    const QFont font = item->property("font").value<QFont>();
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const bool bold = font.weight() >= QFont::Bold;
+    return pixels >= 24.0 || (bold && pixels >= 18.66) ? 3.0 : 4.5;
+}
+
+// Inside every clipping item above it and inside the window.
+bool shown(const QQuickWindow *window, const QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!QRectF(0, 0, window->width(), window->height()).contains(centre))
+        return false;
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (up->clip() && !containsScenePoint(up, centre))
+            return false;
+    return true;
+}
+
+void surveyTexts(const QQuickWindow *window, const QQuickItem *item, const QString &where,
+                 QStringList *offences)
+{
+    if (!item->isVisible() || effectiveOpacity(item) < 0.05)
+        return;
+    if (isText(item) && item->isEnabled() && item->width() > 0 && item->height() > 0) {
+        const QString text = textOf(item);
+        const QFont font = item->property("font").value<QFont>();
+        // Icon glyphs are pictures, not text.
+        if (!text.isEmpty() && font.family() != QLatin1String("Material Icons") && shown(window, item)) {
+            QColor colour = item->property("color").value<QColor>();
+            const QColor behind = backdrop(window, item);
+            const QColor seen = over(colour, colour.alphaF() * effectiveOpacity(item), behind);
+            const double ratio = contrastRatio(seen, behind);
+            const double required = requiredRatio(item);
+            if (ratio < required)
+                offences->append(QStringLiteral("%1: contrast %2 < %3 for \"%4\" (%5 on %6) at %7")
+                                     .arg(where)
+                                     .arg(ratio, 0, 'f', 2)
+                                     .arg(required, 0, 'f', 1)
+                                     .arg(text.left(40), colourText(colour), colourText(behind),
+                                          itemPath(item)));
+        }
+    }
+    for (const QQuickItem *child : item->childItems())
+        surveyTexts(window, child, where, offences);
+}
+
+// Every visible item under `item` lies inside `box` (items that clip cut
+// their children at their own edge), and what a list row holds lies inside
+// the row, never over the next one.
+void surveyBounds(const QQuickItem *item, const QRectF &box, const QString &where, QStringList *offences)
+{
+    if (!item->isVisible() || item->opacity() <= 0.0)
+        return;
+    if (item->width() > 0 && item->height() > 0) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (!box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) {
+            const QString text = isText(item) ? QStringLiteral(" \"%1\"").arg(textOf(item).left(30)) : QString();
+            offences->append(QStringLiteral("%1: %2%3 at (%4,%5 %6x%7) outside its dialog or row (%8,%9 %10x%11)")
+                                 .arg(where, itemPath(item), text)
+                                 .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+                                 .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
+            return; // one line for a whole subtree
+        }
+    }
+    if (item->clip())
+        return;
+    const QRectF inner = item->inherits("QQuickItemDelegate")
+        ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+        : box;
+    for (const QQuickItem *child : item->childItems())
+        surveyBounds(child, inner, where, offences);
+}
+
+bool isAncestor(const QObject *ancestor, const QObject *object)
+{
+    for (; object; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestViewSurvey : public QObject {
+    Q_OBJECT
+
+    test::LoadedWindow m_loaded;
+    QQuickWindow *m_window = nullptr;
+
+    QQuickItem *navigator() const { return m_window->findChild<QQuickItem *>(QStringLiteral("navigator")); }
+    QQuickItem *currentPage() const { return navigator()->property("currentItem").value<QQuickItem *>(); }
+
+    QList<QObject *> popups() const
+    {
+        QList<QObject *> found;
+        for (QObject *object : m_window->findChildren<QObject *>())
+            if (object->inherits("QQuickPopup"))
+                found.append(object);
+        return found;
+    }
+
+    // Closes whatever popup a page opened by itself (the draw page's games).
+    bool closeAllPopups()
+    {
+        for (QObject *popup : popups())
+            if (popup->property("visible").toBool())
+                QMetaObject::invokeMethod(popup, "close");
+        return QTest::qWaitFor([this] {
+            const QList<QObject *> all = popups();
+            return std::none_of(all.cbegin(), all.cend(),
+                                [](QObject *p) { return p->property("visible").toBool(); });
+        });
+    }
+
+    // The dialogs a page declares (the window's own on the dashboard).
+    QList<QObject *> dialogsOf(const QQuickItem *page, bool withGlobal) const
+    {
+        QList<QObject *> found;
+        for (QObject *popup : popups()) {
+            if (!popup->inherits("QQuickDialog"))
+                continue;
+            if (isAncestor(page, popup) || (withGlobal && !isAncestor(navigator(), popup)))
+                found.append(popup);
+        }
+        return found;
+    }
+
+    void setField(const char *name, const QString &text)
+    {
+        if (QQuickItem *field = test::findVisible(m_window, QLatin1String(name)))
+            field->setProperty("text", text);
+    }
+
+    // Opens `dialog` filled as a volunteer would leave it before it is checked.
+    void openFilled(QObject *dialog)
+    {
+        const QString name = dialog->objectName();
+        if (name == QLatin1String("manualDialog")) {
+            QMetaObject::invokeMethod(dialog, "openManual");
+            setField("cell_0", QStringLiteral("5"));   // valid
+            setField("cell_1", QStringLiteral("93"));  // out of its column
+            setField("cell_11", QStringLiteral("23"));
+        } else if (name == QLatin1String("saleDialog")) {
+            QMetaObject::invokeMethod(dialog, "openSale");
+            setField("buyerPhone", QStringLiteral("0612345678"));
+            setField("buyerEmail", QStringLiteral("jean.dupont@exemple.fr"));
+            setField("buyerPrice", QStringLiteral("deux"));
+            QMetaObject::invokeMethod(dialog, "validate"); // both messages shown
+        } else if (name == QLatin1String("buyerDialog")) {
+            QMetaObject::invokeMethod(dialog, "openEdit");
+        } else {
+            QMetaObject::invokeMethod(dialog, "open");
+        }
+    }
+
+    void surveyDialog(QObject *dialog, const QString &where, QStringList *offences)
+    {
+        // No transitions: the dialog is checked where it comes to rest.
+        QQmlProperty::write(dialog, QStringLiteral("enter"), QVariant::fromValue<QObject *>(nullptr));
+        QQmlProperty::write(dialog, QStringLiteral("exit"), QVariant::fromValue<QObject *>(nullptr));
+        dialog->setProperty("opacity", 1.0);
+        dialog->setProperty("scale", 1.0);
+        openFilled(dialog);
+        const QString at = where + QLatin1Char(' ') + dialog->objectName();
+        if (!QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 3000)) {
+            offences->append(at + QStringLiteral(": does not open"));
+            return;
+        }
+        QQuickTest::qWaitForPolish(m_window);
+        const auto *content = dialog->property("contentItem").value<QQuickItem *>();
+        const QQuickItem *frame = content ? content->parentItem() : nullptr;
+        if (!frame) {
+            offences->append(at + QStringLiteral(": no content"));
+            return;
+        }
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        // The page behind a modal dialog is dimmed, never washed out.
+        if (dialog->property("modal").toBool()) {
+            QColor page = m_window->color();
+            QColor dimmed = page;
+            for (const QQuickItem *sibling : paintOrder(frame->parentItem())) {
+                if (sibling == frame)
+                    break;
+                const Layer layer = fillAt(sibling, box.center());
+                if (layer.alpha > 0)
+                    dimmed = over(layer.colour, layer.alpha, dimmed);
+            }
+            if (dimmed == page || relativeLuminance(dimmed) >= relativeLuminance(page))
+                offences->append(QStringLiteral("%1: the page behind is %2 under the dialog, from %3: not dimmed")
+                                     .arg(at, dimmed.name(), page.name()));
+        }
+        if (!QRectF(0, 0, m_window->width(), m_window->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+            offences->append(QStringLiteral("%1: the dialog (%2,%3 %4x%5) leaves the window")
+                                 .arg(at).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
+        const auto *background = dialog->property("background").value<QQuickItem *>();
+        for (const QQuickItem *child : frame->childItems())
+            if (child != background)
+                surveyBounds(child, box, at, offences);
+        surveyTexts(m_window, frame, at, offences);
+        QMetaObject::invokeMethod(dialog, "close");
+        QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); }, 3000);
+    }
+
+    void surveyPage(const QString &where, bool withGlobal, QStringList *offences)
+    {
+        QQuickItem *page = currentPage();
+        QVERIFY(page);
+        QVERIFY(closeAllPopups());
+        QQuickTest::qWaitForPolish(m_window);
+        surveyTexts(m_window, m_window->contentItem(), where, offences);
+        for (QObject *dialog : dialogsOf(page, withGlobal)) {
+            surveyDialog(dialog, where, offences);
+            if (dialog->objectName() == QLatin1String("progressDialog")) {
+                dialog->setProperty("summary", true); // the same dialog as the evening's summary
+                surveyDialog(dialog, where, offences);
+                dialog->setProperty("summary", false);
+            }
+        }
+    }
+
+    static void seedEvening()
+    {
+        BoxStore &store = test::useDocumentsStore();
+        const auto games = store.open(QString::fromLatin1(GamesBoxName));
+        const auto cards = store.open(QString::fromLatin1(CardsBoxName));
+        const auto prizes = store.open(QString::fromLatin1(PrizesBoxName));
+        // Two games played, with more winners than one line holds.
+        const QList<std::tuple<QString, bool, QString>> evening{
+            {GameType::Quine, true,
+             QStringLiteral("Carton n°1 (Jean Dupont), Carton n°2 (Marie-Claire Fontaine-Delacroix), "
+                            "Carton n°3 (Association sportive)")},
+            {GameType::DoubleQuine, true, QStringLiteral("Carton n°2 (Marie-Claire Fontaine-Delacroix)")},
+            {GameType::FullCard, false, QString()},
+            {GameType::Other, false, QString()}};
+        QList<std::pair<BoxKey, Value>> gameEntries;
+        for (qsizetype i = 0; i < evening.size(); ++i) {
+            const auto &[type, done, winner] = evening[i];
+            auto game = std::make_shared<Game>(i + 1, QStringLiteral("Partie %1").arg(i + 1), type,
+                                               QStringLiteral("Panier garni"), done, done,
+                                               done ? GameState::Done : GameState::Draft, QList<qint64>{},
+                                               QStringLiteral("Ligne du milieu"), true, winner);
+            gameEntries.append({game->id, game});
+        }
+        games->putMany(gameEntries);
+        QRandomGenerator random(16);
+        QList<std::pair<BoxKey, Value>> cardEntries;
+        for (int n = 1; n <= 6; ++n) {
+            const bool sold = n <= 2;
+            auto card = std::make_shared<LottoCard>(
+                n, QStringLiteral("2024-001"), QStringLiteral("2024-07-01"),
+                sold ? CardState::Sold : CardState::New, QStringLiteral("Comité des fêtes"),
+                sold ? std::optional<QString>(QStringLiteral("Jean Dupont")) : std::nullopt, false,
+                std::optional<QString>(QStringLiteral("jean.dupont@exemple.fr")),
+                std::optional<QString>(QStringLiteral("0612345678")),
+                sold ? std::optional<double>(2.5) : std::nullopt);
+            card->numbersList = LottoCard::generateCardNumbers([&random](quint32 n) { return random.bounded(n); });
+            cardEntries.append({card->id, card});
+        }
+        cards->putMany(cardEntries);
+        QList<std::pair<BoxKey, Value>> prizeEntries;
+        auto prize = std::make_shared<Prize>(QStringLiteral("Panier garni"), QStringLiteral("Épicerie du village"),
+                                             35.5, PrizeStatus::validated, 1);
+        prizeEntries.append({prize->id, prize});
+        prizes->putMany(prizeEntries);
+        store.closeAll();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        seedEvening();
+        QVERIFY(m_loaded.load());
+        m_window = m_loaded.window();
+    }
+
+    // A filled field keeps its name above it; the price says what it counts.
+    void fieldsKeepTheirNames()
+    {
+        LotoAppState &root = LotoAppState::instance();
+        QVERIFY(root.push(Route::cards));
+        QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
+        const auto label = [this](const char *field) {
+            QQuickItem *item = test::findVisible(m_window, QLatin1String(field) + QLatin1String("Label"));
+            return item ? item->property("text").toString() : QStringLiteral("(no name shown)");
+        };
+        QObject *sale = m_window->findChild<QObject *>(QStringLiteral("saleDialog"));
+        QVERIFY(sale);
+        QMetaObject::invokeMethod(sale, "openSale");
+        QTRY_VERIFY(sale->property("opened").toBool());
+        setField("buyerName", QStringLiteral("Jean Dupont"));
+        setField("buyerPhone", QStringLiteral("0612345678"));
+        setField("buyerEmail", QStringLiteral("jean.dupont@exemple.fr"));
+        setField("buyerPrice", QStringLiteral("2.5"));
+        QCOMPARE(label("buyerName"), QStringLiteral("Nom / prénom *"));
+        QCOMPARE(label("buyerPhone"), QStringLiteral("Téléphone"));
+        QCOMPARE(label("buyerEmail"), QStringLiteral("Email"));
+        QCOMPARE(label("buyerPrice"), QStringLiteral("Prix unitaire"));
+        QQuickItem *price = test::findVisible(m_window, QStringLiteral("buyerPrice"));
+        QVERIFY(price);
+        bool unitShown = false;
+        for (QQuickItem *sibling : price->parentItem()->childItems())
+            unitShown = unitShown || (sibling->isVisible() && sibling->property("text").toString() == QStringLiteral("€ par carton"));
+        QVERIFY2(unitShown, "the price field does not say « € par carton »");
+        QMetaObject::invokeMethod(sale, "close");
+        QTRY_VERIFY(!sale->property("visible").toBool());
+
+        QObject *manual = m_window->findChild<QObject *>(QStringLiteral("manualDialog"));
+        QVERIFY(manual);
+        QMetaObject::invokeMethod(manual, "openManual");
+        QTRY_VERIFY(manual->property("opened").toBool());
+        QCOMPARE(label("manualNumber"), QStringLiteral("Numéro du carton"));
+        QCOMPARE(label("manualBatch"), QStringLiteral("Numéro de lot"));
+        QMetaObject::invokeMethod(manual, "close");
+        QTRY_VERIFY(!manual->property("visible").toBool());
+        root.pop();
+        QTRY_VERIFY(!navigator()->property("busy").toBool());
+    }
+
+    // Under another theme colour the dialogs' main buttons take that colour.
+    void dialogButtonsFollowTheTheme()
+    {
+        const MaterialSwatch purple = createMaterialColor(QColor(0x9c, 0x27, 0xb0));
+        ThemeManager &theme = ThemeManager::instance();
+        theme.setThemes(ThemeManager::themeFromSwatch(purple, false), ThemeManager::themeFromSwatch(purple, true));
+        theme.setLightMode();
+        LotoAppState &root = LotoAppState::instance();
+        QVERIFY(root.push(Route::cards));
+        QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
+        for (const char *name : {"batchDialog", "manualDialog"}) {
+            QObject *dialog = m_window->findChild<QObject *>(QLatin1String(name));
+            QVERIFY(dialog);
+            QMetaObject::invokeMethod(dialog, "open");
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            const auto *footer = dialog->property("footer").value<QQuickItem *>();
+            QVERIFY(footer);
+            QList<QQuickItem *> buttons = footer->findChildren<QQuickItem *>();
+            QQuickItem *main = nullptr;
+            for (QQuickItem *item : buttons)
+                if (item->inherits("QQuickButton") && !item->property("flat").toBool())
+                    main = item;
+            QVERIFY2(main, name);
+            const auto *fill = main->property("background").value<QQuickItem *>();
+            QVERIFY(fill);
+            const QColor colour = fill->property("color").value<QColor>();
+            const int hueGap = std::abs(colour.hslHue() - theme.primary().hslHue());
+            QVERIFY2(std::min(hueGap, 360 - hueGap) <= 12,
+                     qPrintable(QStringLiteral("%1: %2 under the theme colour %3")
+                                    .arg(QLatin1String(name), colour.name(), theme.primary().name())));
+            QMetaObject::invokeMethod(dialog, "close");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+        root.pop();
+        QTRY_VERIFY(!navigator()->property("busy").toBool());
+        theme.reset();
+    }
+
+    void survey_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
+            for (const bool dark : {false, true})
+                QTest::addRow("%dx%d %s", size.width(), size.height(), dark ? "dark" : "light")
+                    << size << dark;
+    }
+
+    void survey()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        LotoAppState &root = LotoAppState::instance();
+        while (root.pop()) {
+        }
+        dark ? ThemeManager::instance().setDarkMode() : ThemeManager::instance().setLightMode();
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        QTest::qWait(2 * 200 + 50); // the theme's colours fade in
+
+        QStringList offences;
+        const QString variant = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height())
+                                    .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QTRY_VERIFY(!navigator()->property("busy").toBool());
+        surveyPage(variant + QStringLiteral(" /"), true, &offences);
+        for (const QString &route : LotoAppState::routes()) {
+            if (route == Route::home)
+                continue;
+            QVERIFY(root.push(route));
+            QTRY_VERIFY(!navigator()->property("busy").toBool() && test::settled(currentPage()));
+            // Pages that load their lists show them once ready.
+            QTRY_VERIFY(!currentPage()->property("ready").isValid() || currentPage()->property("ready").toBool());
+            surveyPage(variant + QLatin1Char(' ') + route, false, &offences);
+            QVERIFY(closeAllPopups());
+            root.pop();
+            QTRY_VERIFY(!navigator()->property("busy").toBool());
+        }
+        QVERIFY2(offences.isEmpty(), qPrintable(QStringLiteral("\n%1 offence(s):\n").arg(offences.size())
+                                                + offences.join(QLatin1Char('\n'))));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
+    }
+};
+
+FEROVINE_TEST_GUI_MAIN(TestViewSurvey)
+#include "tst_viewsurvey.moc"
