@@ -194,6 +194,7 @@ Dialog {
                             }
                             Label {
                                 text: entry.modelData.type
+                                textFormat: Text.PlainText
                                 color: Theme.grey600
                                 visible: text.length > 0
                                 elide: Text.ElideRight
@@ -202,6 +203,7 @@ Dialog {
                             }
                             Label {
                                 text: "Lot: " + entry.modelData.prize
+                                textFormat: Text.PlainText
                                 visible: entry.modelData.prize.length > 0
                                 color: Theme.grey600
                                 elide: Text.ElideRight
@@ -209,6 +211,7 @@ Dialog {
                             }
                             Label {
                                 text: "Gagnant(s): " + entry.modelData.winner
+                                textFormat: Text.PlainText
                                 visible: entry.modelData.winner.length > 0
                                 color: Theme.grey600
                                 elide: Text.ElideRight
