@@ -449,6 +449,7 @@ private slots:
         QCOMPARE(ready.first().first().toUrl(), QUrl::fromLocalFile(pdf));
         QVERIFY(readFile(pdf).startsWith("%PDF"));
         QCOMPARE(stored().at(0)->state, CardState::Printed);
+        QVERIFY(notices.takeFirst().first().toString().startsWith(QStringLiteral("PDF enregistré : ")));
         QVERIFY(!print(*page, &CardGeneratorPageState::printNew));
         QCOMPARE(notices.takeFirst().first().toString(), CardTexts::NoNewCard);
 
@@ -615,6 +616,10 @@ private slots:
         registerRecordAdapters(otherStore);
         {
             CardGeneratorPageState other(*m_prefs, otherStore, otherDir);
+            other.setUrlOpener([this](const QUrl &url) {
+                m_opened.append(url);
+                return true;
+            });
             other.start();
             other.importCards(QUrl::fromLocalFile(file));
             QCOMPARE(other.cardCount(), 2);
