@@ -15,6 +15,17 @@ inline const QString NumberTaken = QStringLiteral("Erreur : Le numéro de carton
 inline const QString CardCreated = QStringLiteral("Carton créé avec succès");
 inline const QString NoNewCard = QStringLiteral("Aucun nouveau carton trouvé.");
 inline const QString NoMarkedCard = QStringLiteral("Aucun carton sélectionné.");
+inline const QString NoCardToPrint = QStringLiteral("Aucun carton à imprimer.");
+// The notice of a written PDF, its action, and what it says when nothing could open it.
+inline QString pdfSavedText(const QString &path)
+{
+    return QStringLiteral("PDF enregistré : %1").arg(path);
+}
+inline const QString OpenFolder = QStringLiteral("Ouvrir le dossier");
+inline const QString PdfNotOpened =
+    QStringLiteral("Aucune application n'a pu ouvrir le PDF.");
+inline const QString FolderNotOpened =
+    QStringLiteral("Aucune application n'a pu ouvrir le dossier.");
 inline const QString ImportInvalid =
     QStringLiteral("Erreur lors de l'import: format de fichier invalide");
 inline const QString DeleteUndone = QStringLiteral("Suppression annulée");

@@ -95,16 +95,15 @@ PrizeBook::Saving PrizeBook::save(const PrizePtr &prize, const PrizeForm &form)
     const FieldInteger number = readFieldInteger(form.number, IntegerRanges::PrizeNumber);
     if (number.outOfRange)
         return {Outcome::failure(IntegerRanges::PrizeNumber.refusal(PrizeTexts::NumberField)), false};
+    const std::optional<double> price = readPriceText(form.price);
+    if (!price) {
+        // The save stops here: the list keeps showing what the box holds.
+        return {Outcome::success(), true};
+    }
     auto next = copyOf(prize);
     next->number = number.value;
     next->name = form.name;
     next->provider = form.provider;
-    const std::optional<double> price = readPriceText(form.price);
-    if (!price) {
-        // The save stops here: what was taken shows in the list, nothing is written.
-        *prize = *next;
-        return {Outcome::success(), true};
-    }
     next->purchasePrice = *price;
     next->additionalInfo = form.info;
     if (std::shared_ptr<Box> box = boxForWrite()) {

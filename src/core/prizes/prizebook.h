@@ -20,6 +20,8 @@ inline const QString PrizeNotSaved = QStringLiteral("Le lot n'a pas pu être enr
 inline const QString DeletionNotSaved =
     QStringLiteral("La suppression n'a pas pu être enregistrée");
 inline const QString NumberField = QStringLiteral("Numéro du lot");
+// Shown next to a price field that does not read as a number.
+inline const QString PriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
 } // namespace PrizeTexts
 
 // The five text fields of the prize form.
@@ -75,14 +77,15 @@ public:
 
     struct Saving {
         Outcome outcome;
-        // The price field did not read as a number: the number, name and
-        // supplier were taken in memory, nothing was written.
+        // The price field did not read as a number: nothing was taken and
+        // nothing was written.
         bool unreadablePrice = false;
         bool saved() const { return outcome.ok() && !unreadablePrice; }
     };
     // Takes the form into `prize` and writes it: a number field that is not
     // a whole number gives no number; an unreadable price stops the save
-    // before the price. A whole number the box could not give back exactly
+    // before anything is taken, so the prize in memory stays what the box
+    // holds. A whole number the box could not give back exactly
     // is refused before anything is taken. On a failed write the prize in
     // memory is as before.
     Saving save(const PrizePtr &prize, const PrizeForm &form);

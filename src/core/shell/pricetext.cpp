@@ -28,8 +28,9 @@ QString moneyText(double amount, bool spaced)
 
 QString priceFieldText(double price)
 {
-    QString text = QString::number(price, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    // Fixed notation, never an exponent: 100000 is "100000.0", 0.0001 is "0.0001".
+    QString text = QString::number(price, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }

@@ -14,7 +14,8 @@ QString amountText(double amount);
 // The money text: "12.50 €" (with `spaced`) or "12.50€".
 QString moneyText(double amount, bool spaced = true);
 // A price put back into a form field: the shortest decimal form that always
-// shows a point ("2.5", "3.0").
+// shows a point and never an exponent ("2.5", "3.0", "100000.0", "0.0001").
+// Every price field and price text of the application goes through it.
 QString priceFieldText(double price);
 
 } // namespace ferovine

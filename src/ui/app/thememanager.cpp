@@ -1,5 +1,6 @@
 #include "ui/app/thememanager.h"
 
+#include "shell/colortext.h"
 #include "shell/preferences.h"
 
 #include <QJSEngine>
@@ -46,6 +47,14 @@ ThemeManager::ThemeManager(Preferences &prefs, QObject *parent)
         m_mode = *remembered;
     else
         storeMode();
+    // The colour the user chose in the settings colours every page from the
+    // start, as it does once chosen.
+    const auto chosen = colorFromText(m_prefs.getString(PrefKey::colorTheme).value_or(QString()));
+    if (chosen) {
+        const MaterialSwatch swatch = createMaterialColor(*chosen);
+        m_light = themeFromSwatch(swatch, false);
+        m_dark = themeFromSwatch(swatch, true);
+    }
 }
 
 ThemeManager &ThemeManager::instance()

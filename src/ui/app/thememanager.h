@@ -25,8 +25,9 @@ struct AppTheme {
 
 // Holds the light and the dark theme, the current mode (light, dark or
 // following the system) and remembers the mode in the preferences under
-// PrefKey::themeMode ("light", "dark" or "system"). The themes themselves
-// last until the end of the run: every start begins with the blue ones.
+// PrefKey::themeMode ("light", "dark" or "system"). Every start builds the
+// themes from the colour stored under PrefKey::colorTheme (the settings
+// store it when the user picks one), or begins with the blue ones.
 class ThemeManager : public QObject {
     Q_OBJECT
     QML_ELEMENT

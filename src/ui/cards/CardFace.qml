@@ -96,6 +96,7 @@ Rectangle {
             }
             Text {
                 text: face.website
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.cardInk
             }
@@ -105,18 +106,29 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
+            objectName: "cardFaceTitle"
             text: face.title
+            textFormat: Text.PlainText
             font.pixelSize: 16
             color: Theme.cardInk
         }
         Row {
             Layout.alignment: Qt.AlignTop
             spacing: 10
+            // The batch name is the user's text: shown as typed, never as markup.
+            Text {
+                objectName: "cardFaceBatch"
+                text: "N° Lot : " + face.batch + " / "
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.bodySize
+                color: Theme.cardInk
+            }
             Text {
                 objectName: "cardFaceNumber"
-                textFormat: Text.StyledText
-                text: "N° Lot : " + face.batch + " / <b>Carton : # " + face.number + "</b>"
+                text: "Carton : # " + face.number
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.bodySize
+                font.bold: true
                 color: Theme.cardInk
             }
             Item {

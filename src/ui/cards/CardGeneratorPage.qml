@@ -32,17 +32,16 @@ ListFormPage {
         id: pageState
         objectName: "cardGeneratorState"
 
-        onNotify: (message, duration, icon, undoable) => {
+        onNotify: (message, duration, icon, action) => {
             const options = { duration: duration }
             if (icon.length > 0)
                 options.icon = icon
-            if (undoable)
-                options.action = "Annuler"
+            if (action.length > 0)
+                options.action = action
             page.notice.show(message, options)
         }
         onSaleDialogRequested: saleDialog.openSale()
         onDeleteConfirmationRequested: (question) => page.ask(question)
-        onPdfReady: (file) => Qt.openUrlExternally(file)
     }
 
     onSelectAllClicked: pageState.tapSelectAll()
@@ -102,6 +101,7 @@ ListFormPage {
                 }
                 Label {
                     text: "N° Lot : " + row.batch
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.smallSize
                     elide: Text.ElideRight
                     Layout.fillWidth: true
@@ -109,6 +109,7 @@ ListFormPage {
                 Label {
                     visible: row.sold
                     text: "Acheteur : " + row.buyer
+                    textFormat: Text.PlainText
                     color: Theme.success
                     font.italic: true
                     font.pixelSize: Theme.smallSize
@@ -164,6 +165,7 @@ ListFormPage {
                             objectName: "currentCardTitle"
                             Layout.fillWidth: true
                             text: "N° Lot : " + (pageState.currentCard.batch || "") + " - Carton # " + pageState.currentCard.number
+                            textFormat: Text.PlainText
                             color: Theme.primary
                             font.bold: true
                             font.pixelSize: 24
@@ -213,14 +215,14 @@ ListFormPage {
                         delegate: RowLayout {
                             required property var modelData
                             Icon { name: modelData.icon; color: Theme.grey600 }
-                            Label { objectName: "buyerLine_" + modelData.icon; text: modelData.text }
+                            Label { objectName: "buyerLine_" + modelData.icon; text: modelData.text; textFormat: Text.PlainText }
                         }
                     }
                     MenuSeparator { visible: (pageState.currentCard.notes || "").length > 0; Layout.fillWidth: true }
                     RowLayout {
                         visible: (pageState.currentCard.notes || "").length > 0
                         Icon { name: "note"; color: Theme.grey600 }
-                        Label { text: pageState.currentCard.notes || ""; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                        Label { text: pageState.currentCard.notes || ""; wrapMode: Text.Wrap; Layout.fillWidth: true; textFormat: Text.PlainText }
                     }
                 }
             }

@@ -9,7 +9,9 @@
 #include "shell/savefailure.h"
 #include "store/boxstore.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QtConcurrent/QtConcurrentRun>
@@ -24,6 +26,8 @@ Q_LOGGING_CATEGORY(lcCards, "ferovine.cards")
 // Separates the searched texts of a card in its search entry.
 constexpr QChar SearchSeparator(0x1F);
 const QString DeleteIcon = QStringLiteral("delete_outline");
+// The notice of a written PDF holds a path: long enough to read it.
+constexpr int PdfNoticeDuration = 8000;
 
 QString documentsOrEmpty()
 {
@@ -38,11 +42,6 @@ QString documentsOrEmpty()
 QString localPath(const QUrl &url)
 {
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
-}
-
-QString priceText(const std::optional<double> &price)
-{
-    return QString::number(price.value_or(0.0), 'f', 2);
 }
 
 std::optional<SaleResult> saleResultFrom(const QVariant &value)
@@ -73,6 +72,7 @@ CardGeneratorPageState::CardGeneratorPageState(Preferences &prefs, BoxStore &sto
       m_store(store),
       m_documentsDir(std::move(documentsDir)),
       m_pdfPath(QDir(m_documentsDir).filePath(CardsPdfFileName)),
+      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       m_book(store)
 {
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
@@ -185,10 +185,15 @@ void CardGeneratorPageState::followBook(bool relist)
     for (const CardPtr &card : m_book.cards())
         indexCard(card);
 
-    if (relist)
+    if (relist) {
         refilter();
-    else
+    } else {
         m_model.followRecords(follow);
+        // A changed card may no longer match the search (a printed card is
+        // no longer "Nouveau"), or may now match it: the filter runs again.
+        if (!m_searchText.isEmpty() && getFilteredCards() != m_model.rows())
+            refilter();
+    }
     emit marksChanged();
     if (m_current) {
         const CardPtr next = follow(m_current);
@@ -303,7 +308,7 @@ QVariantMap CardGeneratorPageState::currentCard() const
             {QStringLiteral("phone"), c.phone.value_or(QString())},
             {QStringLiteral("email"), c.email.value_or(QString())},
             {QStringLiteral("notes"), c.notes.value_or(QString())},
-            {QStringLiteral("priceText"), priceText(c.price) + QStringLiteral(" €")},
+            {QStringLiteral("priceText"), moneyText(c.price.value_or(0.0))},
             {QStringLiteral("grid"), grid}};
 }
 
@@ -333,11 +338,15 @@ QString CardGeneratorPageState::clampCount(const QString &text)
     for (const QChar c : text)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digits.append(c);
+    if (digits.isEmpty())
+        return digits;
+    // The number is read first ("000005" is 5), then held to the limit; a
+    // number too long for any integer is above it.
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok);
-    if (digits.size() > 5 || (ok && value > CardBook::MaxBatch))
+    if (!ok || value > CardBook::MaxBatch)
         return QString::number(CardBook::MaxBatch);
-    return digits;
+    return QString::number(value);
 }
 
 void CardGeneratorPageState::setBatchField(const QString &text)
@@ -442,6 +451,10 @@ bool CardGeneratorPageState::createManualCard(const QString &numberText, const Q
 
 void CardGeneratorPageState::startSale()
 {
+    if (m_marks.isEmpty()) {
+        showNotice(CardTexts::NoMarkedCard);
+        return;
+    }
     setBusy(true);
     emit saleDialogRequested();
 }
@@ -457,10 +470,7 @@ QString CardGeneratorPageState::defaultPriceText() const
     const double price = m_prefs.getDouble(PrefKey::defaultCardPrice).value_or(0.0);
     if (!(price > 0))
         return QString();
-    QString text = QString::number(price, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+    return priceFieldText(price);
 }
 
 QString CardGeneratorPageState::nameError(const QString &name)
@@ -513,7 +523,7 @@ QVariantMap CardGeneratorPageState::buyerFields() const
     return {{QStringLiteral("name"), c.buyer.value_or(QString())},
             {QStringLiteral("phone"), c.phone.value_or(QString())},
             {QStringLiteral("email"), c.email.value_or(QString())},
-            {QStringLiteral("price"), c.price ? priceText(c.price) : QString()},
+            {QStringLiteral("price"), c.price ? priceFieldText(*c.price) : QString()},
             {QStringLiteral("notes"), c.notes.value_or(QString())}};
 }
 
@@ -557,7 +567,7 @@ void CardGeneratorPageState::printNew()
 void CardGeneratorPageState::printAll()
 {
     if (m_book.cards().isEmpty()) {
-        showNotice(CardTexts::NoMarkedCard);
+        showNotice(CardTexts::NoCardToPrint);
         return;
     }
     startPrint(m_book.cards(), PrintAction::All);
@@ -588,14 +598,38 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
             if (selected && result.ok())
                 clearMarks();
             setBusy(false);
-            if (!outcome)
+            // A document written whose marks were not saved is still shown.
+            if (result.ok())
+                showPdf(job.path, outcome);
+            else if (!outcome)
                 showFailure(outcome.error);
             emit printFinished(outcome.ok());
-            // A document written whose marks were not saved is still shown.
             if (result.ok())
                 emit pdfReady(QUrl::fromLocalFile(job.path));
         }, Qt::QueuedConnection);
     });
+}
+
+void CardGeneratorPageState::showPdf(const QString &path, const Outcome &marks)
+{
+    QStringList lines;
+    if (!marks)
+        lines.append(marks.error);
+    lines.append(CardTexts::pdfSavedText(QDir::toNativeSeparators(path)));
+    const bool opened = m_openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+        qCWarning(lcCards) << "No application opened" << path;
+        lines.append(CardTexts::PdfNotOpened);
+    }
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    showActionNotice(lines.join(QLatin1Char('\n')), PdfNoticeDuration,
+                     marks && opened ? QStringLiteral("picture_as_pdf") : QStringLiteral("warning"),
+                     CardTexts::OpenFolder, [this, folder] {
+                         if (!m_openUrl(folder)) {
+                             qCWarning(lcCards) << "No application opened" << folder;
+                             showFailure(CardTexts::FolderNotOpened);
+                         }
+                     });
 }
 
 // ---- exchange -----------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,10 @@ public:
     QString pdfPath() const { return m_pdfPath; }
     // The CLI writes its PDF elsewhere.
     void setPdfPath(const QString &path) { m_pdfPath = path; }
+    // Opens a file or a folder with the desktop's application; false when
+    // none could. QDesktopServices::openUrl unless a test gives another.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
     const QList<CardPtr> &cardList() const { return m_book.cards(); }
     CardBook &book() { return m_book; }
@@ -127,7 +132,8 @@ public:
                                       const QStringList &cells);
 
     // ---- sale ----
-    // "Marquer le(s) carton(s) vendu(s)": busy, then the view opens the sale dialog.
+    // "Marquer le(s) carton(s) vendu(s)": busy, then the view opens the sale
+    // dialog; with no card marked, a notice says so and no dialog opens.
     Q_INVOKABLE void startSale();
     Q_INVOKABLE QString saleTitle() const;
     Q_INVOKABLE QString defaultPriceText() const;
@@ -180,7 +186,8 @@ signals:
     // A generation or a print ended (ok false when it stopped on a failure).
     void generationFinished(bool ok);
     void printFinished(bool ok);
-    // The PDF is written; the view opens it with the desktop's viewer.
+    // The PDF is written: the page has opened it with the desktop's viewer
+    // and its notice says where it is.
     void pdfReady(const QUrl &file);
 
 private:
@@ -198,12 +205,15 @@ private:
     void clearMarks();
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
+    // Opens the written PDF and says where it is, with the action that opens its folder.
+    void showPdf(const QString &path, const Outcome &marks);
     void waitForWorkers();
 
     Preferences &m_prefs;
     BoxStore &m_store;
     QString m_documentsDir;
     QString m_pdfPath;
+    UrlOpener m_openUrl;
     bool m_started = false;
     bool m_left = false;
     bool m_initialized = false;

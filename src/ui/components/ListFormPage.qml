@@ -144,11 +144,19 @@ Page {
             visible: root.hasCurrent && sideSlot.children.length === 0
             spacing: Theme.smallSpacing
 
-            ChangesBanner {
+            // The banner's place is kept while it is hidden: the form below
+            // never moves under the pointer when the first change shows it.
+            Item {
+                objectName: "changesBannerSlot"
                 Layout.fillWidth: true
-                visible: root.hasChanges
-                onSaveRequested: root.saveRequested()
-                onDiscardRequested: root.discardRequested()
+                implicitHeight: changesBanner.implicitHeight
+                ChangesBanner {
+                    id: changesBanner
+                    width: parent.width
+                    visible: root.hasChanges
+                    onSaveRequested: root.saveRequested()
+                    onDiscardRequested: root.discardRequested()
+                }
             }
             ScrollView {
                 id: formScroll

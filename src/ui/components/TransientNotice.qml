@@ -93,6 +93,7 @@ Popup {
                 objectName: "noticeText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: notice.text
+                textFormat: Text.PlainText
                 color: Theme.textOnPrimary
                 font.pixelSize: 18
                 font.bold: true

@@ -11,9 +11,13 @@ import Ferovine
 Dialog {
     id: dialog
 
-    // The cards to pick from, sorted by number: a model with the roles
-    // "text" and "value" (LotoPageState.checkerCards).
+    // The cards to pick from, sorted by number and narrowed by the search:
+    // a model with the roles "text", "value" and "buyer" (LotoPageState.checkerCards).
     property var cards: null
+    // Narrows `cards` to the numbers that begin with the digits typed.
+    property var search: function(text) {}
+    // The value of the first card listed, or "".
+    property var firstValue: function() { return "" }
     // Answers the verdict for an entry's value.
     property var check: function(value) { return false }
     // Answers the card shown for an entry's value (LotoPageState.describeCard).
@@ -23,13 +27,20 @@ Dialog {
     property bool chosen: false
     property bool winning: false
     property var card: ({ found: false })
+    // The value of the card shown.
+    readonly property string value: picker.currentItem ? picker.currentItem.value : ""
 
     // A number drawn while the dialog is open shows on the card at once.
     function refresh() {
         if (chosen) {
-            winning = check(picker.currentValue)
-            card = describe(picker.currentValue)
+            winning = check(value)
+            card = describe(value)
         }
+    }
+    function choose(row) {
+        picker.currentIndex = row
+        chosen = row >= 0
+        refresh()
     }
 
     objectName: "checkerDialog"
@@ -46,6 +57,8 @@ Dialog {
         winning = false
         card = ({ found: false })
         picker.currentIndex = -1
+        searchField.text = ""
+        searchField.forceActiveFocus()
     }
 
     header: DialogBand {
@@ -73,17 +86,53 @@ Dialog {
                     Icon { name: "confirmation_number"; color: Theme.primary }
                     Label { text: "Numéro du carton"; font.bold: true; font.pixelSize: 16 }
                 }
-                ComboBox {
+                // Typing the number shows its card at once; Enter shows the
+                // first card listed.
+                TextField {
+                    id: searchField
+                    objectName: "checkerSearch"
+                    Layout.fillWidth: true
+                    placeholderText: "Sélectionnez un carton"
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                    font.pixelSize: 18
+                    onTextEdited: {
+                        dialog.search(text)
+                        if (text.length > 0 && dialog.firstValue() === text)
+                            dialog.choose(0)
+                        else
+                            dialog.choose(-1)
+                    }
+                    onAccepted: if (picker.count > 0) dialog.choose(0)
+                }
+                ListView {
                     id: picker
                     objectName: "checkerPicker"
                     Layout.fillWidth: true
+                    implicitHeight: Math.min(contentHeight, dialog.chosen ? 120 : 240)
+                    clip: true
                     model: dialog.cards
-                    textRole: "text"
-                    valueRole: "value"
-                    displayText: currentIndex < 0 ? "Sélectionnez un carton" : currentText
-                    onActivated: {
-                        dialog.chosen = true
-                        dialog.refresh()
+                    currentIndex: -1
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    delegate: ItemDelegate {
+                        id: entry
+                        required property int index
+                        required property var model
+                        readonly property string value: model.value
+                        objectName: "checkerEntry_" + value
+                        width: ListView.view.width
+                        height: 40
+                        highlighted: ListView.isCurrentItem
+                        text: model.text + (model.buyer ? " - " + model.buyer : "")
+                        contentItem: Label {
+                            text: entry.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 16
+                        }
+                        onClicked: dialog.choose(index)
                     }
                 }
             }
@@ -101,6 +150,7 @@ Dialog {
                 Layout.alignment: Qt.AlignHCenter
                 text: visible ? "Carton n°" + dialog.card.number
                       + (dialog.card.buyer ? " - " + dialog.card.buyer : "") : ""
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 16
             }

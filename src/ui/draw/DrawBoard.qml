@@ -26,7 +26,9 @@ Grid {
             required property var model
             number: model.number
             turned: model.turned
-            backColor: model.cellColor
+            // An undone number rests turned over but looks like one never
+            // drawn: the board's own undrawn colour on both faces.
+            backColor: model.drawn ? model.cellColor : board.frontColor
             objectName: "cell_" + number
             width: board.cellSize
             height: board.cellSize

@@ -72,6 +72,7 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.maximumWidth: headerColumn.width - 40 * panel.textScale
                     text: modelData
+                    textFormat: Text.PlainText
                     color: Theme.textOnPrimary
                     font.pixelSize: 25 * panel.textScale
                     elide: Text.ElideRight

@@ -206,6 +206,7 @@ Dialog {
                             }
                             Label {
                                 text: entry.modelData.type
+                                textFormat: Text.PlainText
                                 color: Theme.grey600
                                 visible: text.length > 0
                                 elide: Text.ElideRight
@@ -214,6 +215,7 @@ Dialog {
                             }
                             Label {
                                 text: "Lot: " + entry.modelData.prize
+                                textFormat: Text.PlainText
                                 visible: entry.modelData.prize.length > 0
                                 color: Theme.grey600
                                 elide: Text.ElideRight
@@ -222,6 +224,7 @@ Dialog {
                             Label {
                                 objectName: "progressWinners"
                                 text: "Gagnant(s): " + entry.modelData.winner
+                                textFormat: Text.PlainText
                                 visible: entry.modelData.winner.length > 0
                                 color: Theme.grey600
                                 wrapMode: Text.Wrap

@@ -88,8 +88,9 @@ Page {
         function onStorageFailed(message) {
             notice.show(message, { icon: "error", color: Theme.danger, duration: 6000 })
         }
+        // Winners found while the dialog is open are added to its lines.
         function onWinnerDialogRequested(lines) {
-            winnerDialog.show(lines)
+            winnerDialog.open()
         }
         function onProgressDialogRequested() {
             progressDialog.summary = false
@@ -204,7 +205,49 @@ Page {
                     drawState: draw
                 }
 
-                Item { Layout.fillHeight: true }
+                // The winners of the game in play, as they are found, for the
+                // organiser once the winner dialog is closed (tall windows only).
+                ColumnLayout {
+                    id: winnersBlock
+                    objectName: "gameWinnersBlock"
+                    visible: side.height >= 900
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredHeight: 0
+                    Layout.topMargin: Theme.smallSpacing
+                    spacing: 4
+                    Label {
+                        objectName: "gameWinnersTitle"
+                        visible: winnersList.count > 0
+                        text: "Carton(s) gagnant(s)"
+                        color: page.orange
+                        font.pixelSize: 18
+                        font.bold: true
+                    }
+                    ListView {
+                        id: winnersList
+                        objectName: "gameWinners"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        clip: true
+                        model: draw.gameWinners
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar {}
+                        onCountChanged: positionViewAtEnd()
+                        delegate: Label {
+                            required property var modelData
+                            objectName: "gameWinner_" + modelData.number
+                            width: ListView.view.width
+                            text: modelData.line
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: 18
+                            topPadding: 2
+                            bottomPadding: 2
+                        }
+                    }
+                }
+                Item { Layout.fillHeight: true; visible: !winnersBlock.visible }
 
                 // Keyboard entry.
                 ColumnLayout {
@@ -236,11 +279,14 @@ Page {
                             name: "tag"
                             color: Theme.grey600
                         }
+                        // A refused entry stays, selected, so that the organiser
+                        // may correct it or type the next number over it.
                         onAccepted: {
-                            if (draw.submitKeyboardEntry(text)) {
+                            if (draw.submitKeyboardEntry(text))
                                 text = ""
-                                forceActiveFocus()
-                            }
+                            else
+                                selectAll()
+                            forceActiveFocus()
                         }
                     }
                 }
@@ -357,12 +403,18 @@ Page {
 
     WinnerDialog {
         id: winnerDialog
-        onClosed: page.focusEntry()
+        lines: draw.winnerLines
+        onClosed: {
+            draw.winnerDialogClosed()
+            page.focusEntry()
+        }
     }
     CardCheckerDialog {
         id: checkerDialog
         onClosed: page.focusEntry()
         cards: draw.checkerCards
+        search: (text) => { draw.checkerSearch = text }
+        firstValue: () => draw.checkerFirstValue()
         check: (value) => draw.isWinningCard(value)
         describe: (value) => draw.describeCard(value)
         drawnColor: draw.drawnColor

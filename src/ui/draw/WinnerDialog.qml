@@ -4,16 +4,12 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
-// "Carton(s) gagnant(s) !": one line per new winning card.
+// "Carton(s) gagnant(s) !": one line per winning card announced since it
+// opened (the draw page's state keeps them, so none is lost).
 Dialog {
     id: dialog
 
     property var lines: []
-
-    function show(newLines) {
-        lines = newLines
-        open()
-    }
 
     objectName: "winnerDialog"
     modal: true
@@ -48,10 +44,13 @@ Dialog {
         clip: true
         model: dialog.lines
         ScrollBar.vertical: ScrollBar {}
+        // Winners added while open come into view.
+        onCountChanged: positionViewAtEnd()
         delegate: Label {
             required property string modelData
             width: ListView.view.width
             text: modelData
+            textFormat: Text.PlainText
             font.pixelSize: 24
             topPadding: 4
             bottomPadding: 4

@@ -232,6 +232,7 @@ void LotoPageState::onSessionChanged()
     syncBoard();
     emit drawChanged();
     emit headerChanged();
+    emit gameWinnersChanged();
     if (m_drawInProgress != m_session->drawInProgress()) {
         m_drawInProgress = m_session->drawInProgress();
         emit drawInProgressChanged();

@@ -94,6 +94,13 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList progressGames READ progressGames NOTIFY progressChanged)
     Q_PROPERTY(int progressHighlight READ progressHighlight NOTIFY progressChanged)
     Q_PROPERTY(CheckerCardModel *checkerCards READ checkerCards CONSTANT)
+    Q_PROPERTY(QString checkerSearch READ checkerSearch WRITE setCheckerSearch NOTIFY checkerSearchChanged)
+    // The lines of the winner dialog while it is open: every winner announced
+    // since it opened, in the order found.
+    Q_PROPERTY(QStringList winnerLines READ winnerLines NOTIFY winnerLinesChanged)
+    // The winners of the game in play (or free draw) as they are found:
+    // maps of "number", "buyer" and "line" (winnerLine), from the draw session.
+    Q_PROPERTY(QVariantList gameWinners READ gameWinners NOTIFY gameWinnersChanged)
     Q_PROPERTY(QString editNumberText READ editNumberText WRITE setEditNumberText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editPrizeText READ editPrizeText WRITE setEditPrizeText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editCustomTypeText READ editCustomTypeText WRITE setEditCustomTypeText NOTIFY editFieldsChanged)
@@ -181,9 +188,20 @@ public:
     QList<std::shared_ptr<LottoCard>> winnersFound() const { return m_session->winners(); }
     // "Carton: #12 - propriétaire: Jean"
     static QString winnerLine(const LottoCard &card);
-    // The checker dialog opens: its cards, sorted by number, are listed anew.
+    // The checker dialog opens: its search is emptied and its cards, sorted
+    // by number, are listed anew.
     Q_INVOKABLE void openChecker();
     CheckerCardModel *checkerCards() const { return m_checkerCards; }
+    // The checker's search field: the cards whose number begins with the
+    // digits typed, by number (so an exact number comes first).
+    QString checkerSearch() const { return m_checkerSearch; }
+    void setCheckerSearch(const QString &text);
+    // Enter in the search field: the value of the first card shown, or "".
+    Q_INVOKABLE QString checkerFirstValue() const;
+    QStringList winnerLines() const { return m_winnerLines; }
+    // The winner dialog was closed: the next winners open it afresh.
+    Q_INVOKABLE void winnerDialogClosed();
+    QVariantList gameWinners() const;
     // The checker's verdict for the value of a chosen entry.
     Q_INVOKABLE bool isWinningCard(const QString &value) const;
     // The chosen card as the checker shows it: "found", "number", "buyer",
@@ -258,12 +276,16 @@ signals:
     void loadedChanged();
     void progressChanged();
     void editFieldsChanged();
+    void checkerSearchChanged();
+    void winnerLinesChanged();
+    void gameWinnersChanged();
 
     // A transient notice; `resetStyle` for the orange one with a refresh symbol.
     void notice(const QString &text, bool resetStyle);
     // A draw found new winners and their records are written (always emitted).
     void winnersAnnounced(const QStringList &lines);
-    // The same, when the winner dialog is wanted (option "notifyWinners").
+    // The same, when the winner dialog is wanted (option "notifyWinners");
+    // `lines` holds every winner since the dialog opened (winnerLines).
     void winnerDialogRequested(const QStringList &lines);
     void progressDialogRequested();
     void summaryDialogRequested();
@@ -315,6 +337,8 @@ private:
     QVariantList m_progressGames;
     int m_progressHighlight = -1;
     CheckerCardModel *m_checkerCards = nullptr;
+    QString m_checkerSearch;
+    QStringList m_winnerLines;
     QString m_editNumberText;
     QString m_editPrizeText;
     QString m_editCustomTypeText;

@@ -62,8 +62,30 @@ void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &car
             m_announcer->announce(winnerAnnouncement(card->number), soundWillPlay());
     }
     emit winnersAnnounced(lines);
-    if (m_notifyWinners)
-        emit winnerDialogRequested(lines);
+    if (m_notifyWinners) {
+        // Winners found while the dialog is open are added to it.
+        m_winnerLines.append(lines);
+        emit winnerLinesChanged();
+        emit winnerDialogRequested(m_winnerLines);
+    }
+}
+
+void LotoPageState::winnerDialogClosed()
+{
+    if (m_winnerLines.isEmpty())
+        return;
+    m_winnerLines.clear();
+    emit winnerLinesChanged();
+}
+
+QVariantList LotoPageState::gameWinners() const
+{
+    QVariantList out;
+    for (const auto &card : m_session->winners())
+        out.append(QVariantMap{{QStringLiteral("number"), QVariant::fromValue(card->number)},
+                               {QStringLiteral("buyer"), card->buyer.value_or(QString())},
+                               {QStringLiteral("line"), winnerLine(*card)}});
+    return out;
 }
 
 int LotoPageState::randomDraw()
@@ -143,7 +165,30 @@ QList<std::shared_ptr<LottoCard>> LotoPageState::cards() const
 void LotoPageState::openChecker()
 {
     m_checkerSorted = true;
+    m_checkerSearch.clear();
+    emit checkerSearchChanged();
     m_checkerCards->setRows(m_session->cardsByNumber(), nullptr);
+}
+
+void LotoPageState::setCheckerSearch(const QString &text)
+{
+    const QString digits = text.trimmed();
+    if (digits == m_checkerSearch)
+        return;
+    m_checkerSearch = digits;
+    emit checkerSearchChanged();
+    QList<std::shared_ptr<LottoCard>> shown;
+    for (const auto &card : m_session->cardsByNumber()) {
+        if (QString::number(card->number).startsWith(digits))
+            shown.append(card);
+    }
+    m_checkerCards->setRows(shown, nullptr);
+}
+
+QString LotoPageState::checkerFirstValue() const
+{
+    const auto &rows = m_checkerCards->rows();
+    return rows.isEmpty() ? QString() : QString::number(rows.first()->number);
 }
 
 bool LotoPageState::isWinningCard(const QString &value) const

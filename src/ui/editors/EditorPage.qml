@@ -84,6 +84,7 @@ ListFormPage {
                     spacing: 4
                     Label {
                         text: row.title
+                        textFormat: Text.PlainText
                         font.bold: true
                         font.pixelSize: Theme.bodySize
                     }
@@ -104,6 +105,7 @@ ListFormPage {
                 Label {
                     visible: row.prize.length > 0
                     text: "Lot(s) : " + row.prize
+                    textFormat: Text.PlainText
                     color: Theme.success
                     font.italic: true
                     font.pixelSize: Theme.smallSize
@@ -282,6 +284,7 @@ ListFormPage {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.name
+                            textFormat: Text.PlainText
                             color: modelData.selected ? Theme.textOnPrimary : Material.foreground
                         }
                     }
@@ -311,7 +314,7 @@ ListFormPage {
                         required property var modelData
                         spacing: 6
                         Icon { name: "emoji_events"; color: Theme.trophy; size: 18 }
-                        Label { text: modelData.name + " (" + modelData.price + "€)" }
+                        Label { text: modelData.name + " (" + modelData.price + "€)"; textFormat: Text.PlainText }
                     }
                 }
             }

@@ -90,6 +90,7 @@ ListFormPage {
                     }
                     Label {
                         text: row.name
+                        textFormat: Text.PlainText
                         font.bold: true
                         font.pixelSize: Theme.bodySize
                         elide: Text.ElideRight
@@ -100,6 +101,7 @@ ListFormPage {
                     spacing: Theme.spacing
                     Label {
                         text: "Fournisseur: " + row.provider
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.smallSize
                     }
                     Label {
@@ -179,16 +181,33 @@ ListFormPage {
             text: pageState.providerField
             onTextEdited: pageState.providerField = text
         }
-        Label {
-            text: "Prix d'achat (€)"
-            color: Theme.grey600
-            font.pixelSize: 12
+        // The price's error shares the line of its name, so that nothing
+        // below moves when it shows.
+        RowLayout {
+            Layout.fillWidth: true
             Layout.topMargin: 4
+            spacing: Theme.smallSpacing
+            Label {
+                text: "Prix d'achat (€)"
+                color: Theme.grey600
+                font.pixelSize: 12
+            }
+            Label {
+                objectName: "priceError"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                text: pageState.priceError
+                color: Theme.danger
+                font.pixelSize: 12
+                font.bold: true
+            }
         }
         TextField {
             objectName: "priceField"
             Layout.fillWidth: true
             text: pageState.priceField
+            Material.accent: pageState.priceError.length > 0 ? Theme.danger : Theme.primary
             onTextEdited: pageState.priceField = text
         }
         Label {

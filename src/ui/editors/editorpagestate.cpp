@@ -1,5 +1,6 @@
 #include "ui/editors/editorpagestate.h"
 
+#include "shell/pricetext.h"
 #include "store/boxstore.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ QVariantList EditorPageState::selectedPrizes() const
     for (const PrizePtr &prize : getSelectedPrizesForGame(*m_current)) {
         out.append(QVariantMap{
             {QStringLiteral("name"), prize->name},
-            {QStringLiteral("price"), moneyDigits(prize->purchasePrice)},
+            {QStringLiteral("price"), amountText(prize->purchasePrice)},
         });
     }
     return out;

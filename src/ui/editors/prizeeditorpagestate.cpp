@@ -88,6 +88,7 @@ void PrizeEditorPageState::filterPrizes()
 void PrizeEditorPageState::setCurrent(PrizePtr prize)
 {
     m_current = std::move(prize);
+    m_priceRefused = false;
     if (m_current) {
         m_fields = PrizeBook::formOf(*m_current);
         emit fieldsChanged();
@@ -186,12 +187,22 @@ bool PrizeEditorPageState::save()
         showFailure(saving.outcome.error);
         return false;
     }
-    // An unreadable price stops the save silently, after the number, name and supplier.
-    prizeEdited();
-    if (!saving.saved())
+    if (saving.unreadablePrice) {
+        // Nothing was taken; the field says why.
+        m_priceRefused = true;
+        emit fieldsChanged();
         return false;
+    }
+    prizeEdited();
     setChanges(false);
     return true;
+}
+
+QString PrizeEditorPageState::priceError() const
+{
+    if (readPriceText(m_fields.price))
+        return QString();
+    return m_priceRefused || !m_fields.price.trimmed().isEmpty() ? PrizeTexts::PriceInvalid : QString();
 }
 
 void PrizeEditorPageState::discard()

@@ -42,6 +42,9 @@ class PrizeEditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString providerField READ providerField WRITE setProviderField NOTIFY fieldsChanged)
     Q_PROPERTY(QString priceField READ priceField WRITE setPriceField NOTIFY fieldsChanged)
     Q_PROPERTY(QString infoField READ infoField WRITE setInfoField NOTIFY fieldsChanged)
+    // Shown next to the price field: its text does not read as a price (once
+    // typed, or once "Sauvegarder" was refused for an empty one); "" otherwise.
+    Q_PROPERTY(QString priceError READ priceError NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList statusLabels READ statusLabels CONSTANT)
     Q_PROPERTY(QVariantList statusColors READ statusColors CONSTANT)
 
@@ -80,6 +83,7 @@ public:
     void setPriceField(const QString &text) { edit(m_fields.price, text); }
     QString infoField() const { return m_fields.info; }
     void setInfoField(const QString &text) { edit(m_fields.info, text); }
+    QString priceError() const;
     static QStringList statusLabels();
     static QVariantList statusColors();
 
@@ -103,9 +107,9 @@ public:
     Q_INVOKABLE void addPrize();
     // The "État" dropdown: draft, pending, validated by index.
     Q_INVOKABLE void setStatus(int index);
-    // "Sauvegarder": false, writing nothing, when the price cannot be read
-    // (silently) or the write failed (with a notice); the form then keeps its
-    // fields and its changes.
+    // "Sauvegarder": false, writing and taking nothing, when the price cannot
+    // be read (priceError then says so) or the write failed (with a notice);
+    // the form then keeps its fields and its changes.
     Q_INVOKABLE bool save();
     // "Ignorer": clears the changes flag, nothing else.
     Q_INVOKABLE void discard();
@@ -152,6 +156,7 @@ private:
     QString m_searchText;
     PrizeForm m_fields;
     bool m_changes = false;
+    bool m_priceRefused = false;
 };
 
 } // namespace ferovine

@@ -1,5 +1,7 @@
 #include "ui/editors/prizelistmodel.h"
 
+#include "shell/pricetext.h"
+
 namespace ferovine {
 
 PrizeStatus prizeStatusOf(const Prize &prize)
@@ -33,11 +35,6 @@ QColor prizeStatusColor(PrizeStatus status)
     return QColor(0x9e, 0x9e, 0x9e);
 }
 
-QString moneyDigits(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
-
 QVariant PrizeListModel::recordData(const Prize &prize, int role) const
 {
     switch (role) {
@@ -51,7 +48,7 @@ QVariant PrizeListModel::recordData(const Prize &prize, int role) const
     case ProviderRole:
         return prize.provider;
     case PriceRole:
-        return moneyDigits(prize.purchasePrice);
+        return amountText(prize.purchasePrice);
     case StatusLabelRole:
         return prizeStatusLabel(prizeStatusOf(prize));
     case StatusColorRole:

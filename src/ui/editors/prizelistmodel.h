@@ -16,8 +16,6 @@ PrizeStatus prizeStatusOf(const Prize &prize);
 QString prizeStatusLabel(PrizeStatus status);
 // draft grey, pending orange, validated green.
 QColor prizeStatusColor(PrizeStatus status);
-// An amount with two decimals and a point: 12.5 -> "12.50".
-QString moneyDigits(double amount);
 
 // The shown prizes of the prize editor, one row per prize.
 class PrizeListModel : public ShownListModel<Prize> {

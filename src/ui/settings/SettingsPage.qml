@@ -508,6 +508,7 @@ Page {
                         font.pixelSize: 18
                         Layout.preferredWidth: 160
                         onTextEdited: settings.setDefaultPriceText(text)
+                        Material.accent: settings.defaultPriceError.length > 0 ? Theme.danger : Theme.primary
                         Label {
                             anchors.right: parent.right
                             anchors.rightMargin: 10
@@ -515,6 +516,17 @@ Page {
                             text: "€"
                             font.pixelSize: 18
                             color: Theme.grey600
+                        }
+                        // Below the field, over the tile's margin: nothing moves when it shows.
+                        Label {
+                            objectName: "defaultPriceError"
+                            anchors.top: parent.bottom
+                            anchors.right: parent.right
+                            visible: text.length > 0
+                            text: settings.defaultPriceError
+                            color: Theme.danger
+                            font.pixelSize: 12
+                            font.bold: true
                         }
                     }
                 }

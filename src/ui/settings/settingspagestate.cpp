@@ -8,6 +8,7 @@
 #include "shell/colortext.h"
 #include "shell/documentsdir.h"
 #include "shell/preferences.h"
+#include "shell/pricetext.h"
 #include "store/boxstore.h"
 #include "ui/app/thememanager.h"
 
@@ -243,15 +244,17 @@ std::optional<double> SettingsPageState::parsePrice(const QString &text)
 
 QString SettingsPageState::priceText(double price)
 {
-    QString text = QString::number(price, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
+    return priceFieldText(price);
 }
 
 bool SettingsPageState::setDefaultPriceText(const QString &text)
 {
     const auto price = parsePrice(text);
+    const QString error = price || text.trimmed().isEmpty() ? QString() : DefaultPriceInvalid;
+    if (error != m_defaultPriceError) {
+        m_defaultPriceError = error;
+        emit defaultPriceErrorChanged();
+    }
     if (!price)
         return false;
     m_defaultCardPrice = *price;

@@ -41,6 +41,8 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(double defaultCardPrice READ defaultCardPrice NOTIFY defaultCardPriceChanged)
     // The text the price field shows when the page is (re)loaded: 1.0, 2.5.
     Q_PROPERTY(QString defaultPriceText READ defaultPriceText NOTIFY loadedSettings)
+    // Shown next to the price field while its text is not a price; "" otherwise.
+    Q_PROPERTY(QString defaultPriceError READ defaultPriceError NOTIFY defaultPriceErrorChanged)
     Q_PROPERTY(QString language READ language NOTIFY loadedSettings)
     Q_PROPERTY(QString logosDirectory READ logosDirectory CONSTANT)
 
@@ -79,6 +81,7 @@ public:
     void setVoice(Voice *voice);
     double defaultCardPrice() const { return m_defaultCardPrice; }
     QString defaultPriceText() const;
+    QString defaultPriceError() const { return m_defaultPriceError; }
     QString language() const { return m_language; }
     QString logosDirectory() const;
 
@@ -99,8 +102,10 @@ public:
 
     // A keystroke in the price field: stores the price when the text reads as
     // a non-negative decimal number ("2", "2.", "2.5", "2,5"); returns whether
-    // it stored one. Anything else leaves the stored price as it was.
+    // it stored one. Anything else leaves the stored price as it was and,
+    // unless the field is empty, sets defaultPriceError.
     Q_INVOKABLE bool setDefaultPriceText(const QString &text);
+    static inline const QString DefaultPriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
     static std::optional<double> parsePrice(const QString &text);
     // 1 -> "1.0", 2.5 -> "2.5".
     static QString priceText(double price);
@@ -139,6 +144,7 @@ signals:
     void checkButtonChanged();
     void voiceAnnouncementsChanged();
     void defaultCardPriceChanged();
+    void defaultPriceErrorChanged();
     void loadedSettings();
 
 private:
@@ -170,6 +176,7 @@ private:
     bool m_voiceAnnouncements = false;
     QPointer<Voice> m_voice;
     double m_defaultCardPrice = 1.0;
+    QString m_defaultPriceError;
     QString m_language = QStringLiteral("fr");
 };
 

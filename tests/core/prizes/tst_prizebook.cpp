@@ -110,9 +110,9 @@ private slots:
         QTest::newRow("number 7a: no number") << "7a" << "12" << true << QVariant() << 12.0 << "12.0";
         QTest::newRow("decimal comma") << " 7 " << "12,50" << true << QVariant(7) << 12.5 << "12.5";
         QTest::newRow("spaces around the price") << "" << " 3.2 " << true << QVariant() << 3.2 << "3.2";
-        QTest::newRow("letters") << "7" << "abc" << false << QVariant(7) << 0.0 << "0.0";
+        QTest::newRow("letters") << "7" << "abc" << false << QVariant() << 0.0 << "0.0";
         QTest::newRow("empty price") << "" << "" << false << QVariant() << 0.0 << "0.0";
-        QTest::newRow("infinite") << "7" << "inf" << false << QVariant(7) << 0.0 << "0.0";
+        QTest::newRow("infinite") << "7" << "inf" << false << QVariant() << 0.0 << "0.0";
     }
 
     void save()
@@ -132,11 +132,11 @@ private slots:
         QCOMPARE(saving.saved(), saved);
         QCOMPARE(saving.unreadablePrice, !saved);
 
-        // Number, name and supplier are taken in any case; price and remarks
-        // only with a readable price.
+        // With a price that does not read, nothing is taken: the prize in
+        // memory stays what the box holds.
         QCOMPARE(prize->number ? QVariant(*prize->number) : QVariant(), expectedNumber);
-        QCOMPARE(prize->name, QStringLiteral("Vin"));
-        QCOMPARE(prize->provider, QStringLiteral("Cave"));
+        QCOMPARE(prize->name, saved ? QStringLiteral("Vin") : QStringLiteral("Nouveau lot"));
+        QCOMPARE(prize->provider, saved ? QStringLiteral("Cave") : QString());
         QCOMPARE(prize->purchasePrice, expectedPrice);
         QCOMPARE(prize->additionalInfo, saved ? QStringLiteral("Rouge") : QString());
         QCOMPARE(PrizeBook::formOf(*prize).price, priceField);

@@ -70,10 +70,30 @@ private slots:
     {
         QCOMPARE(moneyText(12.5), QStringLiteral("12.50 €"));
         QCOMPARE(moneyText(0, false), QStringLiteral("0.00€"));
-        QCOMPARE(priceFieldText(3), QStringLiteral("3.0"));
-        QCOMPARE(priceFieldText(2.5), QStringLiteral("2.5"));
         QCOMPARE(readPriceText(QStringLiteral(" 12,50 ")), std::optional<double>(12.5));
         QVERIFY(!readPriceText(QStringLiteral("deux")));
+    }
+
+    void priceFieldTexts_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 3.0 << "3.0";
+        QTest::newRow("half") << 2.5 << "2.5";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("large, no exponent") << 100000.0 << "100000.0";
+        QTest::newRow("million") << 1e6 << "1000000.0";
+        QTest::newRow("small, no exponent") << 0.0001 << "0.0001";
+        QTest::newRow("shortest") << 0.1 + 0.2 << "0.30000000000000004";
+    }
+
+    void priceFieldTexts()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, text);
+        QCOMPARE(priceFieldText(price), text);
+        // The text reads back to the same price.
+        QCOMPARE(readPriceText(text), std::optional<double>(price));
     }
 };
 

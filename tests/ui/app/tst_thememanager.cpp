@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(prefs.getString(PrefKey::themeMode), QStringLiteral("light"));
     }
 
-    void replacedThemesLastUntilResetAndAreNotRemembered()
+    void replacedThemesLastUntilReset()
     {
         const QColor pink(0xffe91e63);
         {
@@ -93,11 +93,40 @@ private slots:
             theme.setThemes(ThemeManager::themeFromSwatch(swatch, false),
                             ThemeManager::themeFromSwatch(swatch, true));
         }
-        // A new start begins with the blue themes.
+        // Without a stored colour, a new start begins with the blue themes.
         Preferences prefs(prefsPath());
         ThemeManager theme(prefs);
         QCOMPARE(theme.primary(), QColor(0xff2196f3));
         QCOMPARE(theme.hint(), QColor(0xff9e9e9e));
+    }
+
+    void storedColourColoursTheStart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QColor>("primary");
+        QTest::addColumn<QColor>("hint");
+        QTest::newRow("purple") << "ff9c27b0" << QColor(0xff9c27b0) << QColor(0xffffc107);
+        QTest::newRow("unreadable") << "violet" << QColor(0xff2196f3) << QColor(0xff9e9e9e);
+    }
+
+    // The colour picked in the settings is the user's choice: every page
+    // shows it from the next start on, in both modes.
+    void storedColourColoursTheStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QColor, primary);
+        QFETCH(QColor, hint);
+        {
+            Preferences prefs(prefsPath());
+            prefs.setString(PrefKey::colorTheme, stored);
+        }
+        Preferences prefs(prefsPath());
+        ThemeManager theme(prefs);
+        QCOMPARE(theme.primary(), primary);
+        QCOMPARE(theme.hint(), hint);
+        theme.setDarkMode();
+        QCOMPARE(theme.primary(), primary);
+        QVERIFY(theme.currentTheme().dark);
     }
 
     void materialColorShades_data()

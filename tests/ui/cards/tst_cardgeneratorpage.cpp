@@ -67,8 +67,14 @@ private slots:
         QTRY_COMPARE(count->property("text").toString(), QStringLiteral("10000"));
         count->setProperty("text", QString());
         state->setCountField(QString());
+        // Read before it is held to the limit: six digits, but five cards.
+        type(count, QStringLiteral("000005"));
+        QTRY_COMPARE(count->property("text").toString(), QStringLiteral("5"));
+        count->setProperty("text", QString());
+        state->setCountField(QString());
         type(count, QStringLiteral("7"));
-        type(findAnywhere(QStringLiteral("batchField")), QStringLiteral("GUI-1"));
+        // A batch name that looks like markup is shown as typed.
+        type(findAnywhere(QStringLiteral("batchField")), QStringLiteral("<b>GUI-1</b>"));
         click(findAnywhere(QStringLiteral("generateButton")));
 
         QTRY_COMPARE_WITH_TIMEOUT(state->cardCount(), 7, 30000);
@@ -78,15 +84,21 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("listView"))->isVisible());
         QQuickItem *list = find(QStringLiteral("cardList"));
         QTRY_COMPARE(list->property("count").toInt(), 7);
-        QCOMPARE(state->cardList().first()->batch, QStringLiteral("GUI-1"));
+        QCOMPARE(state->cardList().first()->batch, QStringLiteral("<b>GUI-1</b>"));
 
         // A tap on a row opens the card in the pane with its face.
         QTRY_VERIFY(findAnywhere(QStringLiteral("cardRow_3")));
         click(findAnywhere(QStringLiteral("cardRow_3")));
         QTRY_VERIFY(find(QStringLiteral("currentCardPane"))->isVisible());
         QCOMPARE(find(QStringLiteral("currentCardTitle"))->property("text").toString(),
-                 QStringLiteral("N° Lot : GUI-1 - Carton # 3"));
+                 QStringLiteral("N° Lot : <b>GUI-1</b> - Carton # 3"));
         QTRY_VERIFY(find(QStringLiteral("cardFace"))->isVisible());
+        // Plain text wherever the batch name shows: never bold, never markup.
+        QQuickItem *faceBatch = find(QStringLiteral("cardFace"))->findChild<QQuickItem *>(QStringLiteral("cardFaceBatch"));
+        QVERIFY(faceBatch);
+        QCOMPARE(faceBatch->property("text").toString(), QStringLiteral("N° Lot : <b>GUI-1</b> / "));
+        for (QQuickItem *text : {faceBatch, find(QStringLiteral("currentCardTitle"))})
+            QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
 
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }

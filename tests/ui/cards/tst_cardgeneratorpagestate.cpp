@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -73,6 +74,9 @@ class TestCardGenerator : public QObject {
     std::unique_ptr<test::TempStore> m_temp;
     std::unique_ptr<Preferences> m_prefs;
     BoxStore *m_store = nullptr;
+    // What the page asked the desktop to open, and whether the desktop could.
+    QList<QUrl> m_opened;
+    bool m_canOpen = true;
 
     QString documents() const { return m_temp->dir(); }
 
@@ -90,6 +94,10 @@ class TestCardGenerator : public QObject {
     std::unique_ptr<CardGeneratorPageState> openPage()
     {
         auto page = std::make_unique<CardGeneratorPageState>(*m_prefs, *m_store, documents());
+        page->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return m_canOpen;
+        });
         test::checkModel(page->model());
         page->start();
         return page;
@@ -132,6 +140,8 @@ private slots:
         QVERIFY(m_temp->isValid());
         m_prefs = std::make_unique<Preferences>(QDir(documents()).filePath(QStringLiteral("prefs.json")));
         m_store = &m_temp->store();
+        m_opened.clear();
+        m_canOpen = true;
     }
 
     void cleanup()
@@ -259,6 +269,9 @@ private slots:
         QTest::newRow("huge") << QStringLiteral("99999999999999999999") << QStringLiteral("10000");
         QTest::newRow("letters dropped") << QStringLiteral("1a2-") << QStringLiteral("12");
         QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("leading zeros") << QStringLiteral("000005") << QStringLiteral("5");
+        QTest::newRow("leading zeros, above") << QStringLiteral("0000012000") << QStringLiteral("10000");
+        QTest::newRow("empty") << QString() << QString();
     }
 
     void countField()
@@ -388,7 +401,7 @@ private slots:
                      row == 0 || row == 2);
 
         // Buyer edit: an empty price keeps the former price.
-        QCOMPARE(page->buyerFields().value(QStringLiteral("price")).toString(), QStringLiteral("2.50"));
+        QCOMPARE(page->buyerFields().value(QStringLiteral("price")).toString(), QStringLiteral("2.5"));
         page->editBuyer({{QStringLiteral("name"), QStringLiteral("Marie")},
                          {QStringLiteral("price"), QString()},
                          {QStringLiteral("notes"), QStringLiteral("n")}});
@@ -436,6 +449,7 @@ private slots:
         QCOMPARE(ready.first().first().toUrl(), QUrl::fromLocalFile(pdf));
         QVERIFY(readFile(pdf).startsWith("%PDF"));
         QCOMPARE(stored().at(0)->state, CardState::Printed);
+        QVERIFY(notices.takeFirst().first().toString().startsWith(QStringLiteral("PDF enregistré : ")));
         QVERIFY(!print(*page, &CardGeneratorPageState::printNew));
         QCOMPARE(notices.takeFirst().first().toString(), CardTexts::NoNewCard);
 
@@ -449,6 +463,117 @@ private slots:
         page->toggleMark(0);
         QVERIFY(print(*page, &CardGeneratorPageState::printSelected));
         QCOMPARE(page->markedCount(), 0);
+    }
+
+    void nothingToActOnSaysSo()
+    {
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
+        QSignalSpy saleDialog(page.get(), &CardGeneratorPageState::saleDialogRequested);
+        // No card at all: « Tous les cartons » has nothing to print.
+        QVERIFY(!print(*page, &CardGeneratorPageState::printAll));
+        QCOMPARE(notices.takeFirst().first().toString(), CardTexts::NoCardToPrint);
+
+        // Cards, none ticked (a current card is not a ticked one): no sale dialog.
+        page.reset();
+        seedNumbers(1, 2);
+        page = openPage();
+        QSignalSpy again(page.get(), &CardGeneratorPageState::notify);
+        QSignalSpy dialog(page.get(), &CardGeneratorPageState::saleDialogRequested);
+        page->selectRow(0);
+        page->startSale();
+        QCOMPARE(dialog.size(), 0);
+        QVERIFY(!page->busy());
+        QCOMPARE(again.takeFirst().first().toString(), CardTexts::NoMarkedCard);
+        page->toggleMark(1);
+        page->startSale();
+        QCOMPARE(dialog.size(), 1);
+        QCOMPARE(page->saleTitle(), QStringLiteral("Vente de 1 carton"));
+        QVERIFY(again.isEmpty());
+    }
+
+    void printedPdfIsOpenedAndItsPlaceShown()
+    {
+        seedNumbers(1, 2);
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
+        const QString pdf = page->pdfPath();
+        const QUrl folder = QUrl::fromLocalFile(QFileInfo(pdf).absolutePath());
+
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(notices.size(), 1);
+        QList<QVariant> notice = notices.takeFirst();
+        QCOMPARE(notice.at(0).toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf));
+        QCOMPARE(notice.at(2).toString(), QStringLiteral("picture_as_pdf"));
+        QCOMPARE(notice.at(3).toString(), QStringLiteral("Ouvrir le dossier"));
+        // The action opens the folder, once.
+        page->undoShownDeletion();
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_opened.last(), folder);
+        page->undoShownDeletion();
+        QCOMPARE(m_opened.size(), 2);
+
+        // No application for a PDF: the notice says so, and the folder is still offered.
+        m_canOpen = false;
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        notice = notices.takeFirst();
+        QCOMPARE(notice.at(0).toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf)
+                                              + QLatin1Char('\n') + CardTexts::PdfNotOpened);
+        QCOMPARE(notice.at(2).toString(), QStringLiteral("warning"));
+        QCOMPARE(notice.at(3).toString(), QStringLiteral("Ouvrir le dossier"));
+        page->undoShownDeletion();
+        QCOMPARE(m_opened.last(), folder);
+        QCOMPARE(notices.takeFirst().first().toString(), CardTexts::FolderNotOpened);
+
+        // A notice that has gone takes its action with it.
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        const qsizetype opened = m_opened.size();
+        page->noticeClosed();
+        page->undoShownDeletion();
+        QCOMPARE(m_opened.size(), opened);
+
+        // A failed print opens nothing.
+        page->setPdfPath(documents() + QStringLiteral("/blocked"));
+        QVERIFY(QDir(documents()).mkdir(QStringLiteral("blocked")));
+        QVERIFY(!print(*page, &CardGeneratorPageState::printAll));
+        QCOMPARE(m_opened.size(), opened);
+    }
+
+    void searchRunsAgainAfterEveryChange()
+    {
+        seedNumbers(1, 4);
+        auto page = openPage();
+        const auto shown = [&page] { return numbersOf(page->model()->rows()); };
+        page->setSearchText(QStringLiteral("nouveau"));
+        QCOMPARE(shown(), (QList<qint64>{1, 2, 3, 4}));
+
+        // A print: printed cards are no longer "Nouveau".
+        page->toggleMark(0);
+        QVERIFY(print(*page, &CardGeneratorPageState::printSelected));
+        QCOMPARE(shown(), (QList<qint64>{2, 3, 4}));
+        QVERIFY(print(*page, &CardGeneratorPageState::printNew));
+        QCOMPARE(shown(), QList<qint64>{});
+        QCOMPARE(page->shownCount(), 0);
+
+        // A sale and its cancellation.
+        page->setSearchText(QStringLiteral("imprimé"));
+        QCOMPARE(shown(), (QList<qint64>{1, 2, 3, 4}));
+        page->toggleMark(1);
+        page->startSale();
+        page->finishSale(QVariantMap{{QStringLiteral("name"), QStringLiteral("Marie")}});
+        QCOMPARE(shown(), (QList<qint64>{1, 3, 4}));
+        page->setSearchText(QStringLiteral("marie"));
+        QCOMPARE(shown(), QList<qint64>{2});
+        // A buyer edit: the card no longer holds the searched name.
+        page->selectRow(0);
+        page->editBuyer({{QStringLiteral("name"), QStringLiteral("Paul")}});
+        QCOMPARE(shown(), QList<qint64>{});
+        page->setSearchText(QStringLiteral("vendu"));
+        QCOMPARE(shown(), QList<qint64>{2});
+        page->toggleMark(0);
+        page->cancelSale();
+        QCOMPARE(shown(), QList<qint64>{});
     }
 
     void printFailureChangesNothing()
@@ -491,6 +616,10 @@ private slots:
         registerRecordAdapters(otherStore);
         {
             CardGeneratorPageState other(*m_prefs, otherStore, otherDir);
+            other.setUrlOpener([this](const QUrl &url) {
+                m_opened.append(url);
+                return true;
+            });
             other.start();
             other.importCards(QUrl::fromLocalFile(file));
             QCOMPARE(other.cardCount(), 2);

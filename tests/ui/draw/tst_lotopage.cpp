@@ -126,9 +126,16 @@ private slots:
         QCOMPARE(find("noticeText")->property("text").toString(),
                  QStringLiteral("Le numéro 05 a déjà été tiré"));
         QCOMPARE(state()->drawnCount(), 2);
+        // The refused text stays, selected, with the focus: the next digits replace it.
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("05"));
+        QCOMPARE(entry->property("selectedText").toString(), QStringLiteral("05"));
+        QVERIFY(entry->hasActiveFocus());
         // Letters never reach the field.
         typeText("x");
         QCOMPARE(entry->property("text").toString(), QStringLiteral("05"));
+        typeText("91");
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("91"));
+        QMetaObject::invokeMethod(entry, "clear");
     }
 
     // The hall's window: no controls, the same draw in the same frame, and
@@ -167,6 +174,16 @@ private slots:
         state()->undoLastNumber();
         QCOMPARE(shown("lastBall"), 42);
         QCOMPARE(shown("thirdLastBall"), 0);
+        // The undone number looks exactly like one never drawn, on both boards.
+        for (QQuickItem *root : {screen->contentItem(), m_window->contentItem()}) {
+            const auto face = [root](const char *name) {
+                QQuickItem *c = test::findItem(root, name);
+                return c ? test::findItem(c, "cellFace")->property("color").value<QColor>() : QColor();
+            };
+            QVERIFY(face("cell_80").isValid());
+            QTRY_COMPARE(face("cell_17"), face("cell_80"));
+            QVERIFY(face("cell_42") != face("cell_80"));
+        }
         state()->resetGame();
         QCOMPARE(shown("lastBall"), 0);
         QCOMPARE(test::findVisible(screen, QStringLiteral("headerTitle"))->property("text").toString(),
@@ -200,8 +217,14 @@ private slots:
         QObject *picker = find("checkerPicker");
         QVERIFY(picker);
         QCOMPARE(picker->property("count").toInt(), 1);
-        picker->setProperty("currentIndex", 0);
-        QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 0));
+        // The search field has the keyboard: the number typed shows its card at once.
+        QTRY_VERIFY(find("checkerSearch") && find("checkerSearch")->hasActiveFocus());
+        typeText("7");
+        QCOMPARE(picker->property("count").toInt(), 0);
+        QVERIFY(!find("checkerGrid"));
+        QTest::keyClick(m_window, Qt::Key_Backspace);
+        QCOMPARE(picker->property("count").toInt(), 1);
+        typeText("1");
         QTRY_VERIFY(find("checkerGrid"));
         QTRY_COMPARE(test::countItems(find("checkerGrid"), "checkerDrawnCell"), 2);
         QCOMPARE(test::countItems(find("checkerGrid"), "checkerCell"), 25);
@@ -211,6 +234,38 @@ private slots:
         QCOMPARE(find("checkerVerdictText")->property("text").toString(), QStringLiteral("Carton non gagnant"));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!popupShown("checkerDialog"));
+    }
+
+    // At 1920 x 1080 the right column lists the game's winners as they are
+    // found, and the winner dialog gathers those of draws made while it is open.
+    void winnersListedBesideTheDraw()
+    {
+        const QSize before = m_window->size();
+        m_window->resize(1920, 1080);
+        QTRY_VERIFY(find("gameWinnersBlock"));
+        QQuickItem *list = find("gameWinners");
+        QVERIFY(list);
+        QCOMPARE(list->property("count").toInt(), 0);
+        state()->setNotifyWinners(true);
+        QTRY_VERIFY(!popupShown("lotoNotice"));
+        // Card 1's first row: 5, 12, 23, 34, 42 (5 and 42 are drawn).
+        for (int n : {12, 23, 34})
+            state()->addNumber(n);
+        QTRY_VERIFY(popupShown("winnerDialog"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QQuickItem *line = test::findVisible(list, QStringLiteral("gameWinner_1"));
+        QVERIFY(line);
+        QCOMPARE(line->property("text").toString(), QStringLiteral("Carton: #1 - propriétaire: Jean"));
+        QCOMPARE(find("winnerLines")->property("count").toInt(), 1);
+        click(find("winnerOk"));
+        QTRY_VERIFY(!popupShown("winnerDialog"));
+        QCOMPARE(list->property("count").toInt(), 1); // still listed once the dialog is closed
+        // Back as the next tests expect it.
+        for (int i = 0; i < 3; ++i)
+            state()->undoLastNumber();
+        state()->setNotifyWinners(false);
+        m_window->resize(before);
+        QTRY_VERIFY(!find("gameWinnersBlock"));
     }
 
     void leavingAsksDuringADraw()

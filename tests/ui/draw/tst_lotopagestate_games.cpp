@@ -97,6 +97,96 @@ private slots:
             QVERIFY(card->winner);
     }
 
+    // Winners found while the winner dialog is open are added to it; the
+    // game's winners stay listed, from the session, until the game ends.
+    void winnersAddUpWhileTheDialogIsOpen()
+    {
+        Evening evening;
+        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        evening.addCard(12, CardState::Sold, sampleGrid(), QStringLiteral("Jean"), QStringLiteral("a-card"));
+        evening.addCard(40, CardState::Sold,
+                        {{2, 13, 24, 35, 46, 0, 0, 0, 0},
+                         {6, 17, 28, 0, 0, 59, 70, 0, 0},
+                         {8, 19, 0, 0, 0, 0, 66, 77, 89}},
+                        QStringLiteral("Marie"), QStringLiteral("b-card"));
+        evening.addCard(60, CardState::Sold, {{1, 10, 20, 30, 40, 0, 0, 0, 0}, {}, {}},
+                        QStringLiteral("Paul"), QStringLiteral("c-card"));
+        evening.addGame({1, GameType::Quine});
+        auto page = evening.open();
+        QSignalSpy dialog(page.get(), &LotoPageState::winnerDialogRequested);
+        QSignalSpy listed(page.get(), &LotoPageState::gameWinnersChanged);
+        const QString jean = QStringLiteral("Carton: #12 - propriétaire: Jean");
+        const QString marie = QStringLiteral("Carton: #40 - propriétaire: Marie");
+
+        // Two draws in a row, each with a winner, the dialog never closed.
+        Evening::draw(*page, Row1);
+        QCOMPARE(page->winnerLines(), QStringList{jean});
+        Evening::draw(*page, Row2);
+        QCOMPARE(page->winnerLines(), (QStringList{jean, marie}));
+        QCOMPARE(linesOf(dialog), (QStringList{jean, jean + QLatin1Char('|') + marie}));
+
+        const auto winners = [&page] {
+            QStringList out;
+            for (const QVariant &w : page->gameWinners()) {
+                const QVariantMap map = w.toMap();
+                out.append(map.value("number").toString() + QLatin1Char(':') + map.value("buyer").toString());
+            }
+            return out;
+        };
+        QCOMPARE(winners(), (QStringList{"12:Jean", "40:Marie"}));
+        QCOMPARE(page->gameWinners().constLast().toMap().value("line").toString(), marie);
+        QVERIFY(!listed.isEmpty());
+
+        // Closed: the next winner opens it with its own line only.
+        page->winnerDialogClosed();
+        QVERIFY(page->winnerLines().isEmpty());
+        Evening::draw(*page, {1, 10, 20, 30, 40});
+        QCOMPARE(page->winnerLines(), QStringList{"Carton: #60 - propriétaire: Paul"});
+        QCOMPARE(winners(), (QStringList{"12:Jean", "40:Marie", "60:Paul"}));
+
+        // Without the option, winners are listed beside the draw but no dialog gathers them.
+        page->winnerDialogClosed();
+        page->enterFreeDraw();
+        QVERIFY(page->gameWinners().isEmpty());
+        page->setNotifyWinners(false);
+        page->setCurrentType(GameType::Quine);
+        Evening::draw(*page, Row1);
+        QVERIFY(page->winnerLines().isEmpty());
+        QCOMPARE(winners(), QStringList{"12:Jean"});
+    }
+
+    // The checker's search: the cards whose number begins with the digits
+    // typed, by number, so that the exact number comes first.
+    void checkerSearch()
+    {
+        Evening evening;
+        for (qint64 n : {120, 5, 12, 30, 1})
+            evening.addCard(n);
+        auto page = evening.open();
+        const auto shown = [&page] {
+            QStringList values;
+            CheckerCardModel *entries = page->checkerCards();
+            for (int row = 0; row < entries->rowCount(); ++row)
+                values.append(entries->index(row).data(CheckerCardModel::ValueRole).toString());
+            return values;
+        };
+        page->openChecker();
+        QCOMPARE(shown(), (QStringList{"1", "5", "12", "30", "120"}));
+        page->setCheckerSearch(QStringLiteral("1"));
+        QCOMPARE(shown(), (QStringList{"1", "12", "120"}));
+        QCOMPARE(page->checkerFirstValue(), QStringLiteral("1"));
+        page->setCheckerSearch(QStringLiteral("12"));
+        QCOMPARE(shown(), (QStringList{"12", "120"}));
+        QCOMPARE(page->checkerFirstValue(), QStringLiteral("12"));
+        page->setCheckerSearch(QStringLiteral("7"));
+        QVERIFY(shown().isEmpty());
+        QCOMPARE(page->checkerFirstValue(), QString());
+        // Opened again: the search is emptied and every card listed.
+        page->openChecker();
+        QCOMPARE(page->checkerSearch(), QString());
+        QCOMPARE(shown().size(), 5);
+    }
+
     void checker()
     {
         Evening evening;

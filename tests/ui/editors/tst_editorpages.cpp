@@ -128,7 +128,30 @@ private slots:
         clickNamed(QStringLiteral("addButton"));
         QTRY_VERIFY(find(QStringLiteral("formPane")));
         QCOMPARE(find(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Nouveau lot"));
+        // The first keystroke shows the banner; nothing of the form moves.
+        const auto placeOf = [this](const char *name) {
+            QQuickItem *item = find(QString::fromLatin1(name));
+            return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+        };
+        const QPointF number = placeOf("numberField");
+        const QPointF price = placeOf("priceField");
+        const QPointF info = placeOf("infoField");
+        type(QStringLiteral("nameField"), QStringLiteral("Vin"));
+        QTRY_VERIFY(find(QStringLiteral("changesBanner")));
+        QCOMPARE(placeOf("numberField"), number);
+        // A price that does not read: said next to the field, nothing saved or listed.
+        type(QStringLiteral("priceField"), QStringLiteral("cinquante"));
+        QTRY_VERIFY(find(QStringLiteral("priceError")));
+        QCOMPARE(find(QStringLiteral("priceError"))->property("text").toString(),
+                 QStringLiteral("Veuillez entrer un prix valide"));
+        QCOMPARE(placeOf("priceField"), price);
+        QCOMPARE(placeOf("infoField"), info);
+        clickNamed(QStringLiteral("changesSave"));
+        QVERIFY(state->hasChanges());
+        QCOMPARE(state->current()->name, QStringLiteral("Nouveau lot"));
+        QCOMPARE(state->model()->index(0).data(PrizeListModel::NameRole).toString(), QStringLiteral("Nouveau lot"));
         type(QStringLiteral("priceField"), QStringLiteral("12,50"));
+        QTRY_VERIFY(!find(QStringLiteral("priceError")) || find(QStringLiteral("priceError"))->property("text").toString().isEmpty());
         type(QStringLiteral("numberField"), QStringLiteral("7"));
         clickNamed(QStringLiteral("changesSave"));
         QTRY_VERIFY(!state->hasChanges());

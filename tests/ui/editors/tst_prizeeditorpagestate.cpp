@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<double>("expectedPrice");
         QTest::newRow("number 7, price 12.50") << "7" << "12.50" << true << QVariant(7) << 12.5;
         // The reading of the fields is the book's (tst_prizebook): here the page's flow.
-        QTest::newRow("unreadable price") << "7" << "abc" << false << QVariant(7) << 0.0;
+        QTest::newRow("unreadable price") << "7" << "cinquante" << false << QVariant() << 0.0;
     }
 
     void save()
@@ -161,14 +161,20 @@ private slots:
         page->setPriceField(price);
         page->setInfoField(QStringLiteral("Rouge"));
         QVERIFY(page->hasChanges());
+        // A price that does not read says so next to its field as it is typed.
+        QCOMPARE(page->priceError(), saved ? QString() : PrizeTexts::PriceInvalid);
         QCOMPARE(page->save(), saved);
         QVERIFY(notices.isEmpty());
         QCOMPARE(page->hasChanges(), !saved);
+        QCOMPARE(page->priceError(), saved ? QString() : PrizeTexts::PriceInvalid);
+        // The form keeps what was typed.
+        QCOMPARE(page->nameField(), QStringLiteral("Vin"));
 
-        // Number, name and supplier are taken in any case, and listed.
+        // The list shows only what is saved.
         const PrizePtr prize = page->current();
         QCOMPARE(prize->number ? QVariant(*prize->number) : QVariant(), expectedNumber);
-        QCOMPARE(page->model()->index(0).data(PrizeListModel::NameRole).toString(), QStringLiteral("Vin"));
+        QCOMPARE(page->model()->index(0).data(PrizeListModel::NameRole).toString(),
+                 saved ? QStringLiteral("Vin") : QStringLiteral("Nouveau lot"));
         QCOMPARE(prize->purchasePrice, expectedPrice);
         QCOMPARE(prize->additionalInfo, saved ? QStringLiteral("Rouge") : QString());
         page->leave();
@@ -183,6 +189,26 @@ private slots:
             QCOMPARE(again->priceField(), QStringLiteral("12.5"));
             QCOMPARE(again->numberField(), expectedNumber.isValid() ? QStringLiteral("7") : QString());
         }
+    }
+
+    void emptyPriceIsRefusedOnSave()
+    {
+        auto page = openPage();
+        page->addPrize();
+        page->setNameField(QStringLiteral("Vin"));
+        page->setPriceField(QString());
+        // An empty field says nothing until "Sauvegarder" is refused.
+        QCOMPARE(page->priceError(), QString());
+        QVERIFY(!page->save());
+        QCOMPARE(page->priceError(), PrizeTexts::PriceInvalid);
+        page->setPriceField(QStringLiteral("4,5"));
+        QCOMPARE(page->priceError(), QString());
+        QVERIFY(page->save());
+        QCOMPARE(page->current()->purchasePrice, 4.5);
+        // Another prize opens with a clean field.
+        page->addPrize();
+        page->setPriceField(QString());
+        QCOMPARE(page->priceError(), QString());
     }
 
     void statusAndIgnore()

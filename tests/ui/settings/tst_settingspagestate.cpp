@@ -222,6 +222,25 @@ private slots:
                                                           : SettingsPageState::priceText(last));
     }
 
+    void defaultPriceSaysWhyItIsRefused()
+    {
+        auto page = openPage();
+        QSignalSpy changes(page.get(), &SettingsPageState::defaultPriceErrorChanged);
+        QVERIFY(!page->setDefaultPriceText(QStringLiteral("deux")));
+        QCOMPARE(page->defaultPriceError(), QStringLiteral("Veuillez entrer un prix valide"));
+        QVERIFY(!m_prefs->contains(PrefKey::defaultCardPrice));
+        QVERIFY(!page->setDefaultPriceText(QStringLiteral("1.5.")));
+        QCOMPARE(changes.size(), 1); // the same message stays
+        QVERIFY(page->setDefaultPriceText(QStringLiteral("2,5")));
+        QCOMPARE(page->defaultPriceError(), QString());
+        QVERIFY(!page->setDefaultPriceText(QStringLiteral("-2")));
+        QCOMPARE(page->defaultPriceError(), SettingsPageState::DefaultPriceInvalid);
+        // An emptied field is being retyped: no message, the price stays.
+        QVERIFY(!page->setDefaultPriceText(QString()));
+        QCOMPARE(page->defaultPriceError(), QString());
+        QCOMPARE(m_prefs->getDouble(PrefKey::defaultCardPrice), 2.5);
+    }
+
     void priceTexts_data()
     {
         QTest::addColumn<double>("price");
@@ -231,6 +250,8 @@ private slots:
         QTest::newRow("ten") << 10.0 << "10.0";
         QTest::newRow("tenth") << 0.1 << "0.1";
         QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("large") << 100000.0 << "100000.0";
+        QTest::newRow("small") << 0.0001 << "0.0001";
     }
 
     void priceTexts()

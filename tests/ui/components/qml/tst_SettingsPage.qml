@@ -91,6 +91,30 @@ Item {
             compare(state().defaultCardPrice, 3.5)
         }
 
+        function test_refusedPriceSaysWhy() {
+            const field = findChild(page, "defaultPriceField")
+            scrollTo(field)
+            const error = findChild(page, "defaultPriceError")
+            verify(!error.visible)
+            const stored = state().defaultCardPrice
+            const y = field.mapToItem(page, 0, 0).y
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_E)
+            keyClick(Qt.Key_U)
+            keyClick(Qt.Key_X)
+            compare(field.text, "deux")
+            compare(state().defaultCardPrice, stored)
+            verify(error.visible)
+            compare(error.text, "Veuillez entrer un prix valide")
+            compare(field.mapToItem(page, 0, 0).y, y)
+            field.selectAll()
+            keyClick(Qt.Key_2)
+            verify(!error.visible)
+            compare(state().defaultCardPrice, 2)
+        }
+
         function test_settingsResetAsksFirst() {
             const name = findChild(page, "companyNameField")
             scrollTo(name)
