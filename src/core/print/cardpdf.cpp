@@ -1,13 +1,18 @@
 #include "cardpdf.h"
 
 #include "models/error.h"
+#include "models/qrcode.h"
 
-#include <QLoggingCategory>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QtMath>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <hpdf.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace ferovine {
@@ -39,6 +44,10 @@ constexpr double IconBoxWidth = 20;
 constexpr double IconHeight = 16;
 constexpr double HeaderGap = 10;
 constexpr double QrSide = 50;
+constexpr double TitleFloor = 7;     // smallest type of a long title before it is cut
+constexpr double PrintDpi = 300;     // resolution the icon is stored at
+constexpr double PointsPerInch = 72;
+constexpr double QrGrain = PointsPerInch / PrintDpi; // one dot at 300 dpi
 constexpr int CardsPerPage = 2;
 constexpr int RowsShown = 3;
 constexpr int CellsPerRow = 9;
@@ -81,9 +90,10 @@ public:
         m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
         check("fonts");
         if (!options.iconPng.isEmpty()) {
-            m_icon = HPDF_LoadPngImageFromMem(m_doc.get(),
-                                              reinterpret_cast<const HPDF_BYTE *>(options.iconPng.constData()),
-                                              HPDF_UINT(options.iconPng.size()));
+            const QByteArray png = printedIcon(options.iconPng);
+            if (!png.isEmpty())
+                m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                                                  HPDF_UINT(png.size()));
             if (!m_icon) {
                 // A header without the icon is still a usable card.
                 qCWarning(lcPrint) << "Icon not readable, printed without it";
@@ -130,6 +140,105 @@ private:
         HPDF_Font font;
         QByteArray bytes;
     };
+
+    // The icon as it is stored in the document: no larger than its printed
+    // box at the print resolution, so that it costs a few kilobytes whatever
+    // the size of the picture it comes from.
+    static QByteArray printedIcon(const QByteArray &png)
+    {
+        QImage icon = QImage::fromData(png);
+        if (icon.isNull())
+            return QByteArray();
+        const QSize box(qCeil(IconBoxWidth * PrintDpi / PointsPerInch), qCeil(IconHeight * PrintDpi / PointsPerInch));
+        if (icon.width() <= box.width() && icon.height() <= box.height())
+            return png;
+        icon = icon.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        return icon.save(&buffer, "PNG") ? out : QByteArray();
+    }
+
+    // Fills the dark modules of the QR code of `payload` in a square of
+    // `side` points: whole, equal modules in every renderer and printer, with
+    // no picture resampled. Runs of dark modules that repeat on the next rows
+    // make one rectangle, all in one path so that no seam shows between them.
+    void qrCode(const QByteArray &payload, double left, double top, double side)
+    {
+        const QrSymbol symbol = encodeQrSymbol(payload);
+        const int n = symbol.width;
+        if (n <= 0)
+            return;
+        // Modules a whole number of dots at 300 dpi (and so at 600), and the
+        // symbol's corner on a dot of 150 dpi, centred in its box.
+        const double dots = std::floor(side / n / QrGrain);
+        const double module = dots >= 1 ? dots * QrGrain : side / n;
+        const double offset = std::round((side - module * n) / 2 / (2 * QrGrain)) * 2 * QrGrain;
+        left = std::round((left + offset) / (2 * QrGrain)) * 2 * QrGrain;
+        top = std::round((top + offset) / (2 * QrGrain)) * 2 * QrGrain;
+        HPDF_Page_GSave(m_page);
+        // One unit per module, rows counted down from the top edge.
+        HPDF_Page_Concat(m_page, HPDF_REAL(module), 0, 0, HPDF_REAL(-module), HPDF_REAL(left),
+                         HPDF_REAL(PageHeight - top));
+        HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+        struct Open {
+            int x0;
+            int x1;
+            int row;
+        };
+        std::vector<Open> open;
+        std::vector<Open> next;
+        const auto addRect = [&](const Open &r, int endRow) {
+            HPDF_Page_Rectangle(m_page, HPDF_REAL(r.x0), HPDF_REAL(r.row), HPDF_REAL(r.x1 - r.x0),
+                                HPDF_REAL(endRow - r.row));
+        };
+        for (int y = 0; y <= n; ++y) {
+            next.clear();
+            std::size_t k = 0; // open rectangles are in x order, like the runs
+            for (int x = 0; y < n && x < n;) {
+                if (!symbol.isDark(x, y)) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < n && symbol.isDark(x, y))
+                    ++x;
+                while (k < open.size() && open[k].x0 < x0)
+                    addRect(open[k++], y);
+                if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x)
+                    next.push_back(open[k++]);
+                else
+                    next.push_back({x0, x, y});
+            }
+            while (k < open.size())
+                addRect(open[k++], y);
+            open.swap(next);
+        }
+        HPDF_Page_Fill(m_page);
+        HPDF_Page_GRestore(m_page);
+    }
+
+    // The longest start of `s` that, followed by "…", is at most `room` wide.
+    QString cut(const QString &s, double room, double size, bool bold,
+                const QString &before = {}, const QString &after = {})
+    {
+        const QString ellipsis = QStringLiteral("\u2026");
+        const auto fits = [&](qsizetype keep) {
+            return width(text(before + s.left(keep) + ellipsis + after, bold), size) <= room;
+        };
+        qsizetype low = 0;
+        qsizetype high = s.size();
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        if (low > 0 && s.at(low - 1).isHighSurrogate())
+            --low;
+        return s.left(low).trimmed() + ellipsis;
+    }
 
     void check(const char *step)
     {
@@ -289,26 +398,46 @@ private:
         draw(site, TextSize, siteX, y);
         const double leftEnd = siteX + width(site, TextSize);
 
-        // Right: batch and number, gap, QR picture.
-        const Text lot = text(QStringLiteral("N° Lot : %1 / ").arg(card.batch), false);
+        // Right: batch and number, gap, QR code. A long batch is cut so that
+        // the group keeps to the right half of the face.
         const Text number = text(QStringLiteral("Carton : # %1").arg(card.number), true);
-        const double lotW = width(lot, TextSize);
         const double numberW = width(number, TextSize);
-        const double rightX = innerRight - (lotW + numberW + HeaderGap + QrSide);
+        const double textsEnd = innerRight - QrSide - HeaderGap;
+        const QString lotBefore = QStringLiteral("N° Lot : ");
+        const QString lotAfter = QStringLiteral(" / ");
+        Text lot = text(lotBefore + card.batch + lotAfter, false);
+        const double lotRoom = textsEnd - numberW - (left + FaceWidth / 2);
+        if (width(lot, TextSize) > lotRoom)
+            lot = text(lotBefore + cut(card.batch, lotRoom, TextSize, false, lotBefore, lotAfter) + lotAfter, false);
+        const double lotW = width(lot, TextSize);
+        const double rightX = textsEnd - lotW - numberW;
         draw(lot, TextSize, rightX, y);
         draw(number, TextSize, rightX + lotW, y);
-        if (!card.qrPng.isEmpty()) {
-            HPDF_Image qr = HPDF_LoadPngImageFromMem(
-                m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(card.qrPng.constData()),
-                HPDF_UINT(card.qrPng.size()));
-            check("QR picture");
-            image(qr, innerRight - QrSide, y, QrSide, QrSide);
-        }
+        if (!card.qrPayload.isEmpty())
+            qrCode(card.qrPayload, innerRight - QrSide, y, QrSide);
 
-        // Middle: the title, halfway between the two other groups.
-        const Text title = text(card.title, false);
-        const double titleW = width(title, TextSize);
-        draw(title, TextSize, leftEnd + (rightX - leftEnd - titleW) / 2, y);
+        // Middle: the title, halfway between the two other groups, a gap from
+        // each; a long one in smaller type down to a floor, then cut.
+        const double room = rightX - leftEnd - 2 * HeaderGap;
+        if (room <= 0 || card.title.isEmpty())
+            return;
+        Text title = text(card.title, false);
+        double size = TextSize;
+        double titleW = width(title, size);
+        if (titleW > room) {
+            size = std::max(TitleFloor, size * room / titleW);
+            titleW = width(title, size);
+            // Widths do not scale exactly with the size: step down until it fits.
+            while (titleW > room && size > TitleFloor) {
+                size = std::max(TitleFloor, size - 0.25);
+                titleW = width(title, size);
+            }
+            if (titleW > room) {
+                title = text(cut(card.title, room, size, false), false);
+                titleW = width(title, size);
+            }
+        }
+        draw(title, size, leftEnd + (rightX - leftEnd - titleW) / 2, y);
     }
 
     const CardPdfOptions &m_options;
