@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <zbar.h>
 
@@ -214,6 +215,36 @@ private slots:
         const QList<QImage> pages = renderPages(write(cards), dpi);
         QCOMPARE(pages.size(), 1);
         QCOMPARE(scanQr(pages.first()), payloads);
+    }
+
+    // The icon is stored at its printed size at 300 dpi (16 points high:
+    // 67 pixels), whatever the size of the picture it comes from, and the
+    // codes are drawn, not stored as pictures.
+    void iconStoredAtPrintedSize()
+    {
+        const QString pdf = write({card(1), card(2)});
+        const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // One line per use of an image: each stored object counts once.
+        QStringList images;
+        QSet<QString> objects;
+        qint64 bytes = 0;
+        for (const QString &line : lines.mid(2)) {
+            const QStringList f = line.simplified().split(QLatin1Char(' '));
+            QVERIFY2(f.size() >= 14, qPrintable(line));
+            if (objects.contains(f.at(10) + f.at(2)))
+                continue;
+            objects.insert(f.at(10) + f.at(2));
+            images.append(f.at(2) + QLatin1Char(' ') + f.at(3) + QLatin1Char('x') + f.at(4));
+            QString size = f.at(13);
+            const qint64 unit = size.endsWith(QLatin1Char('K')) ? 1024 : size.endsWith(QLatin1Char('M')) ? 1 << 20 : 1;
+            size.remove(QRegularExpression(QStringLiteral("[KMB]$")));
+            bytes += qint64(size.toDouble() * double(unit));
+        }
+        // The picture and its transparency mask.
+        QCOMPARE(images, QStringList({QStringLiteral("image 67x67"), QStringLiteral("smask 67x67")}));
+        QVERIFY2(bytes < 16 * 1024, qPrintable(QString::number(bytes)));
+        QVERIFY2(QFileInfo(pdf).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(pdf).size())));
     }
 
     void textsOutsideTheStandardFonts()
