@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <zbar.h>
@@ -118,6 +120,33 @@ Grid fullGrid(int digits, int seed)
         grid.append(row);
     }
     return grid;
+}
+
+struct Word {
+    QRectF box;
+    QString text;
+};
+
+// The words of page `page` (from 1) with their boxes, as poppler finds them.
+QList<Word> pageWords(const QString &pdf, int page)
+{
+    const QString xml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page), pdf,
+                                                          QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      text});
+    }
+    return words;
 }
 
 } // namespace
@@ -245,6 +274,63 @@ private slots:
         QCOMPARE(images, QStringList({QStringLiteral("image 67x67"), QStringLiteral("smask 67x67")}));
         QVERIFY2(bytes < 16 * 1024, qPrintable(QString::number(bytes)));
         QVERIFY2(QFileInfo(pdf).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(pdf).size())));
+    }
+
+    // The header's three groups never overlap and stay inside the face: a
+    // long title is set smaller down to a floor, then cut with "…"; a long
+    // batch is cut too.
+    void headerFitsBetweenItsGroups_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("batch");
+        const QString forty = QStringLiteral("Association des parents d'élèves Vernoux");
+        QTest::newRow("short") << QStringLiteral("Loto") << QStringLiteral("2024-001");
+        QTest::newRow("20 characters") << QStringLiteral("Comité des fêtes de Vernoux") << QStringLiteral("2024-001");
+        QTest::newRow("40 characters") << forty << QStringLiteral("Été");
+        QTest::newRow("200 characters") << (forty + QLatin1Char(' ')).repeated(5).left(200) << QStringLiteral("2024-001");
+        QTest::newRow("wide letters") << QStringLiteral("ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ") << QStringLiteral("MMMM");
+        QTest::newRow("other script") << QStringLiteral("Ассоциация любителей лото города Вернё и окрестностей")
+                                      << QStringLiteral("Серия-7");
+        QTest::newRow("long batch") << QStringLiteral("Comité des fêtes de Vernoux")
+                                    << QStringLiteral("Lot de la grande soirée de printemps 2024");
+    }
+
+    void headerFitsBetweenItsGroups()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, batch);
+        const QString pdf = write({card(1, batch, title), card(22, batch, title)});
+        const QList<Word> words = pageWords(pdf, 1);
+        QVERIFY(!words.isEmpty());
+        const double faceLeft = (595.28 - 500) / 2;
+        for (const double faceTop : {41.0, 367.0}) {
+            // The header's words: those above the grid.
+            QList<Word> header;
+            for (const Word &w : words)
+                if (w.box.top() >= faceTop && w.box.bottom() < faceTop + 60)
+                    header.append(w);
+            QString line;
+            for (const Word &w : header) {
+                line += w.text + QLatin1Char(' ');
+                QVERIFY2(w.box.left() >= faceLeft + 2 && w.box.right() <= faceLeft + 498, qPrintable(w.text));
+                // The title keeps readable type.
+                QVERIFY2(w.box.height() >= 6.0, qPrintable(w.text)); // 7 points at least
+            }
+            for (qsizetype i = 0; i < header.size(); ++i)
+                for (qsizetype j = i + 1; j < header.size(); ++j) {
+                    const QRectF overlap = header[i].box.intersected(header[j].box);
+                    QVERIFY2(overlap.width() < 0.5 || overlap.height() < 0.5,
+                             qPrintable(header[i].text + QStringLiteral(" / ") + header[j].text));
+                }
+            // Every group is there: the title whole or its beginning and "…".
+            QVERIFY2(line.contains(QStringLiteral("www.ferovine.fr")), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("Carton : # ")), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("N° Lot : ")), qPrintable(line));
+            const QString firstWord = title.section(QLatin1Char(' '), 0, 0).left(5);
+            QVERIFY2(line.contains(firstWord), qPrintable(line));
+            if (!line.contains(title))
+                QVERIFY2(line.contains(QStringLiteral("…")), qPrintable(line));
+        }
     }
 
     void textsOutsideTheStandardFonts()
