@@ -42,6 +42,12 @@ using PrintProgress = std::function<void(int done, int total)>;
 QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
                          const PrintProgress &progress = {});
 
+// Builds the document as buildCardsPdf() does and writes it to `path` as it
+// is serialised, without a copy of it in memory; the former file is replaced
+// only once the new one is complete. Throws Error as both functions do.
+void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                   const PrintProgress &progress = {});
+
 // Writes `pdf` to `path` through a temporary file that replaces the former
 // one only once complete. Throws Error when the file cannot be written (for
 // example when a viewer holds it open).
