@@ -41,7 +41,6 @@ void cardsPageFigures()
     constexpr int Runs = 3;
     volatile int sink = 0;
     std::vector<double> generateTimes, encodeTimes, printTimes;
-    qint64 pngBytes = 0;
     qint64 pdfBytes = 0;
     double filterSeconds = 0;
     double printRss = 0;
@@ -80,9 +79,6 @@ void cardsPageFigures()
         const ferovine::CardPrintJob job = book.printJob(book.cards(), pdfPath);
         book.adoptPrint(job, job.run(), false);
         printTimes.push_back(timer.nsecsElapsed() / 1e9);
-        pngBytes = 0;
-        for (const auto &card : book.cards())
-            pngBytes += card->qrcodeImageBytes.value_or(QByteArray()).size();
         pdfBytes = QFileInfo(pdfPath).size();
 
         if (run + 1 < Runs)
@@ -129,8 +125,7 @@ void cardsPageFigures()
                   .arg(encodeSeconds, 0, 'f', 2)
                   .arg(QThread::idealThreadCount()));
     figure(QStringLiteral("PDF size"), pdfBytes / 1e6, QStringLiteral("MB"));
-    ratio(QStringLiteral("PDF KB per card beyond PNG / 1.5"),
-          double(pdfBytes - pngBytes) / Cards / 1024.0 / 1.5, 1.0);
+    ratio(QStringLiteral("PDF KB per card / 2 KB"), double(pdfBytes) / Cards / 1024.0 / 2, 1.0);
     figure(QStringLiteral("filter 10000 cards"), filterSeconds * 1e3, QStringLiteral("ms"));
     ratio(QStringLiteral("filter / (1/8 of a 60 Hz frame)"), filterSeconds / (1.0 / 60 / 8), 1.0);
 }

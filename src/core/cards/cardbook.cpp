@@ -3,6 +3,7 @@
 #include "models/error.h"
 #include "models/integerrange.h"
 #include "models/jsonforms.h"
+#include "models/qrcode.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
 #include "store/box.h"
@@ -370,9 +371,11 @@ CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfP
     job.ids.reserve(cards.size());
     job.printed.reserve(cards.size());
     for (const CardPtr &card : cards) {
+        if (!card->qrcodeImageBytes)
+            job.withoutPicture.append(int(job.printed.size()));
         job.ids.append(card->id);
         job.printed.append({card->number, card->numbersList, card->batch, card->title,
-                            card->qrcodeImageBytes.value_or(QByteArray())});
+                            qrPayloadText(card->number, card->numbersList)});
     }
     return job;
 }

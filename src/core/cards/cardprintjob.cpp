@@ -51,16 +51,11 @@ CardPdfOptions CardPrintResources::options()
 CardPrintJob::Result CardPrintJob::run(const PrintProgress &progress) const
 {
     Result result;
-    QList<PrintedCard> cards = printed;
     try {
         // Cards without a QR picture (imported ones) get it first.
-        for (int i = 0; i < cards.size(); ++i) {
-            if (cards[i].qrPng.isEmpty()) {
-                cards[i].qrPng = qrPicturePng(qrPayloadText(cards[i].number, cards[i].grid));
-                result.madeQr.insert(i, cards[i].qrPng);
-            }
-        }
-        writePdfFile(path, buildCardsPdf(cards, options, progress));
+        for (const int i : withoutPicture)
+            result.madeQr.insert(i, qrPicturePng(printed.at(i).qrPayload));
+        writeCardsPdf(path, printed, options, progress);
     } catch (const Error &e) {
         result.failure = e.message();
     }

@@ -40,6 +40,8 @@ struct CardPrintJob {
 
     QList<QString> ids;
     QList<PrintedCard> printed;
+    // Positions of the cards that have no QR picture yet: the job makes it.
+    QList<int> withoutPicture;
     QString path;
     CardPdfOptions options;
 

@@ -1,13 +1,26 @@
 #include "cardpdf.h"
 
 #include "models/error.h"
+#include "models/qrcode.h"
 
-#include <QLoggingCategory>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QtMath>
+#include <QLoggingCategory>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 #include <hpdf.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
 
 #include <array>
+#include <atomic>
+#include <charconv>
+#include <numeric>
+#include <cmath>
 #include <memory>
 
 namespace ferovine {
@@ -39,9 +52,16 @@ constexpr double IconBoxWidth = 20;
 constexpr double IconHeight = 16;
 constexpr double HeaderGap = 10;
 constexpr double QrSide = 50;
+constexpr double TitleFloor = 7;     // smallest type of a long title before it is cut
+constexpr double PrintDpi = 300;     // resolution the icon is stored at
+constexpr double PointsPerInch = 72;
+constexpr double QrGrain = PointsPerInch / PrintDpi; // one dot at 300 dpi
 constexpr int CardsPerPage = 2;
 constexpr int RowsShown = 3;
 constexpr int CellsPerRow = 9;
+
+const QString PdfNotWritten =
+    QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
 
 // Windows-1252 code points 0x80 to 0x9F (0 where the code is unused).
 constexpr std::array<char16_t, 32> WinAnsiHigh = {
@@ -63,6 +83,65 @@ void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
     }
 }
 
+// A card's QR code ready for the page: its modules per side and its dark
+// modules as rectangle operators in module units.
+struct PreparedQr {
+    int width = 0;
+    QByteArray rectangles;
+};
+
+// The dark modules of `symbol` as "x y w h re" operators, one unit per module,
+// rows counted from the top. Runs of dark modules that repeat on the next rows
+// make one rectangle.
+QByteArray qrRectangles(const QrSymbol &symbol)
+{
+    const int n = symbol.width;
+    struct Open {
+        int x0;
+        int x1;
+        int row;
+    };
+    std::vector<Open> open;
+    std::vector<Open> next;
+    QByteArray out;
+    out.reserve(n * n / 2);
+    char buffer[64];
+    const auto addRect = [&](const Open &r, int endRow) {
+        char *p = buffer;
+        for (const int v : {r.x0, r.row, r.x1 - r.x0, endRow - r.row}) {
+            p = std::to_chars(p, buffer + sizeof buffer, v).ptr;
+            *p++ = ' ';
+        }
+        *p++ = 'r';
+        *p++ = 'e';
+        *p++ = '\n';
+        out.append(buffer, p - buffer);
+    };
+    for (int y = 0; y <= n; ++y) {
+        next.clear();
+        std::size_t k = 0; // open rectangles are in x order, like the runs
+        for (int x = 0; y < n && x < n;) {
+            if (!symbol.isDark(x, y)) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < n && symbol.isDark(x, y))
+                ++x;
+            while (k < open.size() && open[k].x0 < x0)
+                addRect(open[k++], y);
+            if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x)
+                next.push_back(open[k++]);
+            else
+                next.push_back({x0, x, y});
+        }
+        while (k < open.size())
+            addRect(open[k++], y);
+        open.swap(next);
+    }
+    return out;
+}
+
 struct DocDeleter {
     void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
 };
@@ -81,9 +160,10 @@ public:
         m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
         check("fonts");
         if (!options.iconPng.isEmpty()) {
-            m_icon = HPDF_LoadPngImageFromMem(m_doc.get(),
-                                              reinterpret_cast<const HPDF_BYTE *>(options.iconPng.constData()),
-                                              HPDF_UINT(options.iconPng.size()));
+            const QByteArray png = printedIcon(options.iconPng);
+            if (!png.isEmpty())
+                m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                                                  HPDF_UINT(png.size()));
             if (!m_icon) {
                 // A header without the icon is still a usable card.
                 qCWarning(lcPrint) << "Icon not readable, printed without it";
@@ -92,7 +172,8 @@ public:
         }
     }
 
-    void addPage(const QList<PrintedCard> &group)
+    // `codes` holds the prepared QR code of each card of `group`.
+    void addPage(const QList<PrintedCard> &group, const PreparedQr *codes)
     {
         m_page = HPDF_AddPage(m_doc.get());
         check("page");
@@ -102,12 +183,23 @@ public:
         cutLine(y);
         y += CutLineHeight + Space;
         for (const PrintedCard &card : group) {
-            face(card, (PageWidth - FaceWidth) / 2, y);
+            face(card, *codes++, (PageWidth - FaceWidth) / 2, y);
             y += FaceHeight + Space;
             cutLine(y);
             y += CutLineHeight + Space;
         }
         check("page content");
+    }
+
+    // Writes the document to `path` as it is serialised, without a copy of
+    // it in memory. Returns false when the file cannot be written.
+    bool save(const QString &path)
+    {
+        const HPDF_STATUS status = HPDF_SaveToFile(m_doc.get(), QFile::encodeName(path).constData());
+        if (status == HPDF_OK)
+            return true;
+        resetError();
+        return false;
     }
 
     QByteArray bytes()
@@ -130,6 +222,85 @@ private:
         HPDF_Font font;
         QByteArray bytes;
     };
+
+    // The icon as it is stored in the document: no larger than its printed
+    // box at the print resolution, so that it costs a few kilobytes whatever
+    // the size of the picture it comes from.
+    static QByteArray printedIcon(const QByteArray &png)
+    {
+        QImage icon = QImage::fromData(png);
+        if (icon.isNull())
+            return QByteArray();
+        const QSize box(qCeil(IconBoxWidth * PrintDpi / PointsPerInch), qCeil(IconHeight * PrintDpi / PointsPerInch));
+        if (icon.width() <= box.width() && icon.height() <= box.height())
+            return png;
+        icon = icon.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        return icon.save(&buffer, "PNG") ? out : QByteArray();
+    }
+
+    // Fills the dark modules of a QR code in a square of `side` points:
+    // whole, equal modules in every renderer and printer, with no picture
+    // resampled. `code` holds the symbol's rectangles in module units (see
+    // qrRectangles()), written as they are into the page.
+    void qrCode(const PreparedQr &code, double left, double top, double side)
+    {
+        const int n = code.width;
+        if (n <= 0)
+            return;
+        // Modules a whole number of dots at 300 dpi (and so at 600), and the
+        // symbol's corner on a dot of 150 dpi, centred in its box.
+        const double dots = std::floor(side / n / QrGrain);
+        const double module = dots >= 1 ? dots * QrGrain : side / n;
+        const double offset = std::round((side - module * n) / 2 / (2 * QrGrain)) * 2 * QrGrain;
+        left = std::round((left + offset) / (2 * QrGrain)) * 2 * QrGrain;
+        top = std::round((top + offset) / (2 * QrGrain)) * 2 * QrGrain;
+        // One unit per module, rows counted down from the top edge; black
+        // fill, all rectangles in one path so that no seam shows between them.
+        QByteArray ops;
+        ops.reserve(code.rectangles.size() + 64);
+        ops += "q ";
+        ops += QByteArray::number(module, 'f', 4);
+        ops += " 0 0 ";
+        ops += QByteArray::number(-module, 'f', 4);
+        ops += ' ';
+        ops += QByteArray::number(left, 'f', 4);
+        ops += ' ';
+        ops += QByteArray::number(PageHeight - top, 'f', 4);
+        ops += " cm 0 g\n";
+        ops += code.rectangles;
+        ops += "f Q\n";
+        // The library has no call for a path of many rectangles; its own call
+        // costs far more per rectangle than the drawing. The page's content
+        // stream takes the operators directly: balanced q/Q, no path left open.
+        const auto attr = static_cast<HPDF_PageAttr>(m_page->attr);
+        HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(ops.constData()), HPDF_UINT(ops.size()));
+        check("QR code");
+    }
+
+    // The longest start of `s` that, followed by "…", is at most `room` wide.
+    QString cut(const QString &s, double room, double size, bool bold,
+                const QString &before = {}, const QString &after = {})
+    {
+        const QString ellipsis = QStringLiteral("\u2026");
+        const auto fits = [&](qsizetype keep) {
+            return width(text(before + s.left(keep) + ellipsis + after, bold), size) <= room;
+        };
+        qsizetype low = 0;
+        qsizetype high = s.size();
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        if (low > 0 && s.at(low - 1).isHighSurrogate())
+            --low;
+        return s.left(low).trimmed() + ellipsis;
+    }
 
     void check(const char *step)
     {
@@ -225,7 +396,7 @@ private:
         HPDF_Page_SetDash(m_page, nullptr, 0, 0);
     }
 
-    void face(const PrintedCard &card, double left, double top)
+    void face(const PrintedCard &card, const PreparedQr &code, double left, double top)
     {
         // Frame: the 2-point border lies inside the 500 x 300 box.
         HPDF_Page_SetLineWidth(m_page, HPDF_REAL(FaceBorder));
@@ -236,7 +407,7 @@ private:
         HPDF_Page_Stroke(m_page);
 
         grid(card.grid, left, top);
-        header(card, left, top);
+        header(card, code, left, top);
     }
 
     void grid(const Grid &rows, double left, double top)
@@ -274,7 +445,7 @@ private:
         HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
     }
 
-    void header(const PrintedCard &card, double left, double top)
+    void header(const PrintedCard &card, const PreparedQr &code, double left, double top)
     {
         const double innerLeft = left + HeaderInset;
         const double innerRight = left + FaceWidth - HeaderInset;
@@ -289,26 +460,46 @@ private:
         draw(site, TextSize, siteX, y);
         const double leftEnd = siteX + width(site, TextSize);
 
-        // Right: batch and number, gap, QR picture.
-        const Text lot = text(QStringLiteral("N° Lot : %1 / ").arg(card.batch), false);
+        // Right: batch and number, gap, QR code. A long batch is cut so that
+        // the group keeps to the right half of the face.
         const Text number = text(QStringLiteral("Carton : # %1").arg(card.number), true);
-        const double lotW = width(lot, TextSize);
         const double numberW = width(number, TextSize);
-        const double rightX = innerRight - (lotW + numberW + HeaderGap + QrSide);
+        const double textsEnd = innerRight - QrSide - HeaderGap;
+        const QString lotBefore = QStringLiteral("N° Lot : ");
+        const QString lotAfter = QStringLiteral(" / ");
+        Text lot = text(lotBefore + card.batch + lotAfter, false);
+        const double lotRoom = textsEnd - numberW - (left + FaceWidth / 2);
+        if (width(lot, TextSize) > lotRoom)
+            lot = text(lotBefore + cut(card.batch, lotRoom, TextSize, false, lotBefore, lotAfter) + lotAfter, false);
+        const double lotW = width(lot, TextSize);
+        const double rightX = textsEnd - lotW - numberW;
         draw(lot, TextSize, rightX, y);
         draw(number, TextSize, rightX + lotW, y);
-        if (!card.qrPng.isEmpty()) {
-            HPDF_Image qr = HPDF_LoadPngImageFromMem(
-                m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(card.qrPng.constData()),
-                HPDF_UINT(card.qrPng.size()));
-            check("QR picture");
-            image(qr, innerRight - QrSide, y, QrSide, QrSide);
-        }
+        if (!card.qrPayload.isEmpty())
+            qrCode(code, innerRight - QrSide, y, QrSide);
 
-        // Middle: the title, halfway between the two other groups.
-        const Text title = text(card.title, false);
-        const double titleW = width(title, TextSize);
-        draw(title, TextSize, leftEnd + (rightX - leftEnd - titleW) / 2, y);
+        // Middle: the title, halfway between the two other groups, a gap from
+        // each; a long one in smaller type down to a floor, then cut.
+        const double room = rightX - leftEnd - 2 * HeaderGap;
+        if (room <= 0 || card.title.isEmpty())
+            return;
+        Text title = text(card.title, false);
+        double size = TextSize;
+        double titleW = width(title, size);
+        if (titleW > room) {
+            size = std::max(TitleFloor, size * room / titleW);
+            titleW = width(title, size);
+            // Widths do not scale exactly with the size: step down until it fits.
+            while (titleW > room && size > TitleFloor) {
+                size = std::max(TitleFloor, size - 0.25);
+                titleW = width(title, size);
+            }
+            if (titleW > room) {
+                title = text(cut(card.title, room, size, false), false);
+                titleW = width(title, size);
+            }
+        }
+        draw(title, size, leftEnd + (rightX - leftEnd - titleW) / 2, y);
     }
 
     const CardPdfOptions &m_options;
@@ -349,19 +540,82 @@ std::optional<QByteArray> toWinAnsi(const QString &text)
     return out;
 }
 
-QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
-                         const PrintProgress &progress)
+namespace {
+
+// Cards are laid out in runs: the QR codes of a run are encoded and turned
+// into page operators on all cores, then the pages, which the document
+// library builds one at a time, follow in order.
+constexpr int CardsPerRun = 256;
+
+void buildInto(Writer &writer, const QList<PrintedCard> &cards, const PrintProgress &progress)
 {
     if (cards.isEmpty())
         throw Error(QStringLiteral("Aucun carton à imprimer"));
-    Writer writer(options);
     const int total = int(cards.size());
-    for (int i = 0; i < total; i += CardsPerPage) {
-        writer.addPage(cards.mid(i, CardsPerPage));
-        if (progress)
-            progress(std::min(i + CardsPerPage, total), total);
+    std::vector<PreparedQr> codes(std::size_t(std::min(total, CardsPerRun)));
+    std::vector<int> indexes(codes.size());
+    for (int start = 0; start < total; start += CardsPerRun) {
+        const int count = std::min(CardsPerRun, total - start);
+        indexes.resize(std::size_t(count));
+        std::iota(indexes.begin(), indexes.end(), start);
+        std::atomic_bool failed = false;
+        QtConcurrent::blockingMap(indexes, [&](int i) {
+            PreparedQr &code = codes[std::size_t(i - start)];
+            code = {};
+            if (cards.at(i).qrPayload.isEmpty())
+                return;
+            try {
+                const QrSymbol symbol = encodeQrSymbol(cards.at(i).qrPayload);
+                code = {symbol.width, qrRectangles(symbol)};
+            } catch (const Error &) {
+                failed = true;
+            }
+        });
+        if (failed)
+            throw Error(QrFailedMessage);
+        for (int i = 0; i < count; i += CardsPerPage) {
+            writer.addPage(cards.mid(start + i, std::min(CardsPerPage, count - i)), codes.data() + i);
+            if (progress)
+                progress(std::min(start + i + CardsPerPage, total), total);
+        }
     }
+}
+
+} // namespace
+
+QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                         const PrintProgress &progress)
+{
+    Writer writer(options);
+    buildInto(writer, cards, progress);
     return writer.bytes();
+}
+
+void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                   const PrintProgress &progress)
+{
+    Writer writer(options);
+    buildInto(writer, cards, progress);
+    // The library writes the file as it serialises the document; the former
+    // file is replaced only once the new one is complete.
+    QTemporaryDir scratch(QFileInfo(path).absolutePath() + QStringLiteral("/.ferovine-pdf-XXXXXX"));
+    const QString draft = scratch.isValid() ? scratch.filePath(QStringLiteral("cartons.pdf")) : QString();
+    if (draft.isEmpty() || !writer.save(draft)) {
+        qCWarning(lcPrint) << "Cannot write a draft next to" << path;
+        throw Error(PdfNotWritten);
+    }
+    QFile source(draft);
+    QSaveFile file(path);
+    bool ok = source.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly);
+    QByteArray chunk;
+    while (ok && !source.atEnd()) {
+        chunk = source.read(1 << 20);
+        ok = !chunk.isEmpty() && file.write(chunk) == chunk.size();
+    }
+    if (!ok || !file.commit()) {
+        qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
+        throw Error(PdfNotWritten);
+    }
 }
 
 void writePdfFile(const QString &path, const QByteArray &pdf)
@@ -369,8 +623,7 @@ void writePdfFile(const QString &path, const QByteArray &pdf)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
         qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
-        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, "
-                                   "puis réessayez."));
+        throw Error(PdfNotWritten);
     }
 }
 

@@ -19,11 +19,11 @@ struct PrintedCard {
     Grid grid;
     QString batch;
     QString title;
-    QByteArray qrPng; // the card's QR picture (PNG); none leaves the box empty
+    QByteArray qrPayload; // the text of the card's QR code; none leaves the box empty
 };
 
 struct CardPdfOptions {
-    QByteArray iconPng;  // the application icon, drawn in every header
+    QByteArray iconPng;  // the application icon (any size), drawn in every header
     QString website;     // the publisher's web address, printed next to the icon
     // TrueType fonts for texts that the standard fonts cannot show (for
     // example Cyrillic or Greek names). Without them such characters print as "?".
@@ -35,10 +35,18 @@ struct CardPdfOptions {
 using PrintProgress = std::function<void(int done, int total)>;
 
 // The PDF of `cards`, two per A4 page in their order, with cut lines between
-// them. A page-less document is refused: throws Error for an empty list, and
-// when a picture cannot be read or the document cannot be built.
+// them. Each QR code is drawn from its encoded modules, one image pixel per
+// module, so that every renderer and printer draws whole, equal modules. A
+// page-less document is refused: throws Error for an empty list, and when a
+// code cannot be encoded or the document cannot be built.
 QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
                          const PrintProgress &progress = {});
+
+// Builds the document as buildCardsPdf() does and writes it to `path` as it
+// is serialised, without a copy of it in memory; the former file is replaced
+// only once the new one is complete. Throws Error as both functions do.
+void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                   const PrintProgress &progress = {});
 
 // Writes `pdf` to `path` through a temporary file that replaces the former
 // one only once complete. Throws Error when the file cannot be written (for

@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <zbar.h>
 
@@ -29,7 +33,7 @@ PrintedCard card(qint64 number, const QString &batch = QStringLiteral("2024-001"
     c.grid = LottoCard::generateCardNumbers();
     c.batch = batch;
     c.title = title;
-    c.qrPng = qrPicturePng(qrPayloadText(number, c.grid));
+    c.qrPayload = qrPayloadText(number, c.grid);
     return c;
 }
 
@@ -63,36 +67,86 @@ int pageCount(const QString &pdf)
     return -1;
 }
 
-// Decodes the QR symbol of a picture file with zbar; "" when none is found.
-QString decodeQr(const QString &path)
+// The pages of `pdf` rendered by poppler at `dpi`, in grey.
+QList<QImage> renderPages(const QString &pdf, int dpi)
 {
-    QImage image(path);
-    if (image.isNull())
-        return QString();
-    // The picture has no quiet zone: add one before scanning.
-    QImage framed(image.width() + 80, image.height() + 80, QImage::Format_Grayscale8);
-    framed.fill(255);
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < grey.height(); ++y)
-        memcpy(framed.scanLine(y + 40) + 40, grey.constScanLine(y), size_t(grey.width()));
+    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page%1").arg(dpi);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), pdf, prefix});
+    QList<QImage> pages;
+    const QFileInfo info(prefix);
+    for (const QString &name : QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral("-*.png")},
+                                                                     QDir::Files, QDir::Name))
+        pages.append(QImage(info.absolutePath() + QLatin1Char('/') + name).convertToFormat(QImage::Format_Grayscale8));
+    return pages;
+}
+
+// Every QR symbol that zbar finds in `image`, as it is: no quiet zone is added.
+QStringList scanQr(const QImage &image)
+{
     QByteArray raw;
-    for (int y = 0; y < framed.height(); ++y)
-        raw.append(reinterpret_cast<const char *>(framed.constScanLine(y)), framed.width());
+    raw.reserve(qsizetype(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        raw.append(reinterpret_cast<const char *>(image.constScanLine(y)), image.width());
 
     zbar_image_scanner_t *scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
     zbar_image_t *img = zbar_image_create();
     zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(img, unsigned(framed.width()), unsigned(framed.height()));
+    zbar_image_set_size(img, unsigned(image.width()), unsigned(image.height()));
     zbar_image_set_data(img, raw.constData(), unsigned(raw.size()), nullptr);
-    QString text;
-    if (zbar_scan_image(scanner, img) > 0) {
-        const zbar_symbol_t *symbol = zbar_image_first_symbol(img);
-        text = QString::fromUtf8(zbar_symbol_get_data(symbol));
-    }
+    QStringList found;
+    if (zbar_scan_image(scanner, img) > 0)
+        for (const zbar_symbol_t *s = zbar_image_first_symbol(img); s; s = zbar_symbol_next(s))
+            found.append(QString::fromUtf8(zbar_symbol_get_data(s)));
     zbar_image_destroy(img);
     zbar_image_scanner_destroy(scanner);
-    return text;
+    found.sort();
+    return found;
+}
+
+// A grid of three full rows of `digits`-digit values, all different.
+Grid fullGrid(int digits, int seed)
+{
+    qint64 base = 1;
+    for (int i = 1; i < digits; ++i)
+        base *= 10;
+    Grid grid;
+    for (int r = 0; r < 3; ++r) {
+        QList<qint64> row;
+        for (int c = 0; c < 9; ++c)
+            row.append(base + (seed * 27 + r * 9 + c) % (9 * base));
+        grid.append(row);
+    }
+    return grid;
+}
+
+struct Word {
+    QRectF box;
+    QString text;
+};
+
+// The words of page `page` (from 1) with their boxes, as poppler finds them.
+QList<Word> pageWords(const QString &pdf, int page)
+{
+    const QString xml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page), pdf,
+                                                          QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                      text});
+    }
+    return words;
 }
 
 } // namespace
@@ -139,18 +193,144 @@ private slots:
                     QVERIFY2(pages.at(1).count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(n))) >= 2,
                              qPrintable(QString::number(n)));
 
-        // The QR pictures decode to each card's payload, in order.
-        const QString prefix = m_dir->filePath(QStringLiteral("img"));
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
-        QStringList decoded;
-        for (const QString &name : QDir(m_dir->path()).entryList({QStringLiteral("img-*.png")}, QDir::Files, QDir::Name)) {
-            const QString payload = decodeQr(m_dir->filePath(name));
-            if (!payload.isEmpty())
-                decoded.append(payload);
+    }
+
+    // Both codes of a page decode from the page as poppler renders it, for
+    // the symbol sizes that cards give: generated grids with short and long
+    // card numbers, and imported grids full of long numbers. From 53 modules
+    // on, a module is less than 2 pixels at 150 dpi: such a symbol is only
+    // asked to read at 300 dpi.
+    void qrCodesScanOnRenderedPages_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<int>("digits"); // 0: a generated grid
+        QTest::addColumn<int>("modules");
+        QTest::addColumn<int>("dpi");
+        const struct {
+            const char *name;
+            qint64 number;
+            int digits;
+            int modules;
+        } cases[] = {
+            {"generated", 1, 0, 41},
+            {"generated, number 99998", 99998, 0, 41},
+            {"imported, 2 digits", 7, 2, 45},
+            {"imported, 3 digits", 1000000, 3, 49},
+            {"imported, 4 digits", 1000000, 4, 53},
+        };
+        for (const auto &c : cases)
+            for (int dpi : {150, 300})
+                if (c.modules < 53 || dpi >= 300)
+                    QTest::addRow("%s, %d dpi", c.name, dpi) << c.number << c.digits << c.modules << dpi;
+    }
+
+    void qrCodesScanOnRenderedPages()
+    {
+        QFETCH(qint64, number);
+        QFETCH(int, digits);
+        QFETCH(int, modules);
+        QFETCH(int, dpi);
+        QList<PrintedCard> cards = {card(number), card(number + 1)};
+        QStringList payloads;
+        for (int i = 0; i < cards.size(); ++i) {
+            if (digits > 0)
+                cards[i].grid = fullGrid(digits, i);
+            const QByteArray payload = qrPayloadText(cards[i].number, cards[i].grid);
+            cards[i].qrPayload = payload;
+            QCOMPARE(encodeQrSymbol(payload).width, modules);
+            payloads.append(QString::fromUtf8(payload));
         }
-        QCOMPARE(decoded.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(decoded.at(i), QString::fromUtf8(qrPayloadText(cards.at(i).number, cards.at(i).grid)));
+        payloads.sort();
+        const QList<QImage> pages = renderPages(write(cards), dpi);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(scanQr(pages.first()), payloads);
+    }
+
+    // The icon is stored at its printed size at 300 dpi (16 points high:
+    // 67 pixels), whatever the size of the picture it comes from, and the
+    // codes are drawn, not stored as pictures.
+    void iconStoredAtPrintedSize()
+    {
+        const QString pdf = write({card(1), card(2)});
+        const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // One line per use of an image: each stored object counts once.
+        QStringList images;
+        QSet<QString> objects;
+        qint64 bytes = 0;
+        for (const QString &line : lines.mid(2)) {
+            const QStringList f = line.simplified().split(QLatin1Char(' '));
+            QVERIFY2(f.size() >= 14, qPrintable(line));
+            if (objects.contains(f.at(10) + f.at(2)))
+                continue;
+            objects.insert(f.at(10) + f.at(2));
+            images.append(f.at(2) + QLatin1Char(' ') + f.at(3) + QLatin1Char('x') + f.at(4));
+            QString size = f.at(13);
+            const qint64 unit = size.endsWith(QLatin1Char('K')) ? 1024 : size.endsWith(QLatin1Char('M')) ? 1 << 20 : 1;
+            size.remove(QRegularExpression(QStringLiteral("[KMB]$")));
+            bytes += qint64(size.toDouble() * double(unit));
+        }
+        // The picture and its transparency mask.
+        QCOMPARE(images, QStringList({QStringLiteral("image 67x67"), QStringLiteral("smask 67x67")}));
+        QVERIFY2(bytes < 16 * 1024, qPrintable(QString::number(bytes)));
+        QVERIFY2(QFileInfo(pdf).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(pdf).size())));
+    }
+
+    // The header's three groups never overlap and stay inside the face: a
+    // long title is set smaller down to a floor, then cut with "…"; a long
+    // batch is cut too.
+    void headerFitsBetweenItsGroups_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("batch");
+        const QString forty = QStringLiteral("Association des parents d'élèves Vernoux");
+        QTest::newRow("short") << QStringLiteral("Loto") << QStringLiteral("2024-001");
+        QTest::newRow("20 characters") << QStringLiteral("Comité des fêtes de Vernoux") << QStringLiteral("2024-001");
+        QTest::newRow("40 characters") << forty << QStringLiteral("Été");
+        QTest::newRow("200 characters") << (forty + QLatin1Char(' ')).repeated(5).left(200) << QStringLiteral("2024-001");
+        QTest::newRow("wide letters") << QStringLiteral("ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ") << QStringLiteral("MMMM");
+        QTest::newRow("other script") << QStringLiteral("Ассоциация любителей лото города Вернё и окрестностей")
+                                      << QStringLiteral("Серия-7");
+        QTest::newRow("long batch") << QStringLiteral("Comité des fêtes de Vernoux")
+                                    << QStringLiteral("Lot de la grande soirée de printemps 2024");
+    }
+
+    void headerFitsBetweenItsGroups()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, batch);
+        const QString pdf = write({card(1, batch, title), card(22, batch, title)});
+        const QList<Word> words = pageWords(pdf, 1);
+        QVERIFY(!words.isEmpty());
+        const double faceLeft = (595.28 - 500) / 2;
+        for (const double faceTop : {41.0, 367.0}) {
+            // The header's words: those above the grid.
+            QList<Word> header;
+            for (const Word &w : words)
+                if (w.box.top() >= faceTop && w.box.bottom() < faceTop + 60)
+                    header.append(w);
+            QString line;
+            for (const Word &w : header) {
+                line += w.text + QLatin1Char(' ');
+                QVERIFY2(w.box.left() >= faceLeft + 2 && w.box.right() <= faceLeft + 498, qPrintable(w.text));
+                // The title keeps readable type.
+                QVERIFY2(w.box.height() >= 6.0, qPrintable(w.text)); // 7 points at least
+            }
+            for (qsizetype i = 0; i < header.size(); ++i)
+                for (qsizetype j = i + 1; j < header.size(); ++j) {
+                    const QRectF overlap = header[i].box.intersected(header[j].box);
+                    QVERIFY2(overlap.width() < 0.5 || overlap.height() < 0.5,
+                             qPrintable(header[i].text + QStringLiteral(" / ") + header[j].text));
+                }
+            // Every group is there: the title whole or its beginning and "…".
+            QVERIFY2(line.contains(QStringLiteral("www.ferovine.fr")), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("Carton : # ")), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("N° Lot : ")), qPrintable(line));
+            const QString firstWord = title.section(QLatin1Char(' '), 0, 0).left(5);
+            QVERIFY2(line.contains(firstWord), qPrintable(line));
+            if (!line.contains(title))
+                QVERIFY2(line.contains(QStringLiteral("…")), qPrintable(line));
+        }
     }
 
     void textsOutsideTheStandardFonts()
@@ -175,7 +355,7 @@ private slots:
         odd.grid = {{1, 0, 123}, {-5, 11, 22, 33, 44, 55, 66, 77, 88, 99, 100}, {}, {4, 5}, {6}};
         PrintedCard empty = card(10);
         empty.grid = {};
-        empty.qrPng.clear();
+        empty.qrPayload.clear();
         const QString pdf = write({odd, empty});
         QCOMPARE(pageCount(pdf), 1);
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -188,9 +368,15 @@ private slots:
     void refusals()
     {
         QVERIFY_THROWS_EXCEPTION(ferovine::Error, buildCardsPdf({}, options()));
+        // A code longer than the largest symbol holds.
         PrintedCard broken = card(1);
-        broken.qrPng = "not a png";
-        QVERIFY_THROWS_EXCEPTION(ferovine::Error, buildCardsPdf({broken}, options()));
+        broken.qrPayload = QByteArray(3000, 'x');
+        try {
+            buildCardsPdf({card(2), broken}, options());
+            QFAIL("the document should be refused");
+        } catch (const ferovine::Error &e) {
+            QCOMPARE(e.message(), QrFailedMessage);
+        }
 
         // A place that cannot take the file (here a folder of that name) fails
         // with the page's message, and leaves what was there untouched.
