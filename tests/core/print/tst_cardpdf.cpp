@@ -392,6 +392,40 @@ private slots:
         QVERIFY(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
     }
 
+    // The document written straight to its file replaces the former one, the
+    // same as the document built in memory, and leaves no draft behind.
+    void writtenStraightToItsFile()
+    {
+        const QString path = m_dir->filePath(CardsPdfFileName);
+        QFile former(path);
+        QVERIFY(former.open(QIODevice::WriteOnly));
+        former.write("former");
+        former.close();
+        const QList<PrintedCard> cards = {card(1), card(2), card(3)};
+        QList<int> progress;
+        writeCardsPdf(path, cards, options(), [&](int done, int total) {
+            QCOMPARE(total, 3);
+            progress.append(done);
+        });
+        QCOMPARE(progress, QList<int>({2, 3}));
+        QCOMPARE(pageCount(path), 2);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({CardsPdfFileName}));
+        const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("Carton : # 3")));
+
+        // A place that cannot take the file keeps what was there.
+        const QString blocked = m_dir->filePath(QStringLiteral("blocked.pdf"));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        QVERIFY_THROWS_EXCEPTION(ferovine::Error, writeCardsPdf(blocked, cards, options()));
+        QVERIFY(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
+        // A code that cannot be encoded writes nothing.
+        PrintedCard broken = card(4);
+        broken.qrPayload = QByteArray(3000, 'x');
+        QVERIFY_THROWS_EXCEPTION(ferovine::Error, writeCardsPdf(path, {card(5), broken}, options()));
+        QCOMPARE(pageCount(path), 2);
+    }
+
     void winAnsi()
     {
         QCOMPARE(toWinAnsi(QStringLiteral("é€œ")), std::optional<QByteArray>(QByteArray("\xE9\x80\x9C")));
