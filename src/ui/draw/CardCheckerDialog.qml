@@ -12,12 +12,9 @@ Dialog {
     id: dialog
 
     // The cards to pick from, sorted by number and narrowed by the search:
-    // a model with the roles "text", "value" and "buyer" (LotoPageState.checkerCards).
+    // a model with the roles "text", "value" and "buyer" and valueAt(row)
+    // (LotoPageState.checkerCards).
     property var cards: null
-    // Narrows `cards` to the numbers that begin with the digits typed.
-    property var search: function(text) {}
-    // The value of the first card listed, or "".
-    property var firstValue: function() { return "" }
     // Answers the verdict for an entry's value.
     property var check: function(value) { return false }
     // Answers the card shown for an entry's value (LotoPageState.describeCard).
@@ -28,10 +25,14 @@ Dialog {
     property bool winning: false
     property var card: ({ found: false })
     // The value of the card shown.
-    readonly property string value: picker.currentItem ? picker.currentItem.value : ""
+    property string value
+
+    // The digits typed: the view narrows `cards` to the numbers that begin with them.
+    signal searched(string text)
 
     // A number drawn while the dialog is open shows on the card at once.
     function refresh() {
+        value = picker.currentIndex >= 0 && cards ? cards.valueAt(picker.currentIndex) : ""
         if (chosen) {
             winning = check(value)
             card = describe(value)
@@ -97,8 +98,8 @@ Dialog {
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     font.pixelSize: 18
                     onTextEdited: {
-                        dialog.search(text)
-                        if (text.length > 0 && dialog.firstValue() === text)
+                        dialog.searched(text)
+                        if (text.length > 0 && dialog.cards && dialog.cards.valueAt(0) === text)
                             dialog.choose(0)
                         else
                             dialog.choose(-1)
@@ -114,13 +115,14 @@ Dialog {
                     model: dialog.cards
                     currentIndex: -1
                     boundsBehavior: Flickable.StopAtBounds
+                    // A click on an entry shows its card.
+                    onCurrentIndexChanged: if (currentIndex >= 0) dialog.choose(currentIndex)
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                     delegate: ItemDelegate {
                         id: entry
                         required property int index
                         required property var model
-                        readonly property string value: model.value
-                        objectName: "checkerEntry_" + value
+                        objectName: "checkerEntry_" + model.value
                         width: ListView.view.width
                         height: 40
                         highlighted: ListView.isCurrentItem
@@ -132,7 +134,7 @@ Dialog {
                             verticalAlignment: Text.AlignVCenter
                             font.pixelSize: 16
                         }
-                        onClicked: dialog.choose(index)
+                        onClicked: entry.ListView.view.currentIndex = entry.index
                     }
                 }
             }

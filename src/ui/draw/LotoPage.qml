@@ -413,8 +413,7 @@ Page {
         id: checkerDialog
         onClosed: page.focusEntry()
         cards: draw.checkerCards
-        search: (text) => { draw.checkerSearch = text }
-        firstValue: () => draw.checkerFirstValue()
+        onSearched: (text) => draw.checkerSearch = text
         check: (value) => draw.isWinningCard(value)
         describe: (value) => draw.describeCard(value)
         drawnColor: draw.drawnColor

@@ -24,6 +24,12 @@ QVariant CheckerCardModel::recordData(const LottoCard &card, int role) const
     }
 }
 
+QString CheckerCardModel::valueAt(int row) const
+{
+    const auto card = at(row);
+    return card ? QString::number(card->number) : QString();
+}
+
 QHash<int, QByteArray> CheckerCardModel::roleNames() const
 {
     return {{TextRole, "text"}, {ValueRole, "value"}, {NumberRole, "number"}, {BuyerRole, "buyer"}};

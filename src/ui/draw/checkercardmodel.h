@@ -24,6 +24,8 @@ public:
     static QString entryText(const LottoCard &card);
 
     QHash<int, QByteArray> roleNames() const override;
+    // The "value" of the entry at `row`, or "" when there is none.
+    Q_INVOKABLE QString valueAt(int row) const;
 
 protected:
     QVariant recordData(const LottoCard &card, int role) const override;

@@ -196,8 +196,6 @@ public:
     // digits typed, by number (so an exact number comes first).
     QString checkerSearch() const { return m_checkerSearch; }
     void setCheckerSearch(const QString &text);
-    // Enter in the search field: the value of the first card shown, or "".
-    Q_INVOKABLE QString checkerFirstValue() const;
     QStringList winnerLines() const { return m_winnerLines; }
     // The winner dialog was closed: the next winners open it afresh.
     Q_INVOKABLE void winnerDialogClosed();

@@ -185,11 +185,6 @@ void LotoPageState::setCheckerSearch(const QString &text)
     m_checkerCards->setRows(shown, nullptr);
 }
 
-QString LotoPageState::checkerFirstValue() const
-{
-    const auto &rows = m_checkerCards->rows();
-    return rows.isEmpty() ? QString() : QString::number(rows.first()->number);
-}
 
 bool LotoPageState::isWinningCard(const QString &value) const
 {

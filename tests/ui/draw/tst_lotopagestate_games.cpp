@@ -109,7 +109,10 @@ private slots:
                          {6, 17, 28, 0, 0, 59, 70, 0, 0},
                          {8, 19, 0, 0, 0, 0, 66, 77, 89}},
                         QStringLiteral("Marie"), QStringLiteral("b-card"));
-        evening.addCard(60, CardState::Sold, {{1, 10, 20, 30, 40, 0, 0, 0, 0}, {}, {}},
+        evening.addCard(60, CardState::Sold,
+                        {{3, 11, 21, 31, 41, 0, 0, 0, 0},
+                         {4, 14, 25, 36, 47, 0, 0, 0, 0},
+                         {9, 18, 27, 38, 49, 0, 0, 0, 0}},
                         QStringLiteral("Paul"), QStringLiteral("c-card"));
         evening.addGame({1, GameType::Quine});
         auto page = evening.open();
@@ -140,7 +143,7 @@ private slots:
         // Closed: the next winner opens it with its own line only.
         page->winnerDialogClosed();
         QVERIFY(page->winnerLines().isEmpty());
-        Evening::draw(*page, {1, 10, 20, 30, 40});
+        Evening::draw(*page, {3, 11, 21, 31, 41});
         QCOMPARE(page->winnerLines(), QStringList{"Carton: #60 - propriétaire: Paul"});
         QCOMPARE(winners(), (QStringList{"12:Jean", "40:Marie", "60:Paul"}));
 
@@ -174,13 +177,13 @@ private slots:
         QCOMPARE(shown(), (QStringList{"1", "5", "12", "30", "120"}));
         page->setCheckerSearch(QStringLiteral("1"));
         QCOMPARE(shown(), (QStringList{"1", "12", "120"}));
-        QCOMPARE(page->checkerFirstValue(), QStringLiteral("1"));
+        QCOMPARE(page->checkerCards()->valueAt(0), QStringLiteral("1"));
         page->setCheckerSearch(QStringLiteral("12"));
         QCOMPARE(shown(), (QStringList{"12", "120"}));
-        QCOMPARE(page->checkerFirstValue(), QStringLiteral("12"));
+        QCOMPARE(page->checkerCards()->valueAt(0), QStringLiteral("12"));
         page->setCheckerSearch(QStringLiteral("7"));
         QVERIFY(shown().isEmpty());
-        QCOMPARE(page->checkerFirstValue(), QString());
+        QCOMPARE(page->checkerCards()->valueAt(0), QString());
         // Opened again: the search is emptied and every card listed.
         page->openChecker();
         QCOMPARE(page->checkerSearch(), QString());
