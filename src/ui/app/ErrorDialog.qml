@@ -26,6 +26,7 @@ Item {
     }
 
     Dialog {
+        Overlay.modal: DimOverlay {}
         id: dialog
         objectName: "errorDialog"
         parent: Overlay.overlay
@@ -45,6 +46,8 @@ Item {
         }
 
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             alignment: Qt.AlignRight
             padding: Theme.spacing
 

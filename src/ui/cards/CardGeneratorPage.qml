@@ -324,6 +324,7 @@ ListFormPage {
         },
         // ---- batch dialog ----
         Dialog {
+            Overlay.modal: DimOverlay {}
             id: batchDialog
             objectName: "batchDialog"
             modal: true
@@ -365,6 +366,8 @@ ListFormPage {
                 }
             }
             footer: DialogButtonBox {
+                // Text of the flat buttons: the theme colour, deep enough to read.
+                Material.foreground: Theme.primaryText
                 Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button {
                     objectName: "generateButton"
@@ -378,6 +381,7 @@ ListFormPage {
         },
         // ---- manual entry dialog ----
         Dialog {
+            Overlay.modal: DimOverlay {}
             id: manualDialog
             objectName: "manualDialog"
             modal: true
@@ -470,6 +474,8 @@ ListFormPage {
                 }
             }
             footer: DialogButtonBox {
+                // Text of the flat buttons: the theme colour, deep enough to read.
+                Material.foreground: Theme.primaryText
                 Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button {
                     objectName: "createCardButton"
@@ -506,6 +512,7 @@ ListFormPage {
 
     // ---- sale and buyer edit dialogs ----
     component BuyerForm: Dialog {
+        Overlay.modal: DimOverlay {}
         id: form
         property bool editing: false
         property string nameError
@@ -593,6 +600,8 @@ ListFormPage {
             }
         }
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             Button { text: "Annuler"; flat: true; onClicked: form.close() }
             Button {
                 objectName: "buyerConfirm"

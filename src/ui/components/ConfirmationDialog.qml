@@ -9,6 +9,7 @@ import Ferovine
 //
 //   dialog.ask("Êtes-vous sûr ?")   then   onAnswered: (yes) => ...
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     property string message
@@ -70,6 +71,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         spacing: Theme.smallSpacing
         padding: Theme.spacing

@@ -9,6 +9,7 @@ import Ferovine
 // grid with the numbers drawn highlighted, its complete rows and the numbers
 // it still misses for the type in play.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     // The cards to pick from, sorted by number: a model with the roles
@@ -192,6 +193,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         Button {
             text: "Fermer"

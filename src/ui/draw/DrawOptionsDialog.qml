@@ -6,6 +6,7 @@ import Ferovine
 
 // "Paramètres du tirage": the four draw options, each stored at once.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     // The draw page's state (LotoPageState).
@@ -64,7 +65,7 @@ Dialog {
                 Layout.fillWidth: true
                 visible: tile.unavailable.length > 0
                 text: tile.unavailable
-                color: Theme.danger
+                color: Theme.errorText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
@@ -131,6 +132,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         Button {
             objectName: "optionsClose"

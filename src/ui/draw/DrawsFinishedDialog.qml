@@ -5,6 +5,7 @@ import Ferovine
 
 // "Tirages terminés": every planned game was played.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     signal continueClicked()
@@ -30,6 +31,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         spacing: Theme.smallSpacing
         Button {

@@ -7,6 +7,7 @@ import Ferovine
 // "Confirmation de sortie": asked before leaving the draw page while a draw
 // is under way. Only "Quitter" leaves; any other way of closing stays.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     // Not in free-draw mode: the progress is saved and resumed.
@@ -14,7 +15,7 @@ Dialog {
 
     signal quitClicked()
 
-    readonly property color orange: Theme.drawOrange
+    readonly property color orange: Theme.orangeText
 
     objectName: "exitDialog"
     modal: true
@@ -82,6 +83,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         spacing: Theme.smallSpacing
         Button {

@@ -6,6 +6,7 @@ import Ferovine
 
 // "Carton(s) gagnant(s) !": one line per new winning card.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
     property var lines: []
@@ -35,7 +36,7 @@ Dialog {
         Label {
             Layout.topMargin: Theme.largeSpacing
             text: "Carton(s) gagnant(s) !"
-            color: Theme.drawOrange
+            color: Theme.orangeText
             font.pixelSize: 36
             font.bold: true
         }
@@ -60,6 +61,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         Button {
             objectName: "winnerOk"

@@ -378,6 +378,7 @@ ListFormPage {
     }
 
     Dialog {
+        Overlay.modal: DimOverlay {}
         id: infoDialog
         objectName: "draftInfoDialog"
         title: "Information"
@@ -391,6 +392,8 @@ ListFormPage {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             Button {
                 objectName: "infoUnderstood"
                 text: "Compris"

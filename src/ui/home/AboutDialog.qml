@@ -6,9 +6,10 @@ import Ferovine
 
 // "À propos": who makes the program, its legal pages and the credits.
 Dialog {
+    Overlay.modal: DimOverlay {}
     id: dialog
 
-    property color accent: Theme.primary
+    property color accent: Theme.primaryText
 
     signal websiteClicked()
     signal contactClicked()
@@ -143,6 +144,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         padding: Theme.spacing
         Button {
