@@ -467,7 +467,7 @@ ListFormPage {
                                            : pageState.isValidNumber(cell.index % 9, cell.text) ? Theme.manualCellValid : Theme.manualCellInvalid
                                     border.color: cell.activeFocus ? Theme.primaryText : Theme.manualCellBorder
                                 }
-                                onTextChanged: manualDialog.cells[index] = text
+                                onTextChanged: manualDialog.cells[cell.index] = cell.text
                             }
                         }
                     }
