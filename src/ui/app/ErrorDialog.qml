@@ -26,7 +26,6 @@ Item {
     }
 
     Dialog {
-        Overlay.modal: DimOverlay {}
         id: dialog
         objectName: "errorDialog"
         parent: Overlay.overlay

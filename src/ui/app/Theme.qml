@@ -95,8 +95,6 @@ QtObject {
     readonly property color manualCellText: dark ? "#f1f1f1" : "black"
 
     // Dialogs and forms.
-    // Behind a modal dialog: the page dimmed, in both modes.
-    readonly property color overlayDim: dark ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.4)
     // The hint of an empty field and the name above a field.
     readonly property color fieldHint: dark ? "#a6a8ad" : "#6b6b6b"
     readonly property color fieldLabel: dark ? "#c4c6cb" : "#555555"

@@ -324,7 +324,6 @@ ListFormPage {
         },
         // ---- batch dialog ----
         Dialog {
-            Overlay.modal: DimOverlay {}
             id: batchDialog
             objectName: "batchDialog"
             modal: true
@@ -381,7 +380,6 @@ ListFormPage {
         },
         // ---- manual entry dialog ----
         Dialog {
-            Overlay.modal: DimOverlay {}
             id: manualDialog
             objectName: "manualDialog"
             modal: true
@@ -512,7 +510,6 @@ ListFormPage {
 
     // ---- sale and buyer edit dialogs ----
     component BuyerForm: Dialog {
-        Overlay.modal: DimOverlay {}
         id: form
         property bool editing: false
         property string nameError

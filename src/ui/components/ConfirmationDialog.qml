@@ -9,7 +9,6 @@ import Ferovine
 //
 //   dialog.ask("Êtes-vous sûr ?")   then   onAnswered: (yes) => ...
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property string message

@@ -9,7 +9,6 @@ import Ferovine
 // grid with the numbers drawn highlighted, its complete rows and the numbers
 // it still misses for the type in play.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     // The cards to pick from, sorted by number: a model with the roles

@@ -6,7 +6,6 @@ import Ferovine
 
 // "Paramètres du tirage": the four draw options, each stored at once.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     // The draw page's state (LotoPageState).

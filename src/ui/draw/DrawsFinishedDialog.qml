@@ -5,7 +5,6 @@ import Ferovine
 
 // "Tirages terminés": every planned game was played.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     signal continueClicked()

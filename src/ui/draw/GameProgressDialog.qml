@@ -9,7 +9,6 @@ import Ferovine
 // summary form when every game is done. `games` holds one map per game
 // (number, type, prize, winner, done, resetGame, highlighted).
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property var games: []

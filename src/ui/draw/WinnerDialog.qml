@@ -6,7 +6,6 @@ import Ferovine
 
 // "Carton(s) gagnant(s) !": one line per new winning card.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property var lines: []

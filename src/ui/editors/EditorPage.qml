@@ -378,7 +378,6 @@ ListFormPage {
     }
 
     Dialog {
-        Overlay.modal: DimOverlay {}
         id: infoDialog
         objectName: "draftInfoDialog"
         title: "Information"

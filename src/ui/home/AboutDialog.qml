@@ -6,7 +6,6 @@ import Ferovine
 
 // "À propos": who makes the program, its legal pages and the credits.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property color accent: Theme.primaryText

@@ -6,7 +6,6 @@ import Ferovine
 
 // Why and how to give: the reasons, then the two ways of giving.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property color accent: Theme.primaryText

@@ -6,7 +6,6 @@ import Ferovine
 
 // Links to the video tutorials; the dialog stays open after a link.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property color accent: Theme.primaryText

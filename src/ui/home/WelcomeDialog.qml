@@ -8,7 +8,6 @@ import Ferovine
 // "Ouvrir les préférences" are reported to the dashboard, which answers them;
 // closing it any other way (escape, a click outside) reports nothing.
 Dialog {
-    Overlay.modal: DimOverlay {}
     id: dialog
 
     property color accent: Theme.primaryText

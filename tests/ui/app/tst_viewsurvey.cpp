@@ -363,7 +363,7 @@ class TestViewSurvey : public QObject {
                 return dimmed;
             };
             const auto darker = [&] { return relativeLuminance(dimmedPage()) < 0.8 * relativeLuminance(page); };
-            if (!QTest::qWaitFor(darker, 600))
+            if (!QTest::qWaitFor(darker, 300))
                 offences->append(QStringLiteral("%1: the page behind is not dimmed\t%2 under the dialog, from %3")
                                      .arg(at, dimmedPage().name(), page.name()));
         }
