@@ -53,7 +53,7 @@ bool fillDemoEvening(BoxStore &store, QString *why)
             sold ? std::optional<QString>(QStringLiteral("Acheteur %1").arg(n)) : std::nullopt,
             false, std::nullopt, std::nullopt,
             sold ? std::optional<double>(n % 4 == 0 ? 10.0 : 3.0) : std::nullopt);
-        card->numbersList = LottoCard::generateCardNumbers([&random](quint32 n) { return random.bounded(n); });
+        card->numbersList = LottoCard::generateCardNumbers([&random](quint32 below) { return random.bounded(below); });
         cardEntries.append({card->id, card});
     }
     cards->putMany(cardEntries);

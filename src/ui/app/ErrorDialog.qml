@@ -45,6 +45,8 @@ Item {
         }
 
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             alignment: Qt.AlignRight
             padding: Theme.spacing
 

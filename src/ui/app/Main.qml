@@ -29,17 +29,6 @@ ApplicationWindow {
     Material.accent: themeAccent
     Material.background: themeBackground
 
-    // Behind a modal dialog the page is dimmed, in dark mode too (the style's
-    // own dark-mode overlay washes the page out in pale grey).
-    overlay.modal: Rectangle {
-        color: Theme.overlayDim
-        Behavior on opacity { NumberAnimation { duration: 150 } }
-    }
-    overlay.modeless: Rectangle {
-        color: Theme.overlayDim
-        Behavior on opacity { NumberAnimation { duration: 150 } }
-    }
-
     // The root state runs the first-launch check before any page reads the preferences.
     readonly property bool firstStart: LotoAppState.firstStart
 

@@ -17,7 +17,8 @@ QtObject {
     readonly property color warning: "#ffa000"
     readonly property color warningLight: dark ? "#4a3b12" : "#fff3cd"
     readonly property color info: "#1e88e5"
-    readonly property color grey600: "#757575"
+    // Secondary text: readable on the page and in dialogs of both modes.
+    readonly property color grey600: dark ? "#a6a8ad" : "#666666"
     readonly property color textOnPrimary: "#ffffff"
     readonly property color selectionBand: dark ? "#1f3247" : "#e3f2fd"
 
@@ -94,8 +95,6 @@ QtObject {
     readonly property color manualCellText: dark ? "#f1f1f1" : "black"
 
     // Dialogs and forms.
-    // Behind a modal dialog: the page dimmed, in both modes.
-    readonly property color overlayDim: dark ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.4)
     // The hint of an empty field and the name above a field.
     readonly property color fieldHint: dark ? "#a6a8ad" : "#6b6b6b"
     readonly property color fieldLabel: dark ? "#c4c6cb" : "#555555"
@@ -108,6 +107,10 @@ QtObject {
     readonly property color successButton: "#2e7d32"
     readonly property color dangerButton: "#c62828"
     readonly property color warningButton: "#bf360c"
+    // Orange and blue as text on the page or a dialog.
+    readonly property color orangeText: dark ? "#ffb74d" : "#bf360c"
+    readonly property color infoText: dark ? "#90caf9" : "#1565c0"
+    readonly property color successText: dark ? "#81c784" : "#1b5e20"
 
     // `c` with its alpha set to `alpha` (tints of a colour given by a page or by C++).
     function withAlpha(c, alpha) {

@@ -367,6 +367,8 @@ ListFormPage {
                 }
             }
             footer: DialogButtonBox {
+                // Text of the flat buttons: the theme colour, deep enough to read.
+                Material.foreground: Theme.primaryText
                 Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button {
                     objectName: "generateButton"
@@ -465,13 +467,15 @@ ListFormPage {
                                            : pageState.isValidNumber(cell.index % 9, cell.text) ? Theme.manualCellValid : Theme.manualCellInvalid
                                     border.color: cell.activeFocus ? Theme.primaryText : Theme.manualCellBorder
                                 }
-                                onTextChanged: manualDialog.cells[index] = text
+                                onTextChanged: manualDialog.cells[cell.index] = cell.text
                             }
                         }
                     }
                 }
             }
             footer: DialogButtonBox {
+                // Text of the flat buttons: the theme colour, deep enough to read.
+                Material.foreground: Theme.primaryText
                 Button { text: "Annuler"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
                 Button {
                     objectName: "createCardButton"
@@ -595,6 +599,8 @@ ListFormPage {
             }
         }
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             Button { text: "Annuler"; flat: true; onClicked: form.close() }
             Button {
                 objectName: "buyerConfirm"

@@ -64,7 +64,7 @@ Dialog {
                 Layout.fillWidth: true
                 visible: tile.unavailable.length > 0
                 text: tile.unavailable
-                color: Theme.danger
+                color: Theme.errorText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
             }
@@ -131,6 +131,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         Button {
             objectName: "optionsClose"

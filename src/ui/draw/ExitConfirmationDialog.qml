@@ -14,7 +14,7 @@ Dialog {
 
     signal quitClicked()
 
-    readonly property color orange: Theme.drawOrange
+    readonly property color orange: Theme.orangeText
 
     objectName: "exitDialog"
     modal: true
@@ -82,6 +82,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         spacing: Theme.smallSpacing
         Button {

@@ -67,6 +67,7 @@ Dialog {
                     objectName: "editNumberField"
                     Layout.fillWidth: true
                     placeholderText: "Entrer un nombre"
+                    placeholderTextColor: Theme.fieldHint
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     text: dialog.pageState ? dialog.pageState.editNumberText : ""
@@ -80,6 +81,7 @@ Dialog {
                     objectName: "editPrizeField"
                     Layout.fillWidth: true
                     placeholderText: "Entrer le lot"
+                    placeholderTextColor: Theme.fieldHint
                     text: dialog.pageState ? dialog.pageState.editPrizeText : ""
                     onTextEdited: dialog.pageState.editPrizeText = text
                 }
@@ -107,6 +109,7 @@ Dialog {
                     visible: typePicker.currentIndex === 3
                     Layout.fillWidth: true
                     placeholderText: "Entrer le type"
+                    placeholderTextColor: Theme.fieldHint
                     text: dialog.pageState ? dialog.pageState.editCustomTypeText : ""
                     onTextEdited: dialog.pageState.editCustomTypeText = text
                 }
@@ -115,6 +118,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         spacing: Theme.smallSpacing
         Button {

@@ -20,8 +20,11 @@ Dialog {
     signal startClicked()
     signal freeDrawClicked()
 
-    readonly property color orange: Theme.drawOrange
-    readonly property color blue: Theme.info
+    // Fills under white text, and the same colours as text on the dialog.
+    readonly property color orange: Theme.warningButton
+    readonly property color blue: Theme.primaryButton
+    readonly property color orangeText: Theme.orangeText
+    readonly property color blueText: Theme.primaryText
     readonly property color lightGrey: Theme.progressIdle
 
     objectName: summary ? "summaryDialog" : "progressDialog"
@@ -94,8 +97,8 @@ Dialog {
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: marker.modelData.number
-                            color: marker.current ? dialog.orange
-                                                      : (marker.modelData.done ? dialog.blue : Theme.grey600)
+                            color: marker.current ? dialog.orangeText
+                                                      : (marker.modelData.done ? dialog.blueText : Theme.grey600)
                             font.bold: marker.current
                         }
                     }
@@ -235,7 +238,7 @@ Dialog {
                             name: entry.modelData.done ? "check_circle"
                                   : (entry.current ? "play_circle" : "radio_button_unchecked")
                             color: entry.modelData.done ? Theme.success
-                                   : (entry.current ? dialog.orange : Theme.grey600)
+                                   : (entry.current ? dialog.orangeText : Theme.grey600)
                             size: 28
                         }
                     }
@@ -254,6 +257,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         spacing: Theme.smallSpacing
         Button {

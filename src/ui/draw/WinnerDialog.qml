@@ -31,7 +31,7 @@ Dialog {
         Label {
             Layout.topMargin: Theme.largeSpacing
             text: "Carton(s) gagnant(s) !"
-            color: Theme.drawOrange
+            color: Theme.orangeText
             font.pixelSize: 36
             font.bold: true
         }
@@ -59,6 +59,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         padding: Theme.spacing
         Button {
             objectName: "winnerOk"

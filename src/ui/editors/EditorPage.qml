@@ -394,6 +394,8 @@ ListFormPage {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
+            // Text of the flat buttons: the theme colour, deep enough to read.
+            Material.foreground: Theme.primaryText
             Button {
                 objectName: "infoUnderstood"
                 text: "Compris"

@@ -8,7 +8,7 @@ import Ferovine
 Dialog {
     id: dialog
 
-    property color accent: Theme.primary
+    property color accent: Theme.primaryText
 
     signal websiteClicked()
     signal contactClicked()
@@ -143,6 +143,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         padding: Theme.spacing
         Button {

@@ -8,7 +8,7 @@ import Ferovine
 Dialog {
     id: dialog
 
-    property color accent: Theme.primary
+    property color accent: Theme.primaryText
 
     signal kofiClicked()
     signal paypalClicked()
@@ -89,7 +89,7 @@ Dialog {
                         text: "L'ensemble des bénéfices receuillis seront reversés à une association."
                         font.pixelSize: 14
                         font.weight: Font.Medium
-                        color: Theme.success
+                        color: Theme.successText
                         wrapMode: Text.Wrap
                     }
                 }
@@ -155,6 +155,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         padding: Theme.spacing
         Button {

@@ -373,20 +373,17 @@ Page {
 
     WelcomeDialog {
         id: welcomeDialog
-        accent: page.accent
         contactEmail: homeState.contactEmail
         onCloseClicked: homeState._closeFirstLaunchDialog()
         onOpenSettingsClicked: homeState._openSettingsFromFirstLaunch()
     }
     DonationDialog {
         id: donationDialog
-        accent: page.accent
         onPaypalClicked: homeState._donatePaypal()
         onKofiClicked: homeState._donateKofi()
     }
     AboutDialog {
         id: aboutDialog
-        accent: page.accent
         onPrivacyClicked: homeState._goToPrivacy()
         onLicenceClicked: homeState._goToLicence()
         onWebsiteClicked: homeState._goToWebsite()
@@ -394,7 +391,6 @@ Page {
     }
     TutorialsDialog {
         id: tutorialsDialog
-        accent: page.accent
         onSettingsVideoClicked: homeState._visitSettingsVideo()
         onCardsVideoClicked: homeState._visitCardsVideo()
         onGamesVideoClicked: homeState._visitGamesVideo()

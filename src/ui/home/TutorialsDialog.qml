@@ -8,7 +8,7 @@ import Ferovine
 Dialog {
     id: dialog
 
-    property color accent: Theme.primary
+    property color accent: Theme.primaryText
 
     signal settingsVideoClicked()
     signal cardsVideoClicked()
@@ -45,7 +45,7 @@ Dialog {
         Layout.fillWidth: true
         Layout.preferredHeight: 56
         highlighted: true
-        Material.accent: dialog.accent
+        Material.accent: Theme.primaryButton
         contentItem: RowLayout {
             spacing: 12
             Icon { name: tutorial.iconName; size: 22; color: Theme.textOnPrimary }
@@ -99,6 +99,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         padding: Theme.spacing
         Button {

@@ -10,7 +10,7 @@ import Ferovine
 Dialog {
     id: dialog
 
-    property color accent: Theme.primary
+    property color accent: Theme.primaryText
     property string contactEmail
 
     signal closeClicked()
@@ -78,6 +78,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
         alignment: Qt.AlignRight
         spacing: Theme.smallSpacing
         padding: Theme.spacing
@@ -96,7 +98,7 @@ Dialog {
             objectName: "welcomeOpenSettings"
             text: "Ouvrir les préférences"
             highlighted: true
-            Material.accent: dialog.accent
+            Material.accent: Theme.primaryButton
             onClicked: {
                 dialog.close()
                 dialog.openSettingsClicked()
