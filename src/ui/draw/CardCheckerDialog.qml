@@ -94,6 +94,7 @@ Dialog {
                     objectName: "checkerSearch"
                     Layout.fillWidth: true
                     placeholderText: "Sélectionnez un carton"
+                    placeholderTextColor: Theme.fieldHint
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
                     font.pixelSize: 18
