@@ -33,11 +33,19 @@ namespace {
 
 // The page state of the shown page, found by its class: the driver acts on
 // pages through their QML interface only (invokables and properties).
+// A page left earlier may not be deleted yet: only the state of a page that
+// is shown counts.
 QObject *pageState(QObject *root, const char *className)
 {
-    for (QObject *child : root->findChildren<QObject *>())
-        if (qstrcmp(child->metaObject()->className(), className) == 0)
+    for (QObject *child : root->findChildren<QObject *>()) {
+        if (qstrcmp(child->metaObject()->className(), className) != 0)
+            continue;
+        QObject *up = child->parent();
+        while (up && !qobject_cast<QQuickItem *>(up))
+            up = up->parent();
+        if (auto *item = qobject_cast<QQuickItem *>(up); item && item->isVisible())
             return child;
+    }
     return nullptr;
 }
 
