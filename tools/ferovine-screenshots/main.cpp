@@ -33,10 +33,11 @@ namespace {
 
 // The page state of the shown page, found by its class: the driver acts on
 // pages through their QML interface only (invokables and properties).
-// A page left earlier may not be deleted yet: only the state of a page that
-// is shown counts.
+// A page left earlier may not be deleted yet: the state of a page that is
+// shown wins over one of a hidden page.
 QObject *pageState(QObject *root, const char *className)
 {
+    QObject *found = nullptr;
     for (QObject *child : root->findChildren<QObject *>()) {
         if (qstrcmp(child->metaObject()->className(), className) != 0)
             continue;
@@ -45,8 +46,10 @@ QObject *pageState(QObject *root, const char *className)
             up = up->parent();
         if (auto *item = qobject_cast<QQuickItem *>(up); item && item->isVisible())
             return child;
+        if (!found)
+            found = child;
     }
-    return nullptr;
+    return found;
 }
 
 void call(QObject *object, const char *method)
