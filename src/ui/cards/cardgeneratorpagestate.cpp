@@ -191,8 +191,11 @@ void CardGeneratorPageState::followBook(bool relist)
         m_model.followRecords(follow);
         // A changed card may no longer match the search (a printed card is
         // no longer "Nouveau"), or may now match it: the filter runs again.
-        if (!m_searchText.isEmpty() && getFilteredCards() != m_model.rows())
-            refilter();
+        if (!m_searchText.isEmpty()) {
+            QList<CardPtr> shown = getFilteredCards();
+            if (shown != m_model.rows())
+                showRows(std::move(shown));
+        }
     }
     emit marksChanged();
     if (m_current) {
@@ -224,7 +227,12 @@ QList<CardPtr> CardGeneratorPageState::getFilteredCards() const
 
 void CardGeneratorPageState::refilter()
 {
-    m_model.setRows(getFilteredCards(), m_marks.set());
+    showRows(getFilteredCards());
+}
+
+void CardGeneratorPageState::showRows(QList<CardPtr> rows)
+{
+    m_model.setRows(std::move(rows), m_marks.set());
     emit cardsChanged();
 }
 

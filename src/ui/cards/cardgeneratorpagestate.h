@@ -196,6 +196,8 @@ private:
     void setBusy(bool busy);
     void setProgress(int value, int total);
     void refilter();
+    // Shows `rows` on the list (the marks kept).
+    void showRows(QList<CardPtr> rows);
     void indexCard(const CardPtr &card);
     // The book replaced some cards by changed copies: the marks, the current
     // card, the search entries and the shown rows take the new ones. With

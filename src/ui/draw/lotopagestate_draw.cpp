@@ -185,7 +185,6 @@ void LotoPageState::setCheckerSearch(const QString &text)
     m_checkerCards->setRows(shown, nullptr);
 }
 
-
 bool LotoPageState::isWinningCard(const QString &value) const
 {
     return m_session->isWinningCard(value);
