@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QHash>
 #include <algorithm>
-#include <fcntl.h>
 #include <vector>
 
 namespace ferovine {
@@ -45,7 +44,7 @@ Box::Box(QString name, QString dir, std::shared_ptr<AdapterRegistry> registry,
 
 Box::~Box()
 {
-    if (m_fd >= 0 || m_lockFd >= 0) {
+    if (m_fd != fileio::noFile || m_lockFd != fileio::noFile) {
         try {
             shutDown(false);
         } catch (const Error &e) {
@@ -62,7 +61,7 @@ void Box::load()
     // The lock comes first, so that a copy of the program that finds the box
     // in use never touches the files of the one that holds it.
     m_lockFd = fileio::tryLock(m_lockPath);
-    if (m_lockFd < 0)
+    if (m_lockFd == fileio::noFile)
         throwBoxInUse(m_name);
 
     try {
@@ -76,7 +75,7 @@ void Box::load()
             fileio::rename(m_compactPath, m_path);
             fileio::syncDirectory(m_dir);
         }
-        m_fd = fileio::openFile(m_path, O_RDWR | O_CREAT);
+        m_fd = fileio::openFile(m_path, fileio::OpenMode::ReadWriteCreate);
         if (!haveBox && !haveCompacted)
             fileio::syncDirectory(m_dir);
 
@@ -163,13 +162,13 @@ void Box::load()
     } catch (...) {
         m_index.clear();
         fileio::closeFile(m_fd);
-        m_fd = -1;
+        m_fd = fileio::noFile;
         try {
             fileio::removeIfExists(m_lockPath);
         } catch (const Error &) {
         }
         fileio::closeFile(m_lockFd);
-        m_lockFd = -1;
+        m_lockFd = fileio::noFile;
         m_closed = true;
         throw;
     }
@@ -414,10 +413,10 @@ void Box::compactLocked()
     std::sort(items.begin(), items.end(),
               [](const Item &a, const Item &b) { return a.offset < b.offset; });
 
-    int out = -1;
+    fileio::FileHandle out = fileio::noFile;
     qint64 written = 0;
     try {
-        out = fileio::openFile(m_compactPath, O_WRONLY | O_CREAT | O_TRUNC);
+        out = fileio::openFile(m_compactPath, fileio::OpenMode::WriteCreateTruncate);
         QByteArray window;
         qint64 windowStart = 0;
         qint64 windowLength = 0;
@@ -444,19 +443,23 @@ void Box::compactLocked()
         written += pending.size();
         fileio::syncData(out, m_compactPath);
         fileio::closeFile(out);
-        out = -1;
+        out = fileio::noFile;
+        // Not every system replaces a file that is open (Windows refuses): the old
+        // box is let go first, and taken back if the replacement fails.
+        fileio::closeFile(m_fd);
+        m_fd = fileio::noFile;
         fileio::rename(m_compactPath, m_path);
         fileio::syncDirectory(m_dir);
     } catch (...) {
         fileio::closeFile(out);
         m_compactionBlocked = true;
+        if (m_fd == fileio::noFile)
+            m_fd = fileio::openFile(m_path, fileio::OpenMode::ReadWrite);
         throw;
     }
 
     // The old file is gone; write on from the end of the new one.
-    fileio::closeFile(m_fd);
-    m_fd = -1;
-    m_fd = fileio::openFile(m_path, O_RDWR);
+    m_fd = fileio::openFile(m_path, fileio::OpenMode::ReadWrite);
 
     std::unique_lock index(m_indexMutex);
     qint64 offset = 0;
@@ -493,25 +496,25 @@ void Box::shutDown(bool deleteFiles)
 {
     std::unique_lock lock(m_writeMutex);
     fileio::closeFile(m_fd);
-    m_fd = -1;
+    m_fd = fileio::noFile;
     {
         std::unique_lock index(m_indexMutex);
         m_index.clear();
     }
     // Delete the lock file while it is still locked, then let go of the lock.
     struct ReleaseLock {
-        int &fd;
+        fileio::FileHandle &fd;
         ~ReleaseLock()
         {
             fileio::closeFile(fd);
-            fd = -1;
+            fd = fileio::noFile;
         }
     } release{m_lockFd};
     if (deleteFiles) {
         fileio::removeIfExists(m_path);
         fileio::removeIfExists(m_compactPath);
     }
-    if (m_lockFd >= 0)
+    if (m_lockFd != fileio::noFile)
         fileio::removeIfExists(m_lockPath);
     if (deleteFiles)
         fileio::syncDirectory(m_dir);
@@ -525,7 +528,7 @@ BoxCut Box::setAsideTail(const QByteArray &data, qint64 from, const AdapterTable
     cut.bytes = data.size() - from;
     cut.intactFrames = int(intactFrames(data.constData() + from, cut.bytes, adapters).size());
     cut.cutPath = cutFilePath(m_path, QDateTime::currentDateTime());
-    const int fd = fileio::openFile(cut.cutPath, O_WRONLY | O_CREAT | O_EXCL);
+    const fileio::FileHandle fd = fileio::openFile(cut.cutPath, fileio::OpenMode::WriteCreateNew);
     try {
         fileio::writeAt(fd, data.constData() + from, cut.bytes, 0, cut.cutPath);
         fileio::syncData(fd, cut.cutPath);

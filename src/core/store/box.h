@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boxkey.h"
+#include "fileio.h"
 #include "value.h"
 
 #include <QList>
@@ -127,8 +128,8 @@ private:
     std::map<BoxKey, Entry> m_index;
     int m_deleted = 0;
     qint64 m_appendPos = 0;
-    int m_fd = -1;
-    int m_lockFd = -1;
+    fileio::FileHandle m_fd = fileio::noFile;
+    fileio::FileHandle m_lockFd = fileio::noFile;
     // Set when a compaction failed: no further attempt until the box is opened again.
     bool m_compactionBlocked = false;
     std::atomic<bool> m_closed{false};

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <fcntl.h>
 #include <map>
 
 namespace ferovine {
@@ -53,7 +52,7 @@ QString cutNoticeText(const BoxCut &cut)
 
 Salvage salvageCutFile(const QString &path, Box &box, const AdapterTable &adapters)
 {
-    const int fd = fileio::openFile(path, O_RDONLY);
+    const fileio::FileHandle fd = fileio::openFile(path, fileio::OpenMode::ReadOnly);
     QByteArray data;
     try {
         data = fileio::readAll(fd, fileio::fileSize(fd, path), path);

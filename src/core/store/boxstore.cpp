@@ -181,11 +181,11 @@ void BoxStore::deleteFiles(const QString &rawName)
         return;
     const QString base = QDir(dir).filePath(name);
     const QString lockPath = base + QLatin1StringView(LockExtension);
-    const int fd = fileio::tryLock(lockPath);
-    if (fd < 0)
+    const fileio::FileHandle fd = fileio::tryLock(lockPath);
+    if (fd == fileio::noFile)
         throwBoxInUse(name);
     struct Release {
-        int fd;
+        fileio::FileHandle fd;
         ~Release() { fileio::closeFile(fd); }
     } release{fd};
     const QString boxPath = base + QLatin1StringView(FileExtension);

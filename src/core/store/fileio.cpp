@@ -2,15 +2,11 @@
 
 #include "models/error.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ferovine::fileio {
 
@@ -32,72 +28,72 @@ std::shared_ptr<const Hooks> currentHooks()
                 error);
 }
 
-QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+// The path as the system's layer takes it: the local encoding on POSIX
+// systems (as every other file of the program), UTF-8 on Windows.
+std::string native(const QString &path)
+{
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+// Runs one call of the system's layer, turning its failure into the core's Error.
+template<typename Call>
+auto translated(Call &&call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const platform::SystemError &e) {
+        throw Error(QString::fromUtf8(e.what()), e.code());
+    }
+}
 
 } // namespace
 
-int openFile(const QString &path, int flags, int mode)
+FileHandle openFile(const QString &path, OpenMode mode)
 {
-    int fd;
-    do {
-        fd = ::open(encoded(path).constData(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        fail("Could not open", path, errno);
-    return fd;
+    return translated([&] { return platform::openFile(native(path), mode); });
 }
 
-void closeFile(int fd)
+void closeFile(FileHandle file) { platform::closeFile(file); }
+
+qint64 fileSize(FileHandle file, const QString &path)
 {
-    if (fd >= 0)
-        ::close(fd);
+    return translated([&] { return platform::fileSize(file, native(path)); });
 }
 
-qint64 fileSize(int fd, const QString &path)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        fail("Could not read the size of", path, errno);
-    return st.st_size;
-}
-
-QByteArray readAll(int fd, qint64 size, const QString &path)
+QByteArray readAll(FileHandle file, qint64 size, const QString &path)
 {
     QByteArray data(size, Qt::Uninitialized);
-    const qint64 got = readAt(fd, data.data(), size, 0, path);
+    const qint64 got = readAt(file, data.data(), size, 0, path);
     data.truncate(got);
     return data;
 }
 
-qint64 readAt(int fd, char *data, qint64 size, qint64 offset, const QString &path)
+qint64 readAt(FileHandle file, char *data, qint64 size, qint64 offset, const QString &path)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size_t(size - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Could not read", path, errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    return translated([&] { return platform::readAt(file, data, size, offset, native(path)); });
 }
 
-void writeAt(int fd, const char *data, qint64 size, qint64 offset, const QString &path)
+void writeAt(FileHandle file, const char *data, qint64 size, qint64 offset, const QString &path)
 {
     const auto h = currentHooks();
     qint64 done = 0;
     while (done < size) {
-        const qint64 n = h && h->write
-                             ? h->write(fd, data + done, size - done, offset + done)
-                             : qint64(::pwrite(fd, data + done, size_t(size - done), offset + done));
+        int error = 0;
+        qint64 n;
+        if (h && h->write) {
+            n = h->write(file, data + done, size - done, offset + done);
+            error = n < 0 ? errno : 0;
+        } else {
+            n = platform::writeSomeAt(file, data + done, size - done, offset + done, error);
+        }
         if (n < 0) {
-            if (errno == EINTR)
+            if (error == EINTR)
                 continue;
-            fail("Could not write", path, errno);
+            fail("Could not write", path, error);
         }
         if (n == 0)
             fail("Could not write", path, EIO);
@@ -105,72 +101,40 @@ void writeAt(int fd, const char *data, qint64 size, qint64 offset, const QString
     }
 }
 
-void syncData(int fd, const QString &path)
+void syncData(FileHandle file, const QString &path)
 {
     const auto h = currentHooks();
-    const int rc = h && h->sync ? h->sync(fd) : ::fdatasync(fd);
-    if (rc != 0)
-        fail("Could not flush", path, errno);
+    int error;
+    if (h && h->sync)
+        error = h->sync(file) == 0 ? 0 : errno;
+    else
+        error = platform::syncData(file);
+    if (error != 0)
+        fail("Could not flush", path, error);
 }
 
-void truncate(int fd, qint64 size, const QString &path)
+void truncate(FileHandle file, qint64 size, const QString &path)
 {
-    int rc;
-    do {
-        rc = ::ftruncate(fd, size);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-        fail("Could not cut", path, errno);
+    translated([&] { platform::truncate(file, size, native(path)); });
 }
 
-void syncDirectory(const QString &dir)
-{
-    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return; // best effort: the entry itself is in place
-    ::fsync(fd);
-    ::close(fd);
-}
+void syncDirectory(const QString &dir) { platform::syncDirectory(native(dir)); }
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::stat(encoded(path).constData(), &st) == 0;
-}
+bool exists(const QString &path) { return platform::exists(native(path)); }
 
 void rename(const QString &from, const QString &to)
 {
-    if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
-        fail("Could not rename", from, errno);
+    translated([&] { platform::replace(native(from), native(to)); });
 }
 
 void removeIfExists(const QString &path)
 {
-    if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)
-        fail("Could not delete", path, errno);
+    translated([&] { platform::removeIfExists(native(path)); });
 }
 
-int tryLock(const QString &lockPath)
+FileHandle tryLock(const QString &lockPath)
 {
-    // The holder deletes the lock file before it lets go of the lock, so a
-    // lock taken on a file that is no longer at its path is stale: retry.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = openFile(lockPath, O_WRONLY | O_CREAT | O_TRUNC);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK)
-                return -1;
-            fail("Could not lock", lockPath, error);
-        }
-        struct stat held;
-        struct stat current;
-        if (::fstat(fd, &held) == 0 && ::stat(encoded(lockPath).constData(), &current) == 0 &&
-            held.st_dev == current.st_dev && held.st_ino == current.st_ino)
-            return fd;
-        ::close(fd);
-    }
-    fail("Could not lock", lockPath, EAGAIN);
+    return translated([&] { return platform::tryLock(native(lockPath)); });
 }
 
 void setHooksForTesting(Hooks h)

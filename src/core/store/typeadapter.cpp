@@ -2,19 +2,30 @@
 
 #include "models/error.h"
 
+#if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
+#define FEROVINE_HAVE_CXXABI 1
+#endif
 #include <cstdlib>
 
 namespace ferovine {
 
 namespace {
 
+// The readable name of a type, as typeid gives it: GCC and Clang mangle it,
+// MSVC's is readable already ("class ferovine::Card").
 QString demangled(const char *name)
 {
+#ifdef FEROVINE_HAVE_CXXABI
     int status = 0;
     char *text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
     QString result = QString::fromUtf8(status == 0 && text ? text : name);
     std::free(text);
+#else
+    QString result = QString::fromUtf8(name);
+    for (const char *prefix : {"class ", "struct ", "enum "})
+        result.remove(QLatin1StringView(prefix));
+#endif
     result.remove(QStringLiteral("ferovine::"));
     return result;
 }

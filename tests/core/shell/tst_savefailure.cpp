@@ -7,7 +7,6 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
-#include <fcntl.h>
 
 using namespace ferovine;
 
@@ -42,7 +41,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f"));
-        const int fd = fileio::openFile(path, O_RDWR | O_CREAT);
+        const fileio::FileHandle fd = fileio::openFile(path, fileio::OpenMode::ReadWriteCreate);
         QString reason;
         {
             test::FailingDisk disk;
