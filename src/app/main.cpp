@@ -24,6 +24,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ferovine"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
+    // Ties the window to its desktop entry (name and icon in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.ferovine.Ferovine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ErrorDialogs::install();
 

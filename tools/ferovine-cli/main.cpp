@@ -13,6 +13,7 @@ namespace {
 
 const char *const Usage =
     "Usage : ferovine-cli <commande> [options]\n"
+    "        ferovine-cli --version\n"
     "\n"
     "Commandes :\n"
     "  stats [--json] [--dir DOSSIER]   chiffres du tableau de bord\n"
@@ -55,6 +56,10 @@ int main(int argc, char **argv)
     if (words.isEmpty() || words.first() == QLatin1String("--help") || words.first() == QLatin1String("-h")) {
         std::fputs(Usage, words.isEmpty() ? stderr : stdout);
         return words.isEmpty() ? 2 : 0;
+    }
+    if (words.first() == QLatin1String("--version")) {
+        std::printf("ferovine-cli %s\n", FEROVINE_VERSION);
+        return 0;
     }
     const std::map<QString, std::function<int(cli::Arguments &)>> commands = {
         {QStringLiteral("stats"), cli::runStats},
