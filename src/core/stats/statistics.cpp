@@ -5,6 +5,8 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include <algorithm>
+
 namespace ferovine {
 
 void StatisticsTally::addGame(const Game &)
@@ -17,7 +19,13 @@ void StatisticsTally::addCard(const LottoCard &card)
     ++m_stats.cards;
     if (card.state == CardState::Sold) {
         ++m_stats.soldCards;
-        m_stats.receipts += card.price.value_or(0.0);
+        const double price = card.price.value_or(0.0);
+        m_stats.receipts += price;
+        const QString name = card.buyer.value_or(QString()).trimmed();
+        BuyerTotal &buyer = m_buyers[name];
+        buyer.name = name;
+        ++buyer.cards;
+        buyer.amount += price;
     }
 }
 
@@ -27,6 +35,17 @@ void StatisticsTally::addPrize(const Prize &prize)
     m_stats.expenses += prize.purchasePrice;
     if (prize.status == PrizeStatus::validated)
         ++m_stats.validatedPrizes;
+}
+
+Statistics StatisticsTally::result() const
+{
+    Statistics stats = m_stats;
+    stats.buyers = m_buyers.values();
+    std::sort(stats.buyers.begin(), stats.buyers.end(), [](const BuyerTotal &a, const BuyerTotal &b) {
+        const int order = QString::localeAwareCompare(a.name.toCaseFolded(), b.name.toCaseFolded());
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return stats;
 }
 
 Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -11,6 +12,14 @@ class Game;
 class LottoCard;
 class Prize;
 
+// What one buyer bought: the sold cards in their name and what they paid.
+struct BuyerTotal {
+    QString name; // as written on the cards, trimmed; empty for a sale without a name
+    qint64 cards = 0;
+    double amount = 0.0;
+    bool operator==(const BuyerTotal &) const = default;
+};
+
 // The figures shown on the dashboard.
 struct Statistics {
     qint64 games = 0;
@@ -20,8 +29,12 @@ struct Statistics {
     double expenses = 0.0;        // sum of every prize's purchase price
     qint64 prizes = 0;
     qint64 validatedPrizes = 0;
+    // The buyers of the sold cards, by name in alphabetical order.
+    QList<BuyerTotal> buyers;
 
     double profit() const { return receipts - expenses; }
+    // The mean price of a sold card; 0 when none is sold.
+    double averagePrice() const { return soldCards > 0 ? receipts / double(soldCards) : 0.0; }
     bool operator==(const Statistics &) const = default;
 };
 
@@ -32,10 +45,11 @@ public:
     void addGame(const Game &game);
     void addCard(const LottoCard &card);
     void addPrize(const Prize &prize);
-    const Statistics &result() const { return m_stats; }
+    Statistics result() const;
 
 private:
     Statistics m_stats;
+    QHash<QString, BuyerTotal> m_buyers;
 };
 
 Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,
