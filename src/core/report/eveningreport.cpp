@@ -53,7 +53,7 @@ EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QStrin
             return a.first.has_value();
         if (a.first != b.first)
             return *a.first < *b.first;
-        return QString::localeAwareCompare(a.second.name, b.second.name) < 0;
+        return alphabeticalKey(a.second.name) < alphabeticalKey(b.second.name);
     });
     for (const auto &entry : std::as_const(prizes))
         report.prizes.append(entry.second);

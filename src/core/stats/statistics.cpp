@@ -37,13 +37,29 @@ void StatisticsTally::addPrize(const Prize &prize)
         ++m_stats.validatedPrizes;
 }
 
+QString alphabeticalKey(const QString &text)
+{
+    // Letters without their accents and case, as in a dictionary, whatever
+    // the system's language: "Émile" comes before "martin".
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString key;
+    key.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            key += c;
+    return key.toCaseFolded();
+}
+
 Statistics StatisticsTally::result() const
 {
     Statistics stats = m_stats;
     stats.buyers = m_buyers.values();
     std::sort(stats.buyers.begin(), stats.buyers.end(), [](const BuyerTotal &a, const BuyerTotal &b) {
-        const int order = QString::localeAwareCompare(a.name.toCaseFolded(), b.name.toCaseFolded());
-        return order != 0 ? order < 0 : a.name < b.name;
+        if (a.name.isEmpty() != b.name.isEmpty())
+            return b.name.isEmpty(); // the sales without a name come last
+        const QString ka = alphabeticalKey(a.name);
+        const QString kb = alphabeticalKey(b.name);
+        return ka != kb ? ka < kb : a.name < b.name;
     });
     return stats;
 }

@@ -29,7 +29,8 @@ struct Statistics {
     double expenses = 0.0;        // sum of every prize's purchase price
     qint64 prizes = 0;
     qint64 validatedPrizes = 0;
-    // The buyers of the sold cards, by name in alphabetical order.
+    // The buyers of the sold cards, by name in alphabetical order; the sales
+    // without a name last.
     QList<BuyerTotal> buyers;
 
     double profit() const { return receipts - expenses; }
@@ -59,6 +60,10 @@ Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &c
 // computes the figures from their current values. The boxes stay open.
 // Throws whatever the store throws when a box cannot be opened or read.
 Statistics loadStatistics(BoxStore &store);
+
+// The text by which names are put in alphabetical order: without accents
+// and case ("Émile" sorts as "emile").
+QString alphabeticalKey(const QString &text);
 
 // part / whole as a whole percentage, the exact half rounded away from zero
 // (1 of 8 gives 13). Absent when whole is below 1.

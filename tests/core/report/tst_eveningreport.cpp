@@ -206,7 +206,7 @@ private slots:
         QVERIFY(has(QStringLiteral("Recettes : 1 244,50 €")));
         QVERIFY(has(QStringLiteral("Prix moyen d'un carton : 248,90 €")));
         // Buyers in alphabetical order with their cards and amount; the
-        // unnamed sale last under its own label.
+        // unnamed sale last, under its own label.
         QVERIFY(has(QStringLiteral("Acheteur Cartons Montant")));
         QVERIFY(has(QStringLiteral("%1 2 5,00 €").arg(QuotedBuyer)));
         QVERIFY(has(QStringLiteral("%1 1 1 234,50 €").arg(AccentBuyer)));
@@ -214,6 +214,7 @@ private slots:
         QVERIFY(has(QStringLiteral("Sans nom 1 3,00 €")));
         QVERIFY(text.indexOf(QuotedBuyer) < text.indexOf(AccentBuyer));
         QVERIFY(text.indexOf(AccentBuyer) < text.indexOf(QStringLiteral("Martin")));
+        QVERIFY(text.indexOf(QStringLiteral("Martin")) < text.indexOf(QStringLiteral("Sans nom")));
         // Each game with its type, prize, numbers and winners.
         QVERIFY(has(QStringLiteral("1 Quine Jambon 5 12 33 14 31")));
         QVERIFY(has(QStringLiteral("2 Ligne du milieu Panier garni 62 71 4 (Martin)")));
