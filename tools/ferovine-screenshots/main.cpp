@@ -269,7 +269,7 @@ int main(int argc, char *argv[])
     }
     // « Bilan de la soirée »: its notice on the dashboard, then its first page
     // as printed, and two printed cards with the association's logo.
-    if (QObject *page = shooter.find(QStringLiteral("homePage"))) {
+    if (QObject *page = shooter.find(QStringLiteral("homePage")); page && page->property("state").value<QObject *>()) {
         QObject *state = page->property("state").value<QObject *>();
         ReportWaiter waiter;
         QObject::connect(state, SIGNAL(reportFinished(bool,QString)), &waiter, SLOT(finished(bool,QString)));

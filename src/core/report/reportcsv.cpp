@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ferovine {
 

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <hpdf.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ferovine {
@@ -110,9 +111,9 @@ public:
             for (const ReportGame &g : r.games)
                 rows.append({QString::number(g.number), g.type, g.prize, drawnText(g.drawn),
                              g.winners.isEmpty() ? QStringLiteral("Aucun") : winnersText(g.winners)});
-            table({{QStringLiteral("N°"), 0.07, true}, {QStringLiteral("Type"), 0.14},
-                   {QStringLiteral("Lot"), 0.2}, {QStringLiteral("Numéros tirés"), 0.32},
-                   {QStringLiteral("Cartons gagnants"), 0.27}},
+            table({{QStringLiteral("N°"), 0.06, true}, {QStringLiteral("Type"), 0.16},
+                   {QStringLiteral("Lot"), 0.2}, {QStringLiteral("Numéros tirés"), 0.3},
+                   {QStringLiteral("Cartons gagnants"), 0.28}},
                   rows);
         }
 

@@ -327,30 +327,31 @@ private slots:
         QCOMPARE(csvField(text), field);
     }
 
-    // A file that cannot be written fails the whole set with a French
-    // message, and no former file is replaced by a part of the new set.
+    // A file that cannot be written fails with a French message naming it;
+    // no file is left half written, no draft is left behind, and the files
+    // not reached keep their former content.
     void csvFailureLeavesFormerFiles()
     {
         const QDir dir(m_out->filePath(QStringLiteral("csv")));
-        QVERIFY(dir.mkpath(QStringLiteral(".")));
-        QFile former(dir.filePath(SalesCsvName));
+        QVERIFY(dir.mkpath(SalesCsvName)); // a folder where the first file should go
+        QFile former(dir.filePath(PrizesCsvName));
         QVERIFY(former.open(QIODevice::WriteOnly));
         former.write("ancien");
         former.close();
-        QVERIFY(dir.mkpath(GamesCsvName)); // a folder where a file should go
         try {
             writeReportCsv(load(), dir.path());
             QFAIL("no error");
         } catch (const Error &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Impossible d'écrire le fichier")), qPrintable(e.message()));
-            QVERIFY(e.message().contains(GamesCsvName));
+            QVERIFY(e.message().contains(SalesCsvName));
         }
-        QCOMPARE(readFile(dir.filePath(SalesCsvName)), QByteArray("ancien"));
-        QVERIFY(!QFile::exists(dir.filePath(PrizesCsvName)));
+        QCOMPARE(readFile(dir.filePath(PrizesCsvName)), QByteArray("ancien"));
+        QVERIFY(!QFile::exists(dir.filePath(GamesCsvName)));
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), QStringList{PrizesCsvName});
 
         // A folder that cannot be made.
         try {
-            writeReportCsv(load(), dir.filePath(SalesCsvName) + QStringLiteral("/sous-dossier"));
+            writeReportCsv(load(), dir.filePath(PrizesCsvName) + QStringLiteral("/sous-dossier"));
             QFAIL("no error");
         } catch (const Error &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Impossible de créer le dossier")), qPrintable(e.message()));
