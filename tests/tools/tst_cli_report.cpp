@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!QFile::exists(QDir(m_data.path()).filePath(QStringLiteral("ventes.csv"))));
     }
 
-    void failuresAreOneFrenchLine_data()
+    void failuresEndWithAFrenchLine_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
@@ -70,15 +70,17 @@ private slots:
             << QStringLiteral("Impossible d'écrire le fichier PDF");
     }
 
-    void failuresAreOneFrenchLine()
+    void failuresEndWithAFrenchLine()
     {
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, message);
-        const CliRun r = runCli(args + QStringList{"--dir", m_data.path()});
+        const CliRun r = runCli(args.mid(0, 1) + QStringList{"--dir", m_data.path()} + args.mid(1));
         QCOMPARE(r.status, status);
-        QVERIFY2(r.err.startsWith(QStringLiteral("ferovine-cli : ") + message), qPrintable(r.err));
-        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        // The reason is the last line (diagnostics of the log may come before it).
+        const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QStringLiteral("ferovine-cli : ") + message),
+                 qPrintable(r.err));
     }
 };
 

@@ -35,10 +35,11 @@ QList<QStringList> parseCsv(const QByteArray &bytes)
     QStringList row;
     QString field;
     bool quoted = false;
+    const auto next = [&text](qsizetype i) { return i + 1 < text.size() ? text.at(i + 1) : QChar(); };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (quoted) {
-            if (c == QLatin1Char('"') && text.value(i + 1) == QLatin1Char('"')) {
+            if (c == QLatin1Char('"') && next(i) == QLatin1Char('"')) {
                 field += c;
                 ++i;
             } else if (c == QLatin1Char('"')) {
@@ -50,7 +51,7 @@ QList<QStringList> parseCsv(const QByteArray &bytes)
             quoted = true;
         } else if (c == QLatin1Char(';')) {
             row.append(std::exchange(field, {}));
-        } else if (c == QLatin1Char('\r') && text.value(i + 1) == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\r') && next(i) == QLatin1Char('\n')) {
             row.append(std::exchange(field, {}));
             rows.append(std::exchange(row, {}));
             ++i;
