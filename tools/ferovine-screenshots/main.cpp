@@ -8,6 +8,7 @@
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
+#include "ui/settings/settingspagestate.h"
 #include "shell/documentsdir.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
@@ -219,12 +220,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Refusing to add demo data: %s\n", qPrintable(why));
         return 2;
     }
-    // The association of the demo evening, with its logo (drawn here).
-    const QString logo = writeDemoLogo(QDir(documentsDirectory()).filePath(QStringLiteral("logos")));
-    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes de Vernoux"));
-    Preferences::instance().setString(PrefKey::picturePath, logo);
-    FileOpener opener;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
     if (dark)
         ThemeManager::instance().setDarkMode();
 
@@ -246,6 +241,13 @@ int main(int argc, char *argv[])
     window->setGeometry(0, 0, width, height);
     window->show();
     settle(1200);
+    // The association of the demo evening, with its logo (drawn here), as the
+    // settings page stores them; set once the first start has set its defaults.
+    const QString logo = writeDemoLogo(QDir(documentsDirectory()).filePath(SettingsPageState::logosFolderName));
+    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes de Vernoux"));
+    Preferences::instance().setString(PrefKey::picturePath, logo);
+    FileOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
 
     const QString suffix = QStringLiteral("-%1x%2-%3")
                                .arg(width)
@@ -516,6 +518,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(close, "clicked");
     shooter.shoot(QStringLiteral("%1-dashboard-banners-closed").arg(index, 2, 10, QLatin1Char('0')));
 
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     for (const QString &failed : shooter.failures())
         std::fprintf(stderr, "Could not save %s\n", qPrintable(failed));
     if (warnings)
