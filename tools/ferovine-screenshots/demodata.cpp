@@ -101,7 +101,7 @@ QString writeDemoLogo(const QString &folder)
     p.drawEllipse(QRectF(40, 40, 220, 220));
     p.setPen(Qt::white);
     QFont font;
-    font.setPixelSize(84);
+    font.setPixelSize(70);
     font.setBold(true);
     p.setFont(font);
     p.drawText(QRectF(290, 40, 410, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Comité"));

@@ -5,6 +5,7 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -48,12 +49,13 @@ EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QStrin
                        {prize->name, prize->provider, prize->purchasePrice,
                         prizeStatusLabel(prize->status.value_or(PrizeStatus::draft))}});
     }
-    std::stable_sort(prizes.begin(), prizes.end(), [](const auto &a, const auto &b) {
+    const QCollator collator = nameCollator();
+    std::stable_sort(prizes.begin(), prizes.end(), [&collator](const auto &a, const auto &b) {
         if (a.first.has_value() != b.first.has_value())
             return a.first.has_value();
         if (a.first != b.first)
             return *a.first < *b.first;
-        return alphabeticalKey(a.second.name) < alphabeticalKey(b.second.name);
+        return collator.compare(a.second.name, b.second.name) < 0;
     });
     for (const auto &entry : std::as_const(prizes))
         report.prizes.append(entry.second);

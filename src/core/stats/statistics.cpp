@@ -5,6 +5,9 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 
 namespace ferovine {
@@ -37,29 +40,26 @@ void StatisticsTally::addPrize(const Prize &prize)
         ++m_stats.validatedPrizes;
 }
 
-QString alphabeticalKey(const QString &text)
+QCollator nameCollator()
 {
-    // Letters without their accents and case, as in a dictionary, whatever
-    // the system's language: "Émile" comes before "martin".
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString key;
-    key.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            key += c;
-    return key.toCaseFolded();
+    // French dictionary order whatever the system's language, numbers by
+    // their value: "Émile" before "martin", "Acheteur 9" before "Acheteur 10".
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
 }
 
 Statistics StatisticsTally::result() const
 {
     Statistics stats = m_stats;
     stats.buyers = m_buyers.values();
-    std::sort(stats.buyers.begin(), stats.buyers.end(), [](const BuyerTotal &a, const BuyerTotal &b) {
+    const QCollator collator = nameCollator();
+    std::sort(stats.buyers.begin(), stats.buyers.end(), [&collator](const BuyerTotal &a, const BuyerTotal &b) {
         if (a.name.isEmpty() != b.name.isEmpty())
             return b.name.isEmpty(); // the sales without a name come last
-        const QString ka = alphabeticalKey(a.name);
-        const QString kb = alphabeticalKey(b.name);
-        return ka != kb ? ka < kb : a.name < b.name;
+        const int order = collator.compare(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
     return stats;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QCollator;
+
 namespace ferovine {
 
 class BoxStore;
@@ -61,9 +63,10 @@ Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &c
 // Throws whatever the store throws when a box cannot be opened or read.
 Statistics loadStatistics(BoxStore &store);
 
-// The text by which names are put in alphabetical order: without accents
-// and case ("Émile" sorts as "emile").
-QString alphabeticalKey(const QString &text);
+// The order of names in lists and reports: French dictionary order, case
+// left aside, numbers by their value. One per thread (a collator is not
+// shared between threads).
+QCollator nameCollator();
 
 // part / whole as a whole percentage, the exact half rounded away from zero
 // (1 of 8 gives 13). Absent when whole is below 1.
