@@ -57,5 +57,6 @@ int runNextGame(Arguments &args);
 int runExportGames(Arguments &args);
 int runImportGames(Arguments &args);
 int runSalvage(Arguments &args);
+int runReport(Arguments &args);
 
 } // namespace cli

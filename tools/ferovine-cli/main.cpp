@@ -34,6 +34,9 @@ const char *const Usage =
     "                                   exporte les tirages en JSON dans DOSSIER\n"
     "  import-games FICHIER [--dir DOSSIER]\n"
     "                                   importe les tirages d'un fichier JSON\n"
+    "  report --out FICHIER.pdf [--csv DOSSIER_CSV] [--dir DOSSIER]\n"
+    "                                   écrit le bilan de la soirée en PDF et, avec --csv,\n"
+    "                                   ventes.csv, lots.csv et parties.csv dans DOSSIER_CSV\n"
     "  salvage FICHIER [--dir DOSSIER]  remet dans sa boîte ce qu'une ouverture a coupé d'un\n"
     "                                   fichier endommagé (FICHIER : <boîte>.box.coupure-<date>)\n"
     "\n"
@@ -73,6 +76,7 @@ int main(int argc, char **argv)
         {QStringLiteral("export-games"), cli::runExportGames},
         {QStringLiteral("import-games"), cli::runImportGames},
         {QStringLiteral("salvage"), cli::runSalvage},
+        {QStringLiteral("report"), cli::runReport},
     };
     const QString name = words.takeFirst();
     const auto command = commands.find(name);

@@ -1,9 +1,11 @@
 #include "cards.h"
 
 #include "shell/documentsdir.h"
+#include "shell/preferences.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace cli {
 
@@ -29,10 +31,15 @@ int runPrint(Arguments &args)
     if (chosen.isEmpty())
         throw Failure(all ? ferovine::CardTexts::NoMarkedCard : ferovine::CardTexts::NoNewCard, 1);
 
-    const ferovine::CardPrintJob job = cards.book.printJob(chosen, path);
-    const ferovine::Outcome outcome = cards.book.adoptPrint(job, job.run(), false);
+    const ferovine::CardPrintJob job = cards.book.printJob(
+        chosen, path,
+        ferovine::Preferences::instance().getString(ferovine::PrefKey::picturePath).value_or(QString()));
+    const ferovine::CardPrintJob::Result result = job.run();
+    const ferovine::Outcome outcome = cards.book.adoptPrint(job, result, false);
     if (!outcome)
         throw Failure(outcome.error, 1);
+    if (!result.warning.isEmpty())
+        std::fprintf(stderr, "ferovine-cli : %s\n", result.warning.toUtf8().constData());
     print(QStringLiteral("%1 carton(s) imprimé(s) dans %2").arg(job.size()).arg(path));
     return 0;
 }

@@ -5,6 +5,14 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include "cards/cardprintjob.h"
+#include "models/error.h"
+#include "models/qrcode.h"
+
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 namespace ferovine {
@@ -76,6 +84,54 @@ bool fillDemoEvening(BoxStore &store, QString *why)
     prizes->putMany(prizeEntries);
     store.closeAll();
     return true;
+}
+
+QString writeDemoLogo(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return QString();
+    QImage logo(720, 300, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1e, 0x6f, 0x5c));
+    p.drawRoundedRect(QRectF(0, 0, 720, 300), 60, 60);
+    p.setBrush(QColor(0xf2, 0xb1, 0x34));
+    p.drawEllipse(QRectF(40, 40, 220, 220));
+    p.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(70);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(290, 40, 410, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Comité"));
+    p.drawText(QRectF(290, 150, 410, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("des fêtes"));
+    p.setPen(QColor(0x1e, 0x6f, 0x5c));
+    font.setPixelSize(120);
+    p.setFont(font);
+    p.drawText(QRectF(40, 40, 220, 220), Qt::AlignCenter, QStringLiteral("CF"));
+    p.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("logo_comite.png"));
+    return logo.save(path) ? path : QString();
+}
+
+QString writeDemoCardsPdf(BoxStore &store, int count, const QString &logoPath, const QString &pdfPath)
+{
+    QList<std::shared_ptr<LottoCard>> cards = store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
+    std::sort(cards.begin(), cards.end(), [](const auto &a, const auto &b) { return a->number < b->number; });
+    QList<PrintedCard> printed;
+    for (const auto &card : cards.mid(0, count))
+        printed.append({card->number, card->numbersList, card->batch, card->title,
+                        qrPayloadText(card->number, card->numbersList)});
+    CardPrintResources resources;
+    CardPdfOptions options = resources.options();
+    options.logoPath = logoPath;
+    try {
+        const QString warning = writeCardsPdf(pdfPath, printed, options);
+        return warning;
+    } catch (const Error &e) {
+        return e.message();
+    }
 }
 
 } // namespace ferovine

@@ -11,4 +11,13 @@ class BoxStore;
 // already holds records, so that it never mixes with somebody's real data.
 bool fillDemoEvening(BoxStore &store, QString *why);
 
+// Draws the demo association's logo (a wide picture) into `folder` and
+// returns its path; empty when it cannot be written.
+QString writeDemoLogo(const QString &folder);
+
+// Writes the printed cards of the first `count` cards of the box, with the
+// association's logo when `logoPath` is set, to `pdfPath`; marks nothing.
+// Returns the French failure, or nothing.
+QString writeDemoCardsPdf(BoxStore &store, int count, const QString &logoPath, const QString &pdfPath);
+
 } // namespace ferovine

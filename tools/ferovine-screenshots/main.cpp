@@ -8,11 +8,15 @@
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
+#include "ui/settings/settingspagestate.h"
 #include "shell/documentsdir.h"
+#include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 
 #include <QAbstractItemModel>
+#include <QDesktopServices>
+#include <QProcess>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
@@ -70,6 +74,43 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
         if (QQuickItem *found = findItem(child, name))
             return found;
     return nullptr;
+}
+
+// Pretends to open files: no viewer starts under Xvfb.
+class FileOpener : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl &) {}
+};
+
+// Waits for the dashboard's report to be written.
+class ReportWaiter : public QObject {
+    Q_OBJECT
+public:
+    QString pdf;
+    bool written = false;
+    bool done = false;
+    QEventLoop loop;
+public slots:
+    void finished(bool ok, const QString &path)
+    {
+        written = ok;
+        done = true;
+        pdf = path;
+        loop.quit();
+    }
+};
+
+// Page `page` of `pdf` as a PNG picture `png` at 110 dpi (poppler's pdftoppm).
+bool renderPdfPage(const QString &pdf, int page, const QString &png)
+{
+    QString prefix = png;
+    prefix.chop(4); // ".png": pdftoppm adds it
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
 void settle(int ms)
@@ -200,6 +241,13 @@ int main(int argc, char *argv[])
     window->setGeometry(0, 0, width, height);
     window->show();
     settle(1200);
+    // The association of the demo evening, with its logo (drawn here), as the
+    // settings page stores them; set once the first start has set its defaults.
+    const QString logo = writeDemoLogo(QDir(documentsDirectory()).filePath(SettingsPageState::logosFolderName));
+    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes de Vernoux"));
+    Preferences::instance().setString(PrefKey::picturePath, logo);
+    FileOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
 
     const QString suffix = QStringLiteral("-%1x%2-%3")
                                .arg(width)
@@ -220,6 +268,37 @@ int main(int argc, char *argv[])
             shooter.shoot(QStringLiteral("03-dashboard-figures"));
             state->setProperty("moneyHovered", false);
         }
+    }
+    // « Bilan de la soirée »: its notice on the dashboard, then its first page
+    // as printed, and two printed cards with the association's logo.
+    if (QObject *page = shooter.find(QStringLiteral("homePage")); page && page->property("state").value<QObject *>()) {
+        QObject *state = page->property("state").value<QObject *>();
+        ReportWaiter waiter;
+        QObject::connect(state, SIGNAL(reportFinished(bool,QString)), &waiter, SLOT(finished(bool,QString)));
+        QTimer::singleShot(60000, &waiter.loop, &QEventLoop::quit);
+        call(state, "writeReport");
+        if (!waiter.done)
+            waiter.loop.exec();
+        if (waiter.written) {
+            shooter.shoot(QStringLiteral("03-dashboard-report-notice"));
+            const QString &pdf = waiter.pdf;
+            const QString png = QDir(outDir).filePath(QStringLiteral("03-report-page1") + suffix + QStringLiteral(".png"));
+            if (renderPdfPage(pdf, 1, png))
+                std::printf("%s\n", qPrintable(png));
+            else
+                std::fprintf(stderr, "Could not render %s\n", qPrintable(pdf));
+        } else {
+            std::fprintf(stderr, "The report was not written\n");
+        }
+    }
+    {
+        const QString pdf = QDir(documentsDirectory()).filePath(QStringLiteral("cartons_logo.pdf"));
+        const QString failure = writeDemoCardsPdf(store, 2, logo, pdf);
+        const QString png = QDir(outDir).filePath(QStringLiteral("03-cards-pdf-logo") + suffix + QStringLiteral(".png"));
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "Cards PDF: %s\n", qPrintable(failure));
+        else if (renderPdfPage(pdf, 1, png))
+            std::printf("%s\n", qPrintable(png));
     }
     shooter.shootPopup(QStringLiteral("tutorialsDialog"), QStringLiteral("04-tutorials"));
     shooter.shootPopup(QStringLiteral("donationDialog"), QStringLiteral("05-donation"));
@@ -439,9 +518,12 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(close, "clicked");
     shooter.shoot(QStringLiteral("%1-dashboard-banners-closed").arg(index, 2, 10, QLatin1Char('0')));
 
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     for (const QString &failed : shooter.failures())
         std::fprintf(stderr, "Could not save %s\n", qPrintable(failed));
     if (warnings)
         std::fprintf(stderr, "%d QML warning(s)\n", warnings);
     return shooter.failures().isEmpty() ? 0 : 1;
 }
+
+#include "main.moc"

@@ -363,11 +363,12 @@ Outcome CardBook::editBuyer(const CardPtr &card, const SaleResult &fields)
 
 // ---- printing -------------------------------------------------------------
 
-CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfPath)
+CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath)
 {
     CardPrintJob job;
     job.path = pdfPath;
     job.options = m_printResources.options();
+    job.options.logoPath = logoPath;
     job.ids.reserve(cards.size());
     job.printed.reserve(cards.size());
     for (const CardPtr &card : cards) {

@@ -155,7 +155,8 @@ public:
     Outcome editBuyer(const CardPtr &card, const SaleResult &fields);
 
     // ---- printing ----
-    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath);
+    // `logoPath`: the association's logo, printed in the icon's place when set.
+    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath = {});
     // Marks the job's "Nouveau" cards "Imprimé" once its document is written
     // and keeps the QR pictures it made; with `reload`, reads the list again.
     Outcome adoptPrint(const CardPrintJob &job, const CardPrintJob::Result &result, bool reload);

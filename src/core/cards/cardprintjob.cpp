@@ -55,7 +55,7 @@ CardPrintJob::Result CardPrintJob::run(const PrintProgress &progress) const
         // Cards without a QR picture (imported ones) get it first.
         for (const int i : withoutPicture)
             result.madeQr.insert(i, qrPicturePng(printed.at(i).qrPayload));
-        writeCardsPdf(path, printed, options, progress);
+        result.warning = writeCardsPdf(path, printed, options, progress);
     } catch (const Error &e) {
         result.failure = e.message();
     }

@@ -33,6 +33,7 @@ private:
 struct CardPrintJob {
     struct Result {
         QString failure;
+        QString warning; // the document was written, with something left out (LogoNotReadable)
         // The QR pictures made for cards that had none, by position in the job.
         QHash<int, QByteArray> madeQr;
         bool ok() const { return failure.isEmpty(); }

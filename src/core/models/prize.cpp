@@ -17,4 +17,17 @@ Prize::Prize(QString name_, QString provider_, double purchasePrice_,
 {
 }
 
+QString prizeStatusLabel(PrizeStatus status)
+{
+    switch (status) {
+    case PrizeStatus::pending:
+        return QStringLiteral("En attente");
+    case PrizeStatus::validated:
+        return QStringLiteral("Validé");
+    case PrizeStatus::draft:
+        break;
+    }
+    return QStringLiteral("Brouillon");
+}
+
 } // namespace ferovine

@@ -30,4 +30,7 @@ public:
     std::optional<BoxLink> boxLink;
 };
 
+// The French label of a status: "Brouillon", "En attente", "Validé".
+QString prizeStatusLabel(PrizeStatus status);
+
 } // namespace ferovine

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QtMath>
 #include <QLoggingCategory>
 #include <QFileInfo>
@@ -159,7 +160,23 @@ public:
         m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
         m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
         check("fonts");
-        if (!options.iconPng.isEmpty()) {
+        if (!options.logoPath.isEmpty()) {
+            // The association's logo takes the icon's place, stored once.
+            QImageReader reader(options.logoPath);
+            reader.setAutoTransform(true);
+            const QImage logo = reader.read();
+            const QByteArray png = logo.isNull() ? QByteArray() : printablePng(logo, IconBoxWidth, IconHeight);
+            if (!png.isEmpty())
+                m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                                                  HPDF_UINT(png.size()));
+            if (!m_icon) {
+                qCWarning(lcPrint) << "Logo not readable, the icon is printed instead:" << options.logoPath
+                                   << reader.errorString();
+                resetError();
+                m_warning = LogoNotReadable;
+            }
+        }
+        if (!m_icon && !options.iconPng.isEmpty()) {
             const QByteArray png = printedIcon(options.iconPng);
             if (!png.isEmpty())
                 m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
@@ -202,6 +219,8 @@ public:
         return false;
     }
 
+    const QString &warning() const { return m_warning; }
+
     QByteArray bytes()
     {
         HPDF_SaveToStream(m_doc.get());
@@ -228,17 +247,13 @@ private:
     // the size of the picture it comes from.
     static QByteArray printedIcon(const QByteArray &png)
     {
-        QImage icon = QImage::fromData(png);
+        const QImage icon = QImage::fromData(png);
         if (icon.isNull())
             return QByteArray();
         const QSize box(qCeil(IconBoxWidth * PrintDpi / PointsPerInch), qCeil(IconHeight * PrintDpi / PointsPerInch));
         if (icon.width() <= box.width() && icon.height() <= box.height())
             return png;
-        icon = icon.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        return icon.save(&buffer, "PNG") ? out : QByteArray();
+        return printablePng(icon, IconBoxWidth, IconHeight);
     }
 
     // Fills the dark modules of a QR code in a square of `side` points:
@@ -512,9 +527,26 @@ private:
     HPDF_Font m_ttfBold = nullptr;
     HPDF_Image m_icon = nullptr;
     bool m_utf = false;
+    QString m_warning;
 };
 
 } // namespace
+
+QByteArray printablePng(const QImage &picture, double width, double height)
+{
+    if (picture.isNull())
+        return QByteArray();
+    const QSize box(qCeil(width * PrintDpi / PointsPerInch), qCeil(height * PrintDpi / PointsPerInch));
+    QImage image = picture;
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // libharu reads 8-bit PNG: no 16-bit channels, no palette surprises.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? out : QByteArray();
+}
 
 std::optional<QByteArray> toWinAnsi(const QString &text)
 {
@@ -584,15 +616,17 @@ void buildInto(Writer &writer, const QList<PrintedCard> &cards, const PrintProgr
 } // namespace
 
 QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
-                         const PrintProgress &progress)
+                         const PrintProgress &progress, QString *warning)
 {
     Writer writer(options);
     buildInto(writer, cards, progress);
+    if (warning)
+        *warning = writer.warning();
     return writer.bytes();
 }
 
-void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
-                   const PrintProgress &progress)
+QString writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+                      const PrintProgress &progress)
 {
     Writer writer(options);
     buildInto(writer, cards, progress);
@@ -616,6 +650,7 @@ void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const C
         qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
         throw Error(PdfNotWritten);
     }
+    return writer.warning();
 }
 
 void writePdfFile(const QString &path, const QByteArray &pdf)

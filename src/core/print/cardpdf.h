@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QImage;
+
 namespace ferovine {
 
 // File name of the printed cards, in the documents folder.
@@ -25,11 +27,18 @@ struct PrintedCard {
 struct CardPdfOptions {
     QByteArray iconPng;  // the application icon (any size), drawn in every header
     QString website;     // the publisher's web address, printed next to the icon
+    // The association's logo (PNG, JPEG or any picture Qt reads), drawn in
+    // the icon's place; the icon stays when it is empty or unreadable.
+    QString logoPath;
     // TrueType fonts for texts that the standard fonts cannot show (for
     // example Cyrillic or Greek names). Without them such characters print as "?".
     QString fallbackRegularFont;
     QString fallbackBoldFont;
 };
+
+// What the cards say when the logo could not be read.
+inline const QString LogoNotReadable =
+    QStringLiteral("Le logo de l'association n'a pas pu être lu : les cartons portent l'icône à sa place.");
 
 // Called after each card is laid out: (cards done, total).
 using PrintProgress = std::function<void(int done, int total)>;
@@ -39,19 +48,26 @@ using PrintProgress = std::function<void(int done, int total)>;
 // module, so that every renderer and printer draws whole, equal modules. A
 // page-less document is refused: throws Error for an empty list, and when a
 // code cannot be encoded or the document cannot be built.
+// `warning` receives LogoNotReadable when the logo was left out, else is emptied.
 QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &options,
-                         const PrintProgress &progress = {});
+                         const PrintProgress &progress = {}, QString *warning = nullptr);
 
 // Builds the document as buildCardsPdf() does and writes it to `path` as it
 // is serialised, without a copy of it in memory; the former file is replaced
-// only once the new one is complete. Throws Error as both functions do.
-void writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+// only once the new one is complete. Returns LogoNotReadable when the logo was
+// left out, else nothing. Throws Error as both functions do.
+QString writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, const CardPdfOptions &options,
                    const PrintProgress &progress = {});
 
 // Writes `pdf` to `path` through a temporary file that replaces the former
 // one only once complete. Throws Error when the file cannot be written (for
 // example when a viewer holds it open).
 void writePdfFile(const QString &path, const QByteArray &pdf);
+
+// `picture` as PNG data no larger than a box of `width` x `height` points at
+// the print resolution, so that a large photo costs a few kilobytes. Empty
+// for a null picture.
+QByteArray printablePng(const QImage &picture, double width, double height);
 
 // `text` in the standard fonts' encoding (Windows-1252), or nothing when a
 // character has no place in it.

@@ -5,6 +5,11 @@
 #include "models/prize.h"
 #include "store/boxstore.h"
 
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
 namespace ferovine {
 
 void StatisticsTally::addGame(const Game &)
@@ -17,7 +22,13 @@ void StatisticsTally::addCard(const LottoCard &card)
     ++m_stats.cards;
     if (card.state == CardState::Sold) {
         ++m_stats.soldCards;
-        m_stats.receipts += card.price.value_or(0.0);
+        const double price = card.price.value_or(0.0);
+        m_stats.receipts += price;
+        const QString name = card.buyer.value_or(QString()).trimmed();
+        BuyerTotal &buyer = m_buyers[name];
+        buyer.name = name;
+        ++buyer.cards;
+        buyer.amount += price;
     }
 }
 
@@ -27,6 +38,30 @@ void StatisticsTally::addPrize(const Prize &prize)
     m_stats.expenses += prize.purchasePrice;
     if (prize.status == PrizeStatus::validated)
         ++m_stats.validatedPrizes;
+}
+
+QCollator nameCollator()
+{
+    // French dictionary order whatever the system's language, numbers by
+    // their value: "Émile" before "martin", "Acheteur 9" before "Acheteur 10".
+    QCollator collator(QLocale(QLocale::French, QLocale::France));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
+Statistics StatisticsTally::result() const
+{
+    Statistics stats = m_stats;
+    stats.buyers = m_buyers.values();
+    const QCollator collator = nameCollator();
+    std::sort(stats.buyers.begin(), stats.buyers.end(), [&collator](const BuyerTotal &a, const BuyerTotal &b) {
+        if (a.name.isEmpty() != b.name.isEmpty())
+            return b.name.isEmpty(); // the sales without a name come last
+        const int order = collator.compare(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return stats;
 }
 
 Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,

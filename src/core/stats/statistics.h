@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
+
+class QCollator;
 
 namespace ferovine {
 
@@ -10,6 +13,14 @@ class BoxStore;
 class Game;
 class LottoCard;
 class Prize;
+
+// What one buyer bought: the sold cards in their name and what they paid.
+struct BuyerTotal {
+    QString name; // as written on the cards, trimmed; empty for a sale without a name
+    qint64 cards = 0;
+    double amount = 0.0;
+    bool operator==(const BuyerTotal &) const = default;
+};
 
 // The figures shown on the dashboard.
 struct Statistics {
@@ -20,8 +31,13 @@ struct Statistics {
     double expenses = 0.0;        // sum of every prize's purchase price
     qint64 prizes = 0;
     qint64 validatedPrizes = 0;
+    // The buyers of the sold cards, by name in alphabetical order; the sales
+    // without a name last.
+    QList<BuyerTotal> buyers;
 
     double profit() const { return receipts - expenses; }
+    // The mean price of a sold card; 0 when none is sold.
+    double averagePrice() const { return soldCards > 0 ? receipts / double(soldCards) : 0.0; }
     bool operator==(const Statistics &) const = default;
 };
 
@@ -32,10 +48,11 @@ public:
     void addGame(const Game &game);
     void addCard(const LottoCard &card);
     void addPrize(const Prize &prize);
-    const Statistics &result() const { return m_stats; }
+    Statistics result() const;
 
 private:
     Statistics m_stats;
+    QHash<QString, BuyerTotal> m_buyers;
 };
 
 Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &cards,
@@ -45,6 +62,11 @@ Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &c
 // computes the figures from their current values. The boxes stay open.
 // Throws whatever the store throws when a box cannot be opened or read.
 Statistics loadStatistics(BoxStore &store);
+
+// The order of names in lists and reports: French dictionary order, case
+// left aside, numbers by their value. One per thread (a collator is not
+// shared between threads).
+QCollator nameCollator();
 
 // part / whole as a whole percentage, the exact half rounded away from zero
 // (1 of 8 gives 13). Absent when whole is below 1.

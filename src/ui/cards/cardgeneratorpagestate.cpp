@@ -586,7 +586,8 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
     if (m_busy)
         return;
     setBusy(true);
-    const CardPrintJob job = m_book.printJob(cards, m_pdfPath);
+    const CardPrintJob job =
+        m_book.printJob(cards, m_pdfPath, m_prefs.getString(PrefKey::picturePath).value_or(QString()));
     setProgress(0, job.size());
     m_cancel.reset();
 
@@ -608,7 +609,7 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
             setBusy(false);
             // A document written whose marks were not saved is still shown.
             if (result.ok())
-                showPdf(job.path, outcome);
+                showPdf(job.path, outcome, result.warning);
             else if (!outcome)
                 showFailure(outcome.error);
             emit printFinished(outcome.ok());
@@ -618,11 +619,13 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
     });
 }
 
-void CardGeneratorPageState::showPdf(const QString &path, const Outcome &marks)
+void CardGeneratorPageState::showPdf(const QString &path, const Outcome &marks, const QString &warning)
 {
     QStringList lines;
     if (!marks)
         lines.append(marks.error);
+    if (!warning.isEmpty())
+        lines.append(warning);
     lines.append(CardTexts::pdfSavedText(QDir::toNativeSeparators(path)));
     const bool opened = m_openUrl(QUrl::fromLocalFile(path));
     if (!opened) {
@@ -631,7 +634,7 @@ void CardGeneratorPageState::showPdf(const QString &path, const Outcome &marks)
     }
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
     showActionNotice(lines.join(QLatin1Char('\n')), PdfNoticeDuration,
-                     marks && opened ? QStringLiteral("picture_as_pdf") : QStringLiteral("warning"),
+                     marks && opened && warning.isEmpty() ? QStringLiteral("picture_as_pdf") : QStringLiteral("warning"),
                      CardTexts::OpenFolder, [this, folder] {
                          if (!m_openUrl(folder)) {
                              qCWarning(lcCards) << "No application opened" << folder;

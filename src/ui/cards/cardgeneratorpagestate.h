@@ -208,7 +208,7 @@ private:
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
     // Opens the written PDF and says where it is, with the action that opens its folder.
-    void showPdf(const QString &path, const Outcome &marks);
+    void showPdf(const QString &path, const Outcome &marks, const QString &warning = {});
     void waitForWorkers();
 
     Preferences &m_prefs;

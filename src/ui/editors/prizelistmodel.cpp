@@ -9,19 +9,6 @@ PrizeStatus prizeStatusOf(const Prize &prize)
     return prize.status.value_or(PrizeStatus::draft);
 }
 
-QString prizeStatusLabel(PrizeStatus status)
-{
-    switch (status) {
-    case PrizeStatus::pending:
-        return QStringLiteral("En attente");
-    case PrizeStatus::validated:
-        return QStringLiteral("Validé");
-    case PrizeStatus::draft:
-        break;
-    }
-    return QStringLiteral("Brouillon");
-}
-
 QColor prizeStatusColor(PrizeStatus status)
 {
     switch (status) {

@@ -12,8 +12,6 @@ using PrizePtr = std::shared_ptr<Prize>;
 
 // The status a prize shows: its own, or draft when it has none.
 PrizeStatus prizeStatusOf(const Prize &prize);
-// "Brouillon", "En attente", "Validé".
-QString prizeStatusLabel(PrizeStatus status);
 // draft grey, pending orange, validated green.
 QColor prizeStatusColor(PrizeStatus status);
 

@@ -23,6 +23,14 @@ Page {
         onOpenRoute: (route) => LotoAppState.push(route)
         onTutorialsRequested: tutorialsDialog.open()
         onFirstLaunchDialogRequested: welcomeDialog.open()
+        onNotify: (message, duration, icon, action) => {
+            const options = { duration: duration }
+            if (icon.length > 0)
+                options.icon = icon
+            if (action.length > 0)
+                options.action = action
+            reportNotice.show(message, options)
+        }
     }
 
     // The page opened over the dashboard: the figures are read again once it
@@ -221,6 +229,7 @@ Page {
                         spacing: Theme.spacing
 
                         RowLayout {
+                            Layout.fillWidth: true
                             spacing: 10
                             Icon { name: "dashboard"; size: 24; color: page.accent }
                             Label {
@@ -228,6 +237,36 @@ Page {
                                 font.pixelSize: 18
                                 font.bold: true
                                 color: page.accent
+                            }
+                            Item { Layout.fillWidth: true }
+                            BusyIndicator {
+                                objectName: "reportBusy"
+                                visible: homeState.reportBusy
+                                running: visible
+                                Layout.preferredWidth: 32
+                                Layout.preferredHeight: 32
+                            }
+                            // The evening's report: a PDF and the CSV files of the treasurer.
+                            Button {
+                                objectName: "reportButton"
+                                enabled: !homeState.reportBusy
+                                highlighted: true
+                                Material.accent: page.accent
+                                icon.source: ""
+                                contentItem: RowLayout {
+                                    spacing: 8
+                                    Icon {
+                                        name: "assessment"
+                                        size: 20
+                                        color: Theme.textOnPrimary
+                                    }
+                                    Label {
+                                        text: "Bilan de la soirée"
+                                        font.bold: true
+                                        color: Theme.textOnPrimary
+                                    }
+                                }
+                                onClicked: homeState.writeReport()
                             }
                         }
 
@@ -369,6 +408,13 @@ Page {
                 Item { Layout.preferredHeight: Theme.largeSpacing }
             }
         }
+    }
+
+    TransientNotice {
+        id: reportNotice
+        objectName: "homeNotice"
+        onActionTriggered: homeState.undoShownDeletion()
+        onClosed: homeState.noticeClosed()
     }
 
     WelcomeDialog {

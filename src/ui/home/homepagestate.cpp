@@ -5,11 +5,19 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
+#include "cards/cardtexts.h"
+#include "models/error.h"
+#include "report/eveningreport.h"
+#include "report/reportcsv.h"
+#include "report/reportpdf.h"
 #include "shell/colortext.h"
+#include "shell/documentsdir.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -24,6 +32,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcHome, "ferovine.home")
 
 const QColor DefaultThemeColor = QColor::fromRgba(0xff2196f3);
+
+const QString ReportPdfFileName = QStringLiteral("bilan_soiree.pdf");
+// Long enough to read a path and reach « Ouvrir le dossier », as for the cards PDF.
+constexpr int ReportNoticeDuration = 8000;
 
 QVariantMap destination(const QString &label, const QString &icon, const QString &selectedIcon,
                         const QString &route)
@@ -47,11 +59,12 @@ HomePageState::HomePageState(QObject *parent)
 }
 
 HomePageState::HomePageState(Preferences &prefs, BoxStore &store, Clock clock, QObject *parent)
-    : QObject(parent),
+    : NoticeSource(parent),
       m_prefs(prefs),
       m_store(store),
       m_clock(clock ? std::move(clock) : Clock(systemClock)),
-      m_themeColor(DefaultThemeColor)
+      m_themeColor(DefaultThemeColor),
+      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
 }
 
@@ -60,6 +73,7 @@ HomePageState::~HomePageState()
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         disconnect(app, nullptr, this, nullptr);
     m_pendingLoads.waitForFinished();
+    m_pendingReports.waitForFinished();
     // The dashboard goes away with the application: close the boxes it opened.
     for (const char *name : {GamesBoxName, CardsBoxName, PrizesBoxName}) {
         try {
@@ -116,6 +130,92 @@ void HomePageState::_loadStats()
         emit statsLoadFinished(result.has_value());
     });
     watcher->setFuture(future);
+}
+
+// ---- the evening's report ------------------------------------------------------
+
+QString HomePageState::reportFolder(const QDate &date) const
+{
+    const QString documents = m_documents.isEmpty() ? documentsDirectory() : m_documents;
+    return QDir(documents).filePath(QStringLiteral("bilan_ferovine_") + date.toString(Qt::ISODate));
+}
+
+void HomePageState::writeReport()
+{
+    if (m_reportBusy)
+        return;
+    const QDate date = m_clock().date();
+    QString folder;
+    try {
+        folder = reportFolder(date);
+    } catch (const Error &e) {
+        showFailure(e.message());
+        emit reportFinished(false, QString());
+        return;
+    }
+    const QString pdfPath = QDir(folder).filePath(ReportPdfFileName);
+    const QString association = m_prefs.getString(PrefKey::companyName).value_or(QString());
+    const QString logo = m_prefs.getString(PrefKey::picturePath).value_or(QString());
+    const CardPdfOptions fonts = m_printResources.options();
+    const ReportPdfOptions options{fonts.fallbackRegularFont, fonts.fallbackBoldFont};
+    m_reportBusy = true;
+    emit reportBusyChanged();
+
+    BoxStore *store = &m_store;
+    QFuture<QString> future = QtConcurrent::run([=]() -> QString {
+        EveningReport report;
+        try {
+            report = loadEveningReport(*store, date, association, logo);
+        } catch (const std::exception &e) {
+            qCWarning(lcHome) << "Report not read:" << e.what();
+            const auto *error = dynamic_cast<const Error *>(&e);
+            return QStringLiteral("Lecture des données impossible : %1")
+                .arg(error ? error->message() : QString::fromLocal8Bit(e.what()));
+        }
+        try {
+            if (!QDir().mkpath(folder))
+                return QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder));
+            writeReportPdf(pdfPath, report, options);
+            writeReportCsv(report, folder);
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QString();
+    });
+    m_pendingReports.addFuture(future);
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, pdfPath] {
+        watcher->deleteLater();
+        reportWritten(pdfPath, watcher->result());
+    });
+    watcher->setFuture(future);
+}
+
+void HomePageState::reportWritten(const QString &pdfPath, const QString &failure)
+{
+    m_reportBusy = false;
+    emit reportBusyChanged();
+    if (!failure.isEmpty()) {
+        showFailure(failure);
+        emit reportFinished(false, pdfPath);
+        return;
+    }
+    QStringList lines{CardTexts::pdfSavedText(QDir::toNativeSeparators(pdfPath))};
+    const bool opened = m_openUrl(QUrl::fromLocalFile(pdfPath));
+    if (!opened) {
+        qCWarning(lcHome) << "No application opened" << pdfPath;
+        lines.append(CardTexts::PdfNotOpened);
+    }
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(pdfPath).absolutePath());
+    showActionNotice(lines.join(QLatin1Char('\n')), ReportNoticeDuration,
+                     opened ? QStringLiteral("picture_as_pdf") : QStringLiteral("warning"), CardTexts::OpenFolder,
+                     [this, folder] {
+                         if (!m_openUrl(folder)) {
+                             qCWarning(lcHome) << "No application opened" << folder;
+                             showFailure(CardTexts::FolderNotOpened);
+                         }
+                     });
+    emit reportFinished(true, pdfPath);
 }
 
 QString HomePageState::soldShareText() const

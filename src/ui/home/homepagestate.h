@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cards/cardprintjob.h"
 #include "stats/statistics.h"
+#include "ui/components/noticesource.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -24,9 +26,10 @@ class Preferences;
 inline const QString AppVersion = QStringLiteral(FEROVINE_VERSION);
 
 // State of the dashboard, the page of the route "/": the figures of the
-// evening, the banners, the rail's destinations and the links of the dialogs.
+// evening, the banners, the rail's destinations and the links of the dialogs,
+// and the evening's report (« Bilan de la soirée »).
 // The page is created once and lives for the whole run.
-class HomePageState : public QObject, public QQmlParserStatus {
+class HomePageState : public NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -46,6 +49,8 @@ class HomePageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString receiptsText READ receiptsText NOTIFY statsChanged)
     Q_PROPERTY(QString profitText READ profitText NOTIFY statsChanged)
     Q_PROPERTY(bool profitNegative READ profitNegative NOTIFY statsChanged)
+    // The report is being written (its button waits).
+    Q_PROPERTY(bool reportBusy READ reportBusy NOTIFY reportBusyChanged)
 
     // Preferences read by the page.
     Q_PROPERTY(QColor themeColor READ themeColor NOTIFY configChanged)
@@ -73,6 +78,7 @@ class HomePageState : public QObject, public QQmlParserStatus {
 
 public:
     using Clock = std::function<QDateTime()>;
+    using UrlOpener = std::function<bool(const QUrl &)>;
 
     // For QML: the shared preferences and box store; loads when the page is complete.
     explicit HomePageState(QObject *parent = nullptr);
@@ -132,6 +138,19 @@ public:
 
     // Recomputes the figures on a worker; failures leave them as they were.
     Q_INVOKABLE void _loadStats();
+
+    // « Bilan de la soirée »: on a worker, reads the evening and writes the
+    // report's PDF and its three CSV files into one folder of the documents
+    // folder (reportFolder()), as the cards PDF is written there; then opens
+    // the PDF and shows « PDF enregistré : <chemin> » with « Ouvrir le
+    // dossier », or the French reason of a failure.
+    Q_INVOKABLE void writeReport();
+    bool reportBusy() const { return m_reportBusy; }
+    // The folder of the report of `date`: <documents>/bilan_ferovine_2026-12-16.
+    QString reportFolder(const QDate &date) const;
+    // For tests and tools: the documents folder, and what opens a file or a folder.
+    void setDocumentsDirectory(const QString &path) { m_documents = path; }
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     // Reads "showFinancialData" again.
     Q_INVOKABLE void _refreshSettings();
     // Reads the theme colour and the first-launch marker.
@@ -168,6 +187,9 @@ public slots:
 
 signals:
     void statsChanged();
+    void reportBusyChanged();
+    // After every writeReport: whether the files were written, and the PDF's path.
+    void reportFinished(bool written, const QString &pdfPath);
     // After every _loadStats, whether or not it succeeded.
     void statsLoadFinished(bool succeeded);
     void configChanged();
@@ -183,6 +205,9 @@ signals:
     void firstLaunchDialogRequested();
 
 private:
+    void undoDeletion(int) override {}
+    void forgetDeletion(int) override {}
+    void reportWritten(const QString &pdfPath, const QString &failure);
     void applyDonationBannerDay();
     void readBanners();
     void openUrl(const QUrl &url);
@@ -194,6 +219,11 @@ private:
     Statistics m_stats;
     int m_loadGeneration = 0;
     QFutureSynchronizer<std::optional<Statistics>> m_pendingLoads;
+    QFutureSynchronizer<QString> m_pendingReports;
+    bool m_reportBusy = false;
+    QString m_documents;
+    UrlOpener m_openUrl;
+    CardPrintResources m_printResources;
     QColor m_themeColor;
     bool m_firstLaunch = true;
     bool m_showDonationBanner = true;

@@ -1,6 +1,7 @@
 #include "models/error.h"
 #include "models/qrcode.h"
 #include "print/cardpdf.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 using namespace zbar;
 
 using namespace ferovine;
+using namespace ferovine::test;
 
 namespace {
 
@@ -47,38 +49,6 @@ CardPdfOptions options()
     o.fallbackRegularFont = RobotoRegular;
     o.fallbackBoldFont = RobotoBold;
     return o;
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pageCount(const QString &pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString &line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-// The pages of `pdf` rendered by poppler at `dpi`, in grey.
-QList<QImage> renderPages(const QString &pdf, int dpi)
-{
-    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page%1").arg(dpi);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), pdf, prefix});
-    QList<QImage> pages;
-    const QFileInfo info(prefix);
-    for (const QString &name : QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral("-*.png")},
-                                                                     QDir::Files, QDir::Name))
-        pages.append(QImage(info.absolutePath() + QLatin1Char('/') + name).convertToFormat(QImage::Format_Grayscale8));
-    return pages;
 }
 
 // Every QR symbol that zbar finds in `image`, as it is: no quiet zone is added.
@@ -122,31 +92,28 @@ Grid fullGrid(int digits, int seed)
     return grid;
 }
 
-struct Word {
-    QRectF box;
-    QString text;
-};
-
-// The words of page `page` (from 1) with their boxes, as poppler finds them.
-QList<Word> pageWords(const QString &pdf, int page)
+// The images stored in `pdf`, once per object ("image 84x28", "smask 67x67"),
+// and in `uses` how many times they are drawn in all.
+QStringList storedImages(const QString &pdf, int *uses = nullptr)
 {
-    const QString xml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                          QStringLiteral("-l"), QString::number(page), pdf,
-                                                          QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<Word> words;
-    for (auto it = word.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        QString text = m.captured(5);
-        text.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
-        text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-        text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                      text});
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList images;
+    QSet<QString> objects;
+    if (uses)
+        *uses = 0;
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 14)
+            return {QStringLiteral("<unreadable: %1>").arg(line)};
+        if (uses && f.at(2) == QLatin1String("image"))
+            ++*uses;
+        if (objects.contains(f.at(10) + f.at(2)))
+            continue;
+        objects.insert(f.at(10) + f.at(2));
+        images.append(f.at(2) + QLatin1Char(' ') + f.at(3) + QLatin1Char('x') + f.at(4));
     }
-    return words;
+    return images;
 }
 
 } // namespace
@@ -274,6 +241,79 @@ private slots:
         QCOMPARE(images, QStringList({QStringLiteral("image 67x67"), QStringLiteral("smask 67x67")}));
         QVERIFY2(bytes < 16 * 1024, qPrintable(QString::number(bytes)));
         QVERIFY2(QFileInfo(pdf).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(pdf).size())));
+    }
+
+    // The association's logo takes the icon's place on every face: one
+    // image object, scaled to the icon's box (20 x 16 points: 84 x 67 pixels
+    // at 300 dpi) with its proportions kept, drawn on each face; every code
+    // still scans.
+    void logoInTheIconsPlace_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("wide PNG") << QStringLiteral("png") << QSize(900, 300) << QStringLiteral("image 84x28");
+        QTest::newRow("tall JPEG") << QStringLiteral("jpg") << QSize(100, 300) << QStringLiteral("image 22x67");
+        QTest::newRow("small PNG kept as is") << QStringLiteral("png") << QSize(40, 30) << QStringLiteral("image 40x30");
+    }
+
+    void logoInTheIconsPlace()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, size);
+        QFETCH(QString, stored);
+        QImage logo(size, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        for (int x = 0; x < size.width(); x += 10)
+            for (int y = 0; y < size.height(); ++y)
+                logo.setPixelColor(x, y, QColor(200, 30, 30));
+        CardPdfOptions o = options();
+        o.logoPath = m_dir->filePath(QStringLiteral("logo.") + format);
+        QVERIFY(logo.save(o.logoPath));
+
+        QList<PrintedCard> cards = {card(1), card(2), card(3), card(4)};
+        QStringList payloads;
+        for (const PrintedCard &c : cards)
+            payloads.append(QString::fromUtf8(c.qrPayload));
+        QString warning = QStringLiteral("unset");
+        const QString pdf = m_dir->filePath(CardsPdfFileName);
+        writePdfFile(pdf, buildCardsPdf(cards, o, {}, &warning));
+        QVERIFY(warning.isEmpty());
+        int uses = 0;
+        QCOMPARE(storedImages(pdf, &uses), QStringList{stored});
+        QCOMPARE(uses, 4);
+
+        QStringList scanned;
+        for (const QImage &page : renderPages(pdf, 300))
+            scanned += scanQr(page);
+        scanned.sort();
+        payloads.sort();
+        QCOMPARE(scanned, payloads);
+    }
+
+    // A logo that cannot be read: the icon is printed, and the caller is told.
+    void unreadableLogoKeepsTheIcon_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a picture") << QByteArray("pas une image");
+        QTest::newRow("cut PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("missing file") << QByteArray();
+    }
+
+    void unreadableLogoKeepsTheIcon()
+    {
+        QFETCH(QByteArray, content);
+        CardPdfOptions o = options();
+        o.logoPath = m_dir->filePath(QStringLiteral("logo.png"));
+        if (!content.isEmpty()) {
+            QFile f(o.logoPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QString pdf = m_dir->filePath(CardsPdfFileName);
+        QCOMPARE(writeCardsPdf(pdf, {card(1), card(2)}, o), LogoNotReadable);
+        QCOMPARE(storedImages(pdf), QStringList({QStringLiteral("image 67x67"), QStringLiteral("smask 67x67")}));
+        QCOMPARE(scanQr(renderPages(pdf, 300).value(0)).size(), 2);
     }
 
     // The header's three groups never overlap and stay inside the face: a

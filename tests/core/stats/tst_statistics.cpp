@@ -79,6 +79,32 @@ private slots:
         QCOMPARE(moneyText(s.receipts), QStringLiteral("4.00€"));
     }
 
+    // Sold cards only, grouped by the trimmed name, in alphabetical order
+    // whatever the case and accents, numbers by value; the sales without a name
+    // last, together.
+    void buyersAndAveragePrice()
+    {
+        const auto sold = [](const char *buyer, std::optional<double> price, const QString &state = CardState::Sold) {
+            LottoCard c = card(state, price);
+            if (buyer)
+                c.buyer = QString::fromUtf8(buyer);
+            return c;
+        };
+        const QList<LottoCard> cards{sold("martin", 2.0), sold("Émile", 1.5), sold(" Émile ", 2.5),
+                                     sold("Table 10", 1.0), sold("Table 9", 1.0),
+                                     sold(nullptr, 3.0), sold("Zoé", std::nullopt), sold("", 1.0),
+                                     sold("Albert", 9.0, CardState::Printed)};
+        const Statistics s = computeStatistics({}, cards, {});
+        QCOMPARE(s.buyers, (QList<BuyerTotal>{{QStringLiteral("Émile"), 2, 4.0},
+                                              {QStringLiteral("martin"), 1, 2.0},
+                                              {QStringLiteral("Table 9"), 1, 1.0},
+                                              {QStringLiteral("Table 10"), 1, 1.0},
+                                              {QStringLiteral("Zoé"), 1, 0.0},
+                                              {QString(), 2, 4.0}}));
+        QCOMPARE(s.averagePrice(), 12.0 / 8);
+        QCOMPARE(computeStatistics({}, {}, {}).averagePrice(), 0.0);
+    }
+
     void prizeStatusCounts()
     {
         // Every prize counts in the expenses, whatever its status; a prize

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -538,6 +539,34 @@ private slots:
         QVERIFY(QDir(documents()).mkdir(QStringLiteral("blocked")));
         QVERIFY(!print(*page, &CardGeneratorPageState::printAll));
         QCOMPARE(m_opened.size(), opened);
+    }
+
+    // The association's logo of the settings goes on the printed cards; one
+    // that cannot be read leaves the icon and the notice says so, the print
+    // itself done.
+    void printWithTheAssociationLogo()
+    {
+        seedNumbers(1, 2);
+        const QString logo = QDir(documents()).filePath(QStringLiteral("logo.png"));
+        QImage picture(300, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(logo));
+        m_prefs->setString(PrefKey::picturePath, logo);
+        auto page = openPage();
+        QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        QCOMPARE(notices.takeFirst().at(2).toString(), QStringLiteral("picture_as_pdf"));
+
+        QFile broken(logo);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("pas une image");
+        broken.close();
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        const QList<QVariant> notice = notices.takeFirst();
+        QCOMPARE(notice.at(0).toString(), LogoNotReadable + QLatin1Char('\n') + QStringLiteral("PDF enregistré : ")
+                                              + QDir::toNativeSeparators(page->pdfPath()));
+        QCOMPARE(notice.at(2).toString(), QStringLiteral("warning"));
+        QCOMPARE(notice.at(3).toString(), QStringLiteral("Ouvrir le dossier"));
     }
 
     void searchRunsAgainAfterEveryChange()

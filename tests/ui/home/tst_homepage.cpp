@@ -3,12 +3,16 @@
 #include "ui/home/homepagestate.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
+#include "shell/documentsdir.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -35,6 +39,15 @@ public:
         BoxStore::instance().closeAll();
         g_sequence.append(QStringLiteral("closed"));
     }
+};
+
+// Records the files and folders the page asks the system to open.
+class FileCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
 };
 
 } // namespace
@@ -182,6 +195,30 @@ private slots:
         QCOMPARE(valueOf("statReceipts"), QStringLiteral("4.00€"));
         QCOMPARE(valueOf("statProfit"), QStringLiteral("-11.50€"));
         QCOMPARE(item("statProfit")->property("tint").value<QColor>(), QColor("#f44336"));
+    }
+
+    // « Bilan de la soirée »: the report is written into the documents
+    // folder, the PDF opened, and the notice's « Ouvrir le dossier » opens
+    // its folder.
+    void reportButtonWritesAndShowsTheReport()
+    {
+        FileCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        QQuickItem *button = item("reportButton");
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(button));
+        QObject *notice = object("homeNotice");
+        QTRY_VERIFY_WITH_TIMEOUT(notice->property("opened").toBool(), 30000);
+        const QString folder = state()->reportFolder(QDate::currentDate());
+        const QString pdf = QDir(folder).filePath(QStringLiteral("bilan_soiree.pdf"));
+        QCOMPARE(notice->property("text").toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("ventes.csv"))));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("noticeAction")));
+        QCOMPARE(catcher.urls.last(), QUrl::fromLocalFile(folder));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QTRY_VERIFY(!notice->property("visible").toBool());
     }
 
     // The pointer over any money card shows all three; leaving hides them again.

@@ -6,9 +6,12 @@
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/eveningfixture.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/testenv.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -210,6 +213,75 @@ private slots:
         page->onApplicationStateChanged(Qt::ApplicationActive);
         QVERIFY(page->showFinancialData());
         QVERIFY(loaded.wait(30000));
+    }
+
+    // « Bilan de la soirée »: the PDF and the three CSV files in the day's
+    // report folder, on a worker; the PDF opened, then the notice with its
+    // path and « Ouvrir le dossier ». The PDF shows the dashboard's figures.
+    void reportWrittenAndShown()
+    {
+        ferovine::test::fillReportEvening(*m_store);
+        m_prefs->setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
+        const auto page = startPage();
+        const QString documents = m_dir->filePath(QStringLiteral("Documents"));
+        page->setDocumentsDirectory(documents);
+        QList<QUrl> opened;
+        page->setUrlOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QSignalSpy notices(page.get(), &HomePageState::notify);
+        QSignalSpy finished(page.get(), &HomePageState::reportFinished);
+        page->writeReport();
+        QVERIFY(page->reportBusy());
+        page->writeReport(); // a second press while it is written does nothing
+        QVERIFY(finished.wait(30000));
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!page->reportBusy());
+
+        const QString folder = QDir(documents).filePath(QStringLiteral("bilan_ferovine_2024-03-01"));
+        const QString pdf = QDir(folder).filePath(QStringLiteral("bilan_soiree.pdf"));
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(finished.first().at(1).toString(), pdf);
+        for (const char *name : {"ventes.csv", "lots.csv", "parties.csv"})
+            QVERIFY2(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name))), name);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().at(0).toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf));
+        QCOMPARE(notices.first().at(3).toString(), QStringLiteral("Ouvrir le dossier"));
+        page->undoShownDeletion();
+        QCOMPARE(opened.last(), QUrl::fromLocalFile(folder));
+
+        QString text = ferovine::test::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.replace(QChar(0x00A0), QLatin1Char(' '));
+        text = text.simplified();
+        QVERIFY2(text.contains(QStringLiteral("Comité des fêtes")), qPrintable(text));
+        QCOMPARE(page->statistics().receipts, 1244.5);
+        QVERIFY(text.contains(QStringLiteral("Recettes : 1 244,50 €")));
+        QVERIFY(text.contains(QStringLiteral("Cartons vendus : %1").arg(page->soldCards())));
+    }
+
+    // A report that cannot be written says why in French, with the warning icon.
+    void reportFailureIsShown()
+    {
+        const auto page = startPage();
+        const QString notAFolder = m_dir->filePath(QStringLiteral("Documents"));
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        page->setDocumentsDirectory(notAFolder);
+        page->setUrlOpener([](const QUrl &) { return true; });
+        QSignalSpy notices(page.get(), &HomePageState::notify);
+        QSignalSpy finished(page.get(), &HomePageState::reportFinished);
+        page->writeReport();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().at(0).toString().startsWith(QStringLiteral("Impossible de créer le dossier")),
+                 qPrintable(notices.first().at(0).toString()));
+        QCOMPARE(notices.first().at(2).toString(), QStringLiteral("warning"));
+        QVERIFY(!page->reportBusy());
     }
 
     void donationBannerDay_data()

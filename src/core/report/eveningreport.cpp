@@ -1,0 +1,120 @@
+#include "eveningreport.h"
+
+#include "models/game.h"
+#include "models/lottocard.h"
+#include "models/prize.h"
+#include "store/boxstore.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+
+namespace ferovine {
+
+EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QString &association,
+                                const QString &logoPath)
+{
+    EveningReport report;
+    report.date = date;
+    report.association = association.trimmed();
+    report.logoPath = logoPath;
+    report.figures = loadStatistics(store);
+
+    const std::shared_ptr<Box> gamesBox = store.open(QString::fromLatin1(GamesBoxName));
+    const std::shared_ptr<Box> cardsBox = store.open(QString::fromLatin1(CardsBoxName));
+    const std::shared_ptr<Box> prizesBox = store.open(QString::fromLatin1(PrizesBoxName));
+
+    QHash<qint64, QString> buyers;
+    for (const Value &value : cardsBox->values()) {
+        const auto card = value.record<LottoCard>();
+        if (!card)
+            continue;
+        const QString buyer = card->buyer.value_or(QString()).trimmed();
+        buyers.insert(card->number, buyer);
+        if (card->state == CardState::Sold)
+            report.sales.append({card->number, buyer, card->price.value_or(0.0)});
+    }
+    std::sort(report.sales.begin(), report.sales.end(),
+              [](const ReportSale &a, const ReportSale &b) { return a.number < b.number; });
+
+    QHash<QString, QString> prizeNames;
+    QList<std::pair<std::optional<qint64>, ReportPrize>> prizes;
+    for (const Value &value : prizesBox->values()) {
+        const auto prize = value.record<Prize>();
+        if (!prize)
+            continue;
+        prizeNames.insert(prize->id, prize->name);
+        prizes.append({prize->number,
+                       {prize->name, prize->provider, prize->purchasePrice,
+                        prizeStatusLabel(prize->status.value_or(PrizeStatus::draft))}});
+    }
+    const QCollator collator = nameCollator();
+    std::stable_sort(prizes.begin(), prizes.end(), [&collator](const auto &a, const auto &b) {
+        if (a.first.has_value() != b.first.has_value())
+            return a.first.has_value();
+        if (a.first != b.first)
+            return *a.first < *b.first;
+        return collator.compare(a.second.name, b.second.name) < 0;
+    });
+    for (const auto &entry : std::as_const(prizes))
+        report.prizes.append(entry.second);
+
+    for (const Value &value : gamesBox->values()) {
+        const auto game = value.record<Game>();
+        if (!game)
+            continue;
+        ReportGame line;
+        line.number = game->number;
+        line.type = game->getType();
+        QStringList prize;
+        if (!game->prize.trimmed().isEmpty())
+            prize.append(game->prize.trimmed());
+        for (const QString &id : game->prizeIds) {
+            const QString name = prizeNames.value(id);
+            if (!name.isEmpty() && !prize.contains(name))
+                prize.append(name);
+        }
+        line.prize = prize.join(QStringLiteral(", "));
+        line.drawn = game->drawnNumbersList;
+        for (const QString &word : game->winner.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 number = word.trimmed().toLongLong(&ok);
+            if (ok)
+                line.winners.append({number, buyers.value(number)});
+        }
+        report.games.append(line);
+    }
+    std::stable_sort(report.games.begin(), report.games.end(),
+                     [](const ReportGame &a, const ReportGame &b) { return a.number < b.number; });
+    return report;
+}
+
+QString reportDateText(const QDate &date)
+{
+    return QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+QString buyerText(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("Sans nom") : name;
+}
+
+QString winnersText(const QList<ReportWinner> &winners)
+{
+    QStringList parts;
+    for (const ReportWinner &w : winners)
+        parts.append(w.buyer.isEmpty() ? QString::number(w.number)
+                                       : QStringLiteral("%1 (%2)").arg(w.number).arg(w.buyer));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString drawnText(const QList<qint64> &drawn)
+{
+    QStringList parts;
+    for (const qint64 n : drawn)
+        parts.append(QString::number(n));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace ferovine

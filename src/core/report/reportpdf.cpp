@@ -1,0 +1,467 @@
+#include "reportpdf.h"
+
+#include "models/error.h"
+#include "print/cardpdf.h"
+#include "shell/pricetext.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <hpdf.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace ferovine {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcReportPdf, "ferovine.report")
+
+// A4 portrait, in points; y is counted down from the top of the page.
+constexpr double PageWidth = 595.28;
+constexpr double PageHeight = 841.89;
+constexpr double Margin = 42;
+constexpr double TopMargin = 48;
+constexpr double BottomMargin = 54;   // the page number sits below
+constexpr double FooterTop = PageHeight - 34;
+constexpr double ContentWidth = PageWidth - 2 * Margin;
+constexpr double TitleSize = 20;
+constexpr double HeadingSize = 13;
+constexpr double BodySize = 10;
+constexpr double FooterSize = 8;
+constexpr double LineGap = 1.3;       // line height / type size
+constexpr double CellPadX = 4;
+constexpr double CellPadY = 3;
+constexpr double HeaderGrey = 0.88;
+constexpr double RuleGrey = 0.6;
+constexpr double LogoBoxWidth = 130;
+constexpr double LogoBoxHeight = 65;
+constexpr double LogoGap = 16;
+constexpr double SectionGap = 16;
+
+const QString PdfNotWritten =
+    QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
+
+struct ErrorState {
+    HPDF_STATUS first = HPDF_OK;
+    HPDF_STATUS detail = 0;
+};
+
+void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
+{
+    auto *state = static_cast<ErrorState *>(data);
+    if (state->first == HPDF_OK) {
+        state->first = error;
+        state->detail = detail;
+    }
+}
+
+struct DocDeleter {
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+};
+
+struct Column {
+    QString title;
+    double share; // of the content width
+    bool right = false;
+};
+
+class ReportWriter {
+public:
+    explicit ReportWriter(const ReportPdfOptions &options) : m_options(options)
+    {
+        m_doc.reset(HPDF_New(onHaruError, &m_errors));
+        if (!m_doc)
+            throw Error(QStringLiteral("Impossible de créer le document PDF"));
+        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
+        m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
+        m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
+        check("fonts");
+    }
+
+    void write(const EveningReport &r)
+    {
+        newPage();
+        header(r);
+        const Statistics &f = r.figures;
+
+        heading(QStringLiteral("Ventes"));
+        line(QStringLiteral("Cartons vendus : %1").arg(f.soldCards));
+        line(QStringLiteral("Recettes : %1").arg(frenchMoneyText(f.receipts)));
+        line(QStringLiteral("Prix moyen d'un carton : %1").arg(frenchMoneyText(f.averagePrice())));
+        m_y += BodySize * 0.6;
+        if (f.buyers.isEmpty()) {
+            line(QStringLiteral("Aucun carton vendu."));
+        } else {
+            QList<QStringList> rows;
+            for (const BuyerTotal &b : f.buyers)
+                rows.append({buyerText(b.name), QString::number(b.cards), frenchMoneyText(b.amount)});
+            table({{QStringLiteral("Acheteur"), 0.6}, {QStringLiteral("Cartons"), 0.15, true},
+                   {QStringLiteral("Montant"), 0.25, true}},
+                  rows);
+        }
+
+        heading(QStringLiteral("Parties"));
+        if (r.games.isEmpty()) {
+            line(QStringLiteral("Aucune partie."));
+        } else {
+            QList<QStringList> rows;
+            for (const ReportGame &g : r.games)
+                rows.append({QString::number(g.number), g.type, g.prize, drawnText(g.drawn),
+                             g.winners.isEmpty() ? QStringLiteral("Aucun") : winnersText(g.winners)});
+            table({{QStringLiteral("N°"), 0.06, true}, {QStringLiteral("Type"), 0.16},
+                   {QStringLiteral("Lot"), 0.2}, {QStringLiteral("Numéros tirés"), 0.3},
+                   {QStringLiteral("Cartons gagnants"), 0.28}},
+                  rows);
+        }
+
+        heading(QStringLiteral("Lots"));
+        if (r.prizes.isEmpty()) {
+            line(QStringLiteral("Aucun lot."));
+        } else {
+            QList<QStringList> rows;
+            for (const ReportPrize &p : r.prizes)
+                rows.append({p.name, p.provider, frenchMoneyText(p.cost), p.status});
+            table({{QStringLiteral("Lot"), 0.38}, {QStringLiteral("Fournisseur"), 0.28},
+                   {QStringLiteral("Coût"), 0.17, true}, {QStringLiteral("Statut"), 0.17}},
+                  rows);
+        }
+
+        heading(QStringLiteral("Résultat"));
+        table({{QString(), 0.6}, {QString(), 0.4, true}},
+              {{QStringLiteral("Dépenses"), frenchMoneyText(f.expenses)},
+               {QStringLiteral("Recettes"), frenchMoneyText(f.receipts)},
+               {QStringLiteral("Profit"), frenchMoneyText(f.profit())}},
+              false);
+        footers();
+        check("content");
+    }
+
+    QByteArray bytes()
+    {
+        HPDF_SaveToStream(m_doc.get());
+        check("save");
+        QByteArray out;
+        out.resize(qsizetype(HPDF_GetStreamSize(m_doc.get())));
+        HPDF_UINT32 size = HPDF_UINT32(out.size());
+        HPDF_ResetStream(m_doc.get());
+        HPDF_ReadFromStream(m_doc.get(), reinterpret_cast<HPDF_BYTE *>(out.data()), &size);
+        resetError(); // reading to the very end reports an end-of-stream "error"
+        out.truncate(qsizetype(size));
+        return out;
+    }
+
+private:
+    struct Text {
+        HPDF_Font font;
+        QByteArray bytes;
+    };
+
+    void check(const char *step)
+    {
+        if (m_errors.first == HPDF_OK)
+            return;
+        throw Error(QStringLiteral("Erreur PDF (%1) : 0x%2/%3")
+                        .arg(QString::fromLatin1(step))
+                        .arg(m_errors.first, 0, 16)
+                        .arg(m_errors.detail));
+    }
+
+    void resetError()
+    {
+        m_errors = {};
+        HPDF_ResetError(m_doc.get());
+    }
+
+    HPDF_Font fallbackFont(bool bold)
+    {
+        HPDF_Font &font = bold ? m_ttfBold : m_ttfRegular;
+        const QString &path = bold ? m_options.fallbackBoldFont : m_options.fallbackRegularFont;
+        if (font || path.isEmpty())
+            return font;
+        if (!m_utf) {
+            HPDF_UseUTFEncodings(m_doc.get());
+            m_utf = true;
+        }
+        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(path).constData(), HPDF_TRUE);
+        if (name)
+            font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
+        if (!font) {
+            qCWarning(lcReportPdf) << "Fallback font not usable:" << path;
+            resetError();
+        }
+        return font;
+    }
+
+    Text text(const QString &s, bool bold)
+    {
+        if (auto ansi = toWinAnsi(s))
+            return {bold ? m_bold : m_regular, *ansi};
+        if (HPDF_Font font = fallbackFont(bold))
+            return {font, s.toUtf8()};
+        QByteArray bytes;
+        for (const QChar c : s) {
+            const auto one = toWinAnsi(QString(c));
+            bytes += one ? *one : QByteArray("?");
+        }
+        return {bold ? m_bold : m_regular, bytes};
+    }
+
+    double width(const QString &s, bool bold, double size)
+    {
+        const Text t = text(s, bold);
+        HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
+        return HPDF_Page_TextWidth(m_page, t.bytes.constData());
+    }
+
+    // Draws `s` with the top of its line at `top`.
+    void draw(const QString &s, bool bold, double size, double x, double top)
+    {
+        const Text t = text(s, bold);
+        const double ascent = HPDF_Font_GetAscent(t.font) / 1000.0 * size;
+        HPDF_Page_BeginText(m_page);
+        HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
+        HPDF_Page_TextOut(m_page, HPDF_REAL(x), HPDF_REAL(PageHeight - top - ascent), t.bytes.constData());
+        HPDF_Page_EndText(m_page);
+    }
+
+    // `s` cut into lines no wider than `room`: at spaces when it can, inside
+    // a word too long for a line otherwise.
+    QStringList wrap(const QString &s, bool bold, double size, double room)
+    {
+        QStringList lines;
+        QString current;
+        const auto place = [&](QString word) {
+            while (!word.isEmpty()) {
+                const QString joined = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+                if (width(joined, bold, size) <= room) {
+                    current = joined;
+                    return;
+                }
+                if (!current.isEmpty()) {
+                    lines.append(current);
+                    current.clear();
+                    continue;
+                }
+                // A word wider than the line: as many characters as fit.
+                qsizetype keep = word.size() - 1;
+                while (keep > 1 && width(word.left(keep), bold, size) > room)
+                    --keep;
+                if (keep > 0 && word.at(keep - 1).isHighSurrogate())
+                    --keep;
+                keep = std::max<qsizetype>(keep, 1);
+                lines.append(word.left(keep));
+                word = word.mid(keep);
+            }
+        };
+        for (const QString &paragraph : s.split(QLatin1Char('\n'))) {
+            for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                place(word);
+            lines.append(current);
+            current.clear();
+        }
+        return lines;
+    }
+
+    void newPage()
+    {
+        m_page = HPDF_AddPage(m_doc.get());
+        check("page");
+        HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
+        HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
+        m_pages.append(m_page);
+        m_y = TopMargin;
+    }
+
+    // Starts a new page unless `height` more points fit on this one.
+    void ensure(double height)
+    {
+        if (m_y + height > PageHeight - BottomMargin)
+            newPage();
+    }
+
+    void header(const EveningReport &r)
+    {
+        double room = ContentWidth;
+        double logoBottom = m_y;
+        if (!r.logoPath.isEmpty()) {
+            if (HPDF_Image logo = loadLogo(r.logoPath)) {
+                const double w = HPDF_Image_GetWidth(logo);
+                const double h = HPDF_Image_GetHeight(logo);
+                const double scale = std::min(LogoBoxWidth / w, LogoBoxHeight / h);
+                const double dw = w * scale;
+                const double dh = h * scale;
+                HPDF_Page_DrawImage(m_page, logo, HPDF_REAL(PageWidth - Margin - dw),
+                                    HPDF_REAL(PageHeight - m_y - dh), HPDF_REAL(dw), HPDF_REAL(dh));
+                room -= LogoBoxWidth + LogoGap;
+                logoBottom = m_y + dh;
+            }
+        }
+        for (const QString &l : wrap(ReportTitle, true, TitleSize, room)) {
+            draw(l, true, TitleSize, Margin, m_y);
+            m_y += TitleSize * LineGap;
+        }
+        m_y += 4;
+        if (!r.association.isEmpty()) {
+            for (const QString &l : wrap(r.association, true, HeadingSize, room)) {
+                draw(l, true, HeadingSize, Margin, m_y);
+                m_y += HeadingSize * LineGap;
+            }
+        }
+        draw(reportDateText(r.date), false, BodySize + 1, Margin, m_y);
+        m_y += (BodySize + 1) * LineGap;
+        m_y = std::max(m_y, logoBottom);
+    }
+
+    HPDF_Image loadLogo(const QString &path)
+    {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage picture = reader.read();
+        const QByteArray png = picture.isNull() ? QByteArray() : printablePng(picture, LogoBoxWidth, LogoBoxHeight);
+        HPDF_Image image = nullptr;
+        if (!png.isEmpty())
+            image = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                                             HPDF_UINT(png.size()));
+        if (!image) {
+            qCWarning(lcReportPdf) << "Logo not readable, report made without it:" << path << reader.errorString();
+            resetError();
+        }
+        return image;
+    }
+
+    void heading(const QString &title)
+    {
+        m_y += SectionGap;
+        // A heading never ends a page: it keeps at least two lines under it.
+        ensure(HeadingSize * LineGap + 3 * BodySize * LineGap + 2 * CellPadY);
+        draw(title, true, HeadingSize, Margin, m_y);
+        m_y += HeadingSize * LineGap + 2;
+    }
+
+    void line(const QString &s)
+    {
+        for (const QString &l : wrap(s, false, BodySize, ContentWidth)) {
+            ensure(BodySize * LineGap);
+            draw(l, false, BodySize, Margin, m_y);
+            m_y += BodySize * LineGap;
+        }
+    }
+
+    void rule(double y, double grey)
+    {
+        HPDF_Page_SetLineWidth(m_page, 0.5);
+        HPDF_Page_SetGrayStroke(m_page, HPDF_REAL(grey));
+        HPDF_Page_MoveTo(m_page, HPDF_REAL(Margin), HPDF_REAL(PageHeight - y));
+        HPDF_Page_LineTo(m_page, HPDF_REAL(Margin + ContentWidth), HPDF_REAL(PageHeight - y));
+        HPDF_Page_Stroke(m_page);
+    }
+
+    // One row: each cell's lines in its column; returns the row's height.
+    double rowHeight(const QList<QStringList> &cells)
+    {
+        qsizetype most = 1;
+        for (const QStringList &c : cells)
+            most = std::max(most, c.size());
+        return double(most) * BodySize * LineGap + 2 * CellPadY;
+    }
+
+    void drawRow(const QList<Column> &columns, const QList<QStringList> &cells, bool bold)
+    {
+        double x = Margin;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const double w = columns.at(i).share * ContentWidth;
+            double top = m_y + CellPadY;
+            for (const QString &l : cells.at(i)) {
+                const double lx = columns.at(i).right ? x + w - CellPadX - width(l, bold, BodySize) : x + CellPadX;
+                draw(l, bold, BodySize, lx, top);
+                top += BodySize * LineGap;
+            }
+            x += w;
+        }
+    }
+
+    QList<QStringList> wrapRow(const QList<Column> &columns, const QStringList &row, bool bold)
+    {
+        QList<QStringList> cells;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            cells.append(wrap(row.value(i), bold, BodySize, columns.at(i).share * ContentWidth - 2 * CellPadX));
+        return cells;
+    }
+
+    void tableHeader(const QList<Column> &columns, const QList<QStringList> &cells)
+    {
+        const double h = rowHeight(cells);
+        HPDF_Page_SetGrayFill(m_page, HPDF_REAL(HeaderGrey));
+        HPDF_Page_Rectangle(m_page, HPDF_REAL(Margin), HPDF_REAL(PageHeight - m_y - h), HPDF_REAL(ContentWidth),
+                            HPDF_REAL(h));
+        HPDF_Page_Fill(m_page);
+        HPDF_Page_SetGrayFill(m_page, 0);
+        drawRow(columns, cells, true);
+        m_y += h;
+    }
+
+    void table(const QList<Column> &columns, const QList<QStringList> &rows, bool withHeader = true)
+    {
+        QStringList titles;
+        for (const Column &c : columns)
+            titles.append(c.title);
+        const QList<QStringList> head = withHeader ? wrapRow(columns, titles, true) : QList<QStringList>();
+        const double headH = withHeader ? rowHeight(head) : 0;
+        bool first = true;
+        for (const QStringList &row : rows) {
+            const QList<QStringList> cells = wrapRow(columns, row, false);
+            const double h = rowHeight(cells);
+            const double before = m_y;
+            ensure((first ? headH : 0) + h);
+            // A table goes on over the next page under its header again.
+            if (withHeader && (first || m_y < before)) {
+                tableHeader(columns, head);
+            }
+            first = false;
+            drawRow(columns, cells, false);
+            m_y += h;
+            rule(m_y, RuleGrey);
+        }
+    }
+
+    void footers()
+    {
+        const int total = int(m_pages.size());
+        for (int i = 0; i < total; ++i) {
+            m_page = m_pages.at(i);
+            const QString s = QStringLiteral("%1 – page %2 / %3").arg(ReportTitle).arg(i + 1).arg(total);
+            draw(s, false, FooterSize, (PageWidth - width(s, false, FooterSize)) / 2, FooterTop);
+        }
+    }
+
+    const ReportPdfOptions &m_options;
+    ErrorState m_errors;
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
+    HPDF_Page m_page = nullptr;
+    QList<HPDF_Page> m_pages;
+    HPDF_Font m_regular = nullptr;
+    HPDF_Font m_bold = nullptr;
+    HPDF_Font m_ttfRegular = nullptr;
+    HPDF_Font m_ttfBold = nullptr;
+    bool m_utf = false;
+    double m_y = 0;
+};
+
+} // namespace
+
+QByteArray buildReportPdf(const EveningReport &report, const ReportPdfOptions &options)
+{
+    ReportWriter writer(options);
+    writer.write(report);
+    return writer.bytes();
+}
+
+void writeReportPdf(const QString &path, const EveningReport &report, const ReportPdfOptions &options)
+{
+    writePdfFile(path, buildReportPdf(report, options));
+}
+
+} // namespace ferovine
