@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/phoneserver.h"
+#include "ui/draw/lotopagestate.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -11,7 +12,6 @@
 
 namespace ferovine {
 
-class LotoPageState;
 class Preferences;
 
 namespace PhoneShareKeys {
