@@ -39,7 +39,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    // The first row of the first sold card, then a few more: one winner at least.
+    // Two rows of the first sold card, then a few more: a winner of the
+    // quine or the double quine whichever game is in play.
     std::shared_ptr<LottoCard> winner;
     std::shared_ptr<LottoCard> other;
     for (const auto &card : session.cards()) {
@@ -50,11 +51,12 @@ int main(int argc, char **argv)
             break;
     }
     if (winner) {
-        for (qint64 n : winner->numbersList.first())
-            if (n > 0)
-                session.addNumber(int(n));
+        for (int row = 0; row < 2; ++row)
+            for (qint64 n : winner->numbersList.at(row))
+                if (n > 0 && !session.drawnSet().contains(n))
+                    session.addNumber(int(n));
     }
-    for (int n : {7, 18, 29, 41, 52, 63, 74, 85, 90, 3, 33, 66})
+    for (int n : {7, 18, 29, 41, 63, 85, 90, 33, 66})
         if (!session.drawnSet().contains(n))
             session.addNumber(n);
 
