@@ -85,5 +85,6 @@ void storeFigures();
 void cardsPageFigures();
 void drawFigures();
 void windowFigures();
+void phoneFigures();
 
 } // namespace bench

@@ -20,6 +20,8 @@ int main(int argc, char **argv)
         bench::drawFigures();
     if (all || args.contains(QStringLiteral("window")))
         bench::windowFigures();
+    if (all || args.contains(QStringLiteral("phones")))
+        bench::phoneFigures();
     bench::printGoals();
     return 0;
 }

@@ -62,6 +62,9 @@ QtObject {
     readonly property color kofi: "#29abe0"
     readonly property color paypalButton: "white"
     readonly property color paypalText: "#212121"
+    // A QR code reads only dark on light, whatever the theme.
+    readonly property color qrBackground: "white"
+    readonly property color qrText: "#212121"
 
     // Draw page.
     readonly property color drawBlue: "#2196f3"

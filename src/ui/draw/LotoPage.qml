@@ -26,6 +26,12 @@ Page {
         id: draw
         objectName: "lotoPageState"
     }
+    // The players' phones follow this page's draw while the switch is on.
+    PhoneShareState {
+        id: phones
+        objectName: "phoneShareState"
+        page: draw
+    }
 
     // Back navigation: straight out, unless a draw is under way.
     function requestLeave() {
@@ -36,6 +42,7 @@ Page {
     }
     function leave() {
         publicScreen.close()
+        phones.close()
         draw.closeBoxes()
         LotoAppState.pop()
     }
@@ -61,6 +68,7 @@ Page {
         function onRouteStackChanged() {
             if (LotoAppState.currentRoute !== "/loto") {
                 publicScreen.close()
+                phones.close()
                 draw.closeBoxes()
             }
         }
@@ -290,6 +298,13 @@ Page {
                         }
                     }
                 }
+
+                PhoneSharePanel {
+                    objectName: "phoneSharePanel"
+                    Layout.fillWidth: true
+                    Layout.topMargin: Theme.smallSpacing
+                    share: phones
+                }
             }
         }
     }
@@ -384,6 +399,7 @@ Page {
     PublicScreen {
         id: publicScreen
         drawState: draw
+        phoneShare: phones
     }
     // Closing the organiser's window closes the hall's too: the application
     // must not go on running behind a projector.

@@ -12,6 +12,8 @@ Window {
 
     // The draw page's state (LotoPageState).
     property var drawState
+    // The phone sharing (PhoneShareState): its address in a corner while on.
+    property var phoneShare: null
 
     objectName: "publicScreen"
     title: "Ferovine - Écran public"
@@ -105,6 +107,45 @@ Window {
                 Layout.preferredHeight: logoHeight
                 drawState: screenWindow.drawState
                 logoHeight: stage.height * 0.2
+            }
+        }
+    }
+
+    // The invitation to follow on a phone, in the lower right corner.
+    Rectangle {
+        objectName: "publicPhoneShare"
+        visible: screenWindow.phoneShare !== null && screenWindow.phoneShare.listening
+        readonly property real unit: screenWindow.height / 100
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: unit * 2
+        width: invitation.width + unit * 2
+        height: invitation.height + unit * 2
+        radius: unit
+        color: Theme.qrBackground
+        Column {
+            id: invitation
+            anchors.centerIn: parent
+            spacing: parent.unit * 0.5
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: screenWindow.height * 0.16
+                height: width
+                source: screenWindow.phoneShare ? screenWindow.phoneShare.qrSource : ""
+                smooth: false
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Suivez le tirage sur votre téléphone"
+                color: Theme.qrText
+                font.pixelSize: Math.max(12, screenWindow.height / 60)
+                font.bold: true
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: screenWindow.phoneShare ? screenWindow.phoneShare.address : ""
+                color: Theme.qrText
+                font.pixelSize: Math.max(11, screenWindow.height / 70)
             }
         }
     }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "net/phoneserver.h"
+#include "ui/draw/lotopagestate.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace ferovine {
+
+class Preferences;
+
+namespace PhoneShareKeys {
+inline const QString enabled = QStringLiteral("phoneBroadcast");
+inline const QString port = QStringLiteral("phoneBroadcastPort");
+} // namespace PhoneShareKeys
+
+// "Diffuser sur les téléphones" on the draw page: the switch and the port,
+// remembered as preferences, the server that follows the page's draw
+// session, and the address with its QR code for the organiser and the hall.
+class PhoneShareState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ferovine::LotoPageState *page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY stateChanged)
+    Q_PROPERTY(int port READ port WRITE setPort NOTIFY stateChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
+    Q_PROPERTY(QString address READ address NOTIFY stateChanged)
+    Q_PROPERTY(QUrl qrSource READ qrSource NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(int phoneCount READ phoneCount NOTIFY phoneCountChanged)
+
+public:
+    static constexpr int DefaultPort = 8090;
+    static inline const QString PortRangeError =
+        QStringLiteral("Choisissez un port entre 1024 et 65535.");
+    static inline const QString Invitation = QStringLiteral("Suivez le tirage sur votre téléphone");
+
+    explicit PhoneShareState(QObject *parent = nullptr);
+    // Tests: explicit preferences, and the addresses to listen on in place
+    // of the local network's.
+    PhoneShareState(Preferences &prefs, QList<QHostAddress> addresses, QObject *parent = nullptr);
+    ~PhoneShareState() override;
+
+    LotoPageState *page() const { return m_page; }
+    void setPage(LotoPageState *page);
+
+    bool active() const { return m_active; }
+    // The switch: stored, then the server starts or stops.
+    void setActive(bool on);
+    int port() const { return m_port; }
+    // Kept only in 1024..65535; a running server moves to the new port.
+    void setPort(int port);
+    bool listening() const { return m_server.isListening(); }
+    // "http://192.168.1.20:8090/" while listening.
+    QString address() const { return m_address; }
+    QUrl qrSource() const { return m_qrSource; }
+    QString error() const { return m_error; }
+    int phoneCount() const { return m_server.liveCount(); }
+
+    PhoneServer &server() { return m_server; }
+
+    // Leaving the draw page: every connection is closed (the switch stays as
+    // the organiser left it for the next time).
+    Q_INVOKABLE void close();
+
+signals:
+    void pageChanged();
+    void stateChanged();
+    void phoneCountChanged();
+
+private:
+    void apply();
+
+    Preferences &m_prefs;
+    QList<QHostAddress> m_fixedAddresses;
+    bool m_useFixedAddresses = false;
+    LotoPageState *m_page = nullptr;
+    PhoneServer m_server;
+    bool m_active = false;
+    bool m_closed = false;
+    int m_port = DefaultPort;
+    QString m_address;
+    QUrl m_qrSource;
+    QString m_error;
+};
+
+} // namespace ferovine
