@@ -102,6 +102,11 @@ QColor ThemeManager::hint() const
     return currentTheme().hint;
 }
 
+QColor ThemeManager::readable(const QColor &colour, const QColor &against) const
+{
+    return readableShade(colour, against);
+}
+
 QColor ThemeManager::shade(int key) const
 {
     return QColor::fromRgba(currentTheme().primary.shade(key));

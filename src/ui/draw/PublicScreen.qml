@@ -83,7 +83,7 @@ Window {
                 drawState: screenWindow.drawState
                 textScale: Math.max(1, stage.unit / 6)
                 startColor: Qt.darker(Theme.primary, 1.8)
-                endColor: Theme.primary
+                endColor: Theme.primaryDeep
             }
 
             Item {
