@@ -126,6 +126,17 @@ QtObject {
         return ThemeManager.readable(c, textOnPrimary)
     }
 
+    // The same for large text (24 px, or bold from 18.66 px), which reads at 3:1.
+    function underWhiteLarge(c) {
+        return ThemeManager.readable(c, textOnPrimary, 3)
+    }
+
+    // A translucent `c` at `alpha` over `backdrop`, as one opaque colour
+    // (faded balls painted opaque so that their number still reads).
+    function blend(backdrop, c, alpha) {
+        return Qt.tint(backdrop, withAlpha(c, alpha))
+    }
+
     // A colour as text on its own pale tint over a surface (figures, banners,
     // the selected destination): the shade of it that reads there.
     function tintInk(c) {

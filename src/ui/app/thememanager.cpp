@@ -102,9 +102,9 @@ QColor ThemeManager::hint() const
     return currentTheme().hint;
 }
 
-QColor ThemeManager::readable(const QColor &colour, const QColor &against) const
+QColor ThemeManager::readable(const QColor &colour, const QColor &against, double ratio) const
 {
-    return readableShade(colour, against);
+    return readableShade(colour, against, ratio);
 }
 
 QColor ThemeManager::shade(int key) const

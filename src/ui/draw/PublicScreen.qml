@@ -94,6 +94,7 @@ Window {
                     anchors.centerIn: parent
                     drawState: screenWindow.drawState
                     color: Theme.primary
+                    backdrop: Theme.publicScreenBackground
                     // As large as the room left allows.
                     ballScale: Math.max(0.3, Math.min(parent.height / 250, parent.width / 620))
                 }
