@@ -7,6 +7,11 @@ import Ferovine
 // light and the dark theme alike (the style's own layer washes a dark page
 // out to grey).
 Dialog {
+    // Whole pixels: the style paints its shadowed background to a whole
+    // pixel, and a fractional size left a light seam beside the title.
+    width: Math.ceil(implicitWidth)
+    height: Math.ceil(implicitHeight)
+
     Overlay.modal: Rectangle {
         color: Theme.modalDim
         Behavior on opacity { NumberAnimation { duration: 150 } }
