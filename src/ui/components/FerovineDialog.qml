@@ -7,10 +7,11 @@ import Ferovine
 // light and the dark theme alike (the style's own layer washes a dark page
 // out to grey).
 Dialog {
-    // Whole pixels: the style paints its shadowed background to a whole
-    // pixel, and a fractional size left a light seam beside the title.
-    width: Math.ceil(implicitWidth)
-    height: Math.ceil(implicitHeight)
+    // An even number of pixels: centred in the window, the dialog then starts
+    // on a whole pixel. The style paints its shadowed background snapped to
+    // whole pixels and the title not, which left a light seam at the top right.
+    width: 2 * Math.ceil(implicitWidth / 2)
+    height: 2 * Math.ceil(implicitHeight / 2)
 
     Overlay.modal: Rectangle {
         color: Theme.modalDim
