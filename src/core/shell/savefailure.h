@@ -7,7 +7,10 @@ namespace ferovine {
 
 // The reason of a failed write in French: "disque plein" when the disk or
 // the file size limit is full, "disque en lecture seule", "accès refusé",
-// "erreur du disque", otherwise the failure's own text.
+// "erreur du disque", "erreur du système de fichiers" for another system
+// failure, the French words of a store message (« Box has already been
+// closed. » reads « les données de cette page ont déjà été fermées, rouvrez
+// la page »), otherwise the failure's own text.
 QString saveFailureReason(const std::exception &failure);
 QString saveFailureReason(std::exception_ptr failure);
 

@@ -25,7 +25,7 @@ Item {
         }
     }
 
-    Dialog {
+    FerovineDialog {
         id: dialog
         objectName: "errorDialog"
         parent: Overlay.overlay

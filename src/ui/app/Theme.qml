@@ -20,6 +20,10 @@ QtObject {
     // Secondary text: readable on the page and in dialogs of both modes.
     readonly property color grey600: dark ? "#a6a8ad" : "#666666"
     readonly property color textOnPrimary: "#ffffff"
+    // The theme colour behind white text (title bars, filled buttons): the
+    // shade of it, darker when needed, that white reads on, whatever colour
+    // was chosen.
+    readonly property color primaryDeep: ThemeManager.readable(primary, textOnPrimary)
     readonly property color selectionBand: dark ? "#1f3247" : "#e3f2fd"
 
     // Lines and outlines.
@@ -59,7 +63,8 @@ QtObject {
     readonly property color statReceipts: "#4caf50"
     readonly property color statLoss: "#f44336"
     readonly property color statProfit: "#4caf50"
-    readonly property color kofi: "#29abe0"
+    // The Ko-fi blue, deep enough for its white label.
+    readonly property color kofi: "#187fa9"
     readonly property color paypalButton: "white"
     readonly property color paypalText: "#212121"
     // A QR code reads only dark on light, whatever the theme.
@@ -98,6 +103,8 @@ QtObject {
     readonly property color manualCellText: dark ? "#f1f1f1" : "black"
 
     // Dialogs and forms.
+    // The layer between a modal dialog and the page: darkens it in both modes.
+    readonly property color modalDim: dark ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(0, 0, 0, 0.32)
     // The hint of an empty field and the name above a field.
     readonly property color fieldHint: dark ? "#a6a8ad" : "#6b6b6b"
     readonly property color fieldLabel: dark ? "#c4c6cb" : "#555555"
@@ -105,8 +112,10 @@ QtObject {
     readonly property color errorText: dark ? "#ff8a80" : "#c62828"
     // Filled buttons with white text: deep enough shades for the text to read.
     // The theme colour as text on the page or a dialog.
-    readonly property color primaryText: dark ? accent : Qt.darker(primary, 1.45)
-    readonly property color primaryButton: Qt.darker(primary, 1.45)
+    // (read against the selection band, the darkest light or lightest dark
+    // surface it is written on).
+    readonly property color primaryText: ThemeManager.readable(dark ? accent : primary, selectionBand)
+    readonly property color primaryButton: primaryDeep
     readonly property color successButton: "#2e7d32"
     readonly property color dangerButton: "#c62828"
     readonly property color warningButton: "#bf360c"
@@ -114,6 +123,28 @@ QtObject {
     readonly property color orangeText: dark ? "#ffb74d" : "#bf360c"
     readonly property color infoText: dark ? "#90caf9" : "#1565c0"
     readonly property color successText: dark ? "#81c784" : "#1b5e20"
+
+    // A fill given by a page or by C++ (a state colour), deep enough for white text.
+    function underWhite(c) {
+        return ThemeManager.readable(c, textOnPrimary)
+    }
+
+    // The same for large text (24 px, or bold from 18.66 px), which reads at 3:1.
+    function underWhiteLarge(c) {
+        return ThemeManager.readable(c, textOnPrimary, 3)
+    }
+
+    // A translucent `c` at `alpha` over `backdrop`, as one opaque colour
+    // (faded balls painted opaque so that their number still reads).
+    function blend(backdrop, c, alpha) {
+        return Qt.tint(backdrop, withAlpha(c, alpha))
+    }
+
+    // A colour as text on its own pale tint over a surface (figures, banners,
+    // the selected destination): the shade of it that reads there.
+    function tintInk(c) {
+        return ThemeManager.readable(c, Qt.tint(surface, withAlpha(c, 0.3)))
+    }
 
     // `c` with its alpha set to `alpha` (tints of a colour given by a page or by C++).
     function withAlpha(c, alpha) {

@@ -1,5 +1,6 @@
 #include "ui/app/materialcolor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ferovine {
@@ -52,6 +53,40 @@ MaterialSwatch standardBlueSwatch()
     swatch.shades = {0xffe3f2fd, 0xffbbdefb, 0xff90caf9, 0xff64b5f6, 0xff42a5f5,
                      0xff2196f3, 0xff1e88e5, 0xff1976d2, 0xff1565c0, 0xff0d47a1};
     return swatch;
+}
+
+namespace {
+
+double relativeLuminance(const QColor &c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableShade(const QColor &colour, const QColor &against, double ratio)
+{
+    // Checked as drawn, opaque and in 8 bits a channel.
+    const QColor other = QColor::fromRgb(against.rgb() | 0xff000000u);
+    QColor shade = QColor::fromRgb(colour.rgb() | 0xff000000u);
+    // The lightness moves a step at a time: the first shade that reads is the
+    // closest to the colour chosen. Black and white always read.
+    const float step = relativeLuminance(other) > 0.18 ? -0.01f : 0.01f;
+    float hue = 0, saturation = 0, lightness = 0;
+    shade.getHslF(&hue, &saturation, &lightness);
+    while (contrastRatio(shade, other) < ratio && lightness > 0.0f && lightness < 1.0f) {
+        lightness = std::clamp(lightness + step, 0.0f, 1.0f);
+        shade = QColor::fromRgb(QColor::fromHslF(hue, saturation, lightness).rgb());
+    }
+    return shade;
 }
 
 } // namespace ferovine

@@ -27,4 +27,13 @@ MaterialSwatch createMaterialColor(const QColor &color);
 // The standard Material blue family (opaque 2196f3 and its shades).
 MaterialSwatch standardBlueSwatch();
 
+// The contrast ratio of two opaque colours, from 1 (same) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
+
+// `colour` moved away from `against` (darker against a light colour, lighter
+// against a dark one), its hue kept, until the two read together with at
+// least `ratio`: `colour` itself when they already do. Text on a theme
+// colour, or a theme colour as text on a page.
+QColor readableShade(const QColor &colour, const QColor &against, double ratio = 4.5);
+
 } // namespace ferovine

@@ -102,6 +102,11 @@ QColor ThemeManager::hint() const
     return currentTheme().hint;
 }
 
+QColor ThemeManager::readable(const QColor &colour, const QColor &against, double ratio) const
+{
+    return readableShade(colour, against, ratio);
+}
+
 QColor ThemeManager::shade(int key) const
 {
     return QColor::fromRgba(currentTheme().primary.shade(key));

@@ -110,7 +110,7 @@ ListFormPage {
                     visible: row.sold
                     text: "Acheteur : " + row.buyer
                     textFormat: Text.PlainText
-                    color: Theme.success
+                    color: Theme.successText
                     font.italic: true
                     font.pixelSize: Theme.smallSize
                     elide: Text.ElideRight
@@ -119,7 +119,7 @@ ListFormPage {
             }
             Rectangle {
                 radius: 12
-                color: row.badgeColor
+                color: Theme.underWhite(row.badgeColor)
                 implicitWidth: badge.implicitWidth + 16
                 implicitHeight: badge.implicitHeight + 6
                 Label {
@@ -325,10 +325,12 @@ ListFormPage {
             onAccepted: pageState.importCards(selectedFile)
         },
         // ---- batch dialog ----
-        Dialog {
+        FerovineDialog {
             id: batchDialog
             objectName: "batchDialog"
             modal: true
+            // Centred in the window, not on the page's content.
+            parent: Overlay.overlay
             anchors.centerIn: parent
             title: "Création d'un lot de carton"
             // The dialog takes its size from the implicit size of its content.
@@ -381,10 +383,12 @@ ListFormPage {
             }
         },
         // ---- manual entry dialog ----
-        Dialog {
+        FerovineDialog {
             id: manualDialog
             objectName: "manualDialog"
             modal: true
+            // Centred in the window, not on the page's content.
+            parent: Overlay.overlay
             anchors.centerIn: parent
             title: "Création manuelle d'un carton"
             property var cells: []
@@ -511,7 +515,7 @@ ListFormPage {
     ]
 
     // ---- sale and buyer edit dialogs ----
-    component BuyerForm: Dialog {
+    component BuyerForm: FerovineDialog {
         id: form
         property bool editing: false
         property string nameError
@@ -538,6 +542,8 @@ ListFormPage {
             close()
         }
         modal: true
+        // Centred in the window, not on the card pane.
+        parent: Overlay.overlay
         anchors.centerIn: parent
         closePolicy: Popup.CloseOnEscape
         ColumnLayout {

@@ -8,7 +8,7 @@ import Ferovine
 // click outside) counts as the negative answer.
 //
 //   dialog.ask("Êtes-vous sûr ?")   then   onAnswered: (yes) => ...
-Dialog {
+FerovineDialog {
     id: dialog
 
     property string message

@@ -15,6 +15,7 @@ TextField {
     rightPadding: clearButton.visible ? 48 : 16
     selectByMouse: true
     font.pixelSize: Theme.bodySize
+    placeholderTextColor: Theme.fieldHint
 
     function clear() {
         text = ""

@@ -45,7 +45,7 @@ ItemDelegate {
             text: bar.marked + " / " + bar.shown
             font.bold: true
             font.pixelSize: Theme.bodySize
-            color: Theme.primary
+            color: Theme.primaryText
         }
     }
 }

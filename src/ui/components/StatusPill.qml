@@ -10,7 +10,7 @@ Rectangle {
     property color fill: Theme.statusPillDefault
 
     radius: height / 2
-    color: fill
+    color: Theme.underWhite(fill)
     implicitWidth: Math.max(label.implicitWidth + 20, 24)
     implicitHeight: label.implicitHeight + 8
 

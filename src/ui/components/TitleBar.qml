@@ -17,7 +17,7 @@ ToolBar {
     // Emitted by the back arrow; by default the page is closed.
     signal backClicked()
 
-    Material.background: Theme.primary
+    Material.background: Theme.primaryDeep
     Material.foreground: Theme.textOnPrimary
     implicitHeight: Theme.titleBarHeight
 

@@ -43,7 +43,8 @@ Item {
         objectName: "cellFace"
         anchors.fill: parent
         radius: width / 2
-        color: cell.backShown ? cell.backColor : cell.frontColor
+        // The colours the organiser chose, deep enough for the white number.
+        color: Theme.underWhiteLarge(cell.backShown ? cell.backColor : cell.frontColor)
         transform: Rotation {
             origin.x: face.width / 2
             origin.y: face.height / 2

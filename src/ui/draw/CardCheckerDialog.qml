@@ -8,7 +8,7 @@ import Ferovine
 // is among the winners found in the game in play, with the card itself: its
 // grid with the numbers drawn highlighted, its complete rows and the numbers
 // it still misses for the type in play.
-Dialog {
+FerovineDialog {
     id: dialog
 
     // The cards to pick from, sorted by number and narrowed by the search:

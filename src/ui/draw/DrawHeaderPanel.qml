@@ -16,6 +16,9 @@ Rectangle {
 
     implicitHeight: headerColumn.implicitHeight + 2 * Theme.spacing * textScale
     radius: Theme.radius
+    // Not painted (the gradient is), but it names the lighter end, the one
+    // the white text must read on.
+    color: endColor
     gradient: Gradient {
         orientation: Gradient.Horizontal
         GradientStop { position: 0.0; color: panel.startColor }

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Ferovine
 
 // "Paramètres du tirage": the four draw options, each stored at once.
-Dialog {
+FerovineDialog {
     id: dialog
 
     // The draw page's state (LotoPageState).

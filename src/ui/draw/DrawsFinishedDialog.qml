@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Ferovine
 
 // "Tirages terminés": every planned game was played.
-Dialog {
+FerovineDialog {
     id: dialog
 
     signal continueClicked()

@@ -6,7 +6,7 @@ import Ferovine
 
 // "Confirmation de sortie": asked before leaving the draw page while a draw
 // is under way. Only "Quitter" leaves; any other way of closing stays.
-Dialog {
+FerovineDialog {
     id: dialog
 
     // Not in free-draw mode: the progress is saved and resumed.

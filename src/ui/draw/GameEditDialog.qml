@@ -6,7 +6,7 @@ import Ferovine
 
 // "Édition de la partie": the number, prize text and type shown for the rest
 // of the game. The fields belong to the page: they keep what was typed.
-Dialog {
+FerovineDialog {
     id: dialog
 
     // The draw page's state (LotoPageState).

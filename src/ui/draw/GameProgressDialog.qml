@@ -8,7 +8,7 @@ import Ferovine
 // suivante" when the current game was just marked as finished) and the
 // summary form when every game is done. `games` holds one map per game
 // (number, type, prize, winner, done, resetGame, highlighted).
-Dialog {
+FerovineDialog {
     id: dialog
 
     property var games: []

@@ -10,6 +10,9 @@ Row {
     // 1 gives balls of 120, 180 and 240 pixels.
     property real ballScale: 1
     property color color: Theme.drawBlue
+    // What the row is drawn on: the older balls are fainter tones of the
+    // colour over it, opaque and deep enough for their white number.
+    property color backdrop: Theme.dark ? Theme.darkBackground : Theme.lightBackground
 
     spacing: 25 * ballScale
 
@@ -19,7 +22,7 @@ Row {
         number: row.drawState ? row.drawState.thirdLastNumber : 0
         diameter: 120 * row.ballScale
         fontSize: 72 * row.ballScale
-        color: Theme.withAlpha(row.color, 0.6)
+        color: Theme.underWhiteLarge(Theme.blend(row.backdrop, row.color, 0.6))
     }
     NumberBall {
         objectName: "secondLastBall"
@@ -27,7 +30,7 @@ Row {
         number: row.drawState ? row.drawState.secondLastNumber : 0
         diameter: 180 * row.ballScale
         fontSize: 108 * row.ballScale
-        color: Theme.withAlpha(row.color, 0.8)
+        color: Theme.underWhiteLarge(Theme.blend(row.backdrop, row.color, 0.8))
     }
     NumberBall {
         objectName: "lastBall"
@@ -35,7 +38,7 @@ Row {
         number: row.drawState ? row.drawState.lastNumber : 0
         diameter: 240 * row.ballScale
         fontSize: 144 * row.ballScale
-        color: row.color
+        color: Theme.underWhiteLarge(row.color)
         animate: true
     }
 }

@@ -271,6 +271,7 @@ Page {
                         objectName: "keyboardEntry"
                         Layout.preferredWidth: 180
                         placeholderText: "1-90"
+                        placeholderTextColor: Theme.fieldHint
                         font.pixelSize: 18
                         leftPadding: 40
                         inputMethodHints: Qt.ImhDigitsOnly

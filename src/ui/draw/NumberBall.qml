@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Ferovine
 
 // A ball of the row of last numbers: a disc shaded diagonally from its colour
@@ -48,6 +49,8 @@ Item {
             width: ball.diameter
             height: ball.diameter
             radius: width / 2
+            // Not painted (the gradient is): the colour at the centre, under the number.
+            color: ball.color
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: Theme.withAlpha(ball.color, ball.color.a * 0.8) }
@@ -58,20 +61,21 @@ Item {
             rotation: 45
         }
         Text {
-            x: (ball.diameter - width) / 2 + 2
-            y: (ball.diameter - height) / 2 + 2
-            text: ball.number
-            color: Theme.ballNumberShadow
-            font.bold: true
-            font.pixelSize: ball.fontSize
-        }
-        Text {
             objectName: "ballNumber"
             anchors.centerIn: parent
             text: ball.number
             color: Theme.textOnPrimary
             font.bold: true
             font.pixelSize: ball.fontSize
+            // A dark shadow below right, drawn with the number.
+            layer.enabled: true
+            layer.effect: DropShadow {
+                horizontalOffset: 2
+                verticalOffset: 2
+                radius: 0
+                samples: 1
+                color: Theme.ballNumberShadow
+            }
         }
     }
 }

@@ -85,7 +85,7 @@ Window {
                 drawState: screenWindow.drawState
                 textScale: Math.max(1, stage.unit / 6)
                 startColor: Qt.darker(Theme.primary, 1.8)
-                endColor: Theme.primary
+                endColor: Theme.primaryDeep
             }
 
             Item {
@@ -96,6 +96,7 @@ Window {
                     anchors.centerIn: parent
                     drawState: screenWindow.drawState
                     color: Theme.primary
+                    backdrop: Theme.publicScreenBackground
                     // As large as the room left allows.
                     ballScale: Math.max(0.3, Math.min(parent.height / 250, parent.width / 620))
                 }

@@ -6,7 +6,7 @@ import Ferovine
 
 // "Carton(s) gagnant(s) !": one line per winning card announced since it
 // opened (the draw page's state keeps them, so none is lost).
-Dialog {
+FerovineDialog {
     id: dialog
 
     property var lines: []

@@ -106,7 +106,7 @@ ListFormPage {
                     visible: row.prize.length > 0
                     text: "Lot(s) : " + row.prize
                     textFormat: Text.PlainText
-                    color: Theme.success
+                    color: Theme.successText
                     font.italic: true
                     font.pixelSize: Theme.smallSize
                     elide: Text.ElideRight
@@ -184,6 +184,7 @@ ListFormPage {
                 Layout.fillWidth: true
                 visible: page.game.type === pageState.otherType
                 placeholderText: "Préciser"
+                placeholderTextColor: Theme.fieldHint
                 text: pageState.typeManualField
                 onTextEdited: pageState.typeManualField = text
             }
@@ -246,6 +247,7 @@ ListFormPage {
             objectName: "prizeField"
             Layout.fillWidth: true
             placeholderText: "Renseigner le lot (texte libre)"
+            placeholderTextColor: Theme.fieldHint
             leftPadding: 40
             text: pageState.prizeField
             onTextEdited: pageState.prizeField = text
@@ -380,7 +382,7 @@ ListFormPage {
         }
     }
 
-    Dialog {
+    FerovineDialog {
         id: infoDialog
         objectName: "draftInfoDialog"
         title: "Information"

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Ferovine
 
 // "À propos": who makes the program, its legal pages and the credits.
-Dialog {
+FerovineDialog {
     id: dialog
 
     property color accent: Theme.primaryText

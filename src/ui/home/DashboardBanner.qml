@@ -53,7 +53,7 @@ Rectangle {
                 text: banner.title
                 font.pixelSize: 14
                 font.weight: Font.Medium
-                color: banner.tint
+                color: Theme.tintInk(banner.tint)
                 elide: Text.ElideRight
             }
             ToolButton {

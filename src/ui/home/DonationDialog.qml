@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Ferovine
 
 // Why and how to give: the reasons, then the two ways of giving.
-Dialog {
+FerovineDialog {
     id: dialog
 
     property color accent: Theme.primaryText

@@ -128,7 +128,7 @@ Page {
                                 text: destination.modelData.label
                                 font.pixelSize: 12
                                 font.weight: destination.selected ? Font.Bold : Font.Normal
-                                color: destination.selected ? page.accent : Material.foreground
+                                color: destination.selected ? Theme.tintInk(page.accent) : Material.foreground
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -236,7 +236,7 @@ Page {
                                 text: "Tableau de bord"
                                 font.pixelSize: 18
                                 font.bold: true
-                                color: page.accent
+                                color: Theme.tintInk(page.accent)
                             }
                             Item { Layout.fillWidth: true }
                             BusyIndicator {
@@ -398,7 +398,7 @@ Page {
                             objectName: "donateButton"
                             text: "Faire un don"
                             highlighted: true
-                            Material.accent: page.accent
+                            Material.accent: Theme.underWhite(page.accent)
                             icon.source: ""
                             onClicked: donationDialog.open()
                         }

@@ -53,7 +53,7 @@ Rectangle {
             Label {
                 objectName: "statTitle"
                 text: card.title
-                color: card.tint
+                color: Theme.tintInk(card.tint)
                 font.pixelSize: 15
                 font.weight: Font.Medium
                 elide: Text.ElideRight
@@ -71,7 +71,7 @@ Rectangle {
                     objectName: "statSubtitle"
                     anchors.centerIn: parent
                     text: card.subtitle
-                    color: card.tint
+                    color: Theme.tintInk(card.tint)
                     font.pixelSize: 12
                     font.bold: true
                 }

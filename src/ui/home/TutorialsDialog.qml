@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Ferovine
 
 // Links to the video tutorials; the dialog stays open after a link.
-Dialog {
+FerovineDialog {
     id: dialog
 
     property color accent: Theme.primaryText

@@ -7,7 +7,7 @@ import Ferovine
 // The welcome shown on the first start. It holds no state: "Fermer" and
 // "Ouvrir les préférences" are reported to the dashboard, which answers them;
 // closing it any other way (escape, a click outside) reports nothing.
-Dialog {
+FerovineDialog {
     id: dialog
 
     property color accent: Theme.primaryText

@@ -234,6 +234,7 @@ Page {
                         objectName: "companyNameField"
                         text: settings.companyName
                         placeholderText: "Nom de l'association"
+                        placeholderTextColor: Theme.fieldHint
                         selectByMouse: true
                         Layout.preferredWidth: 360
                         onTextEdited: settings.companyName = text
@@ -282,7 +283,7 @@ Page {
                         objectName: "themeColorButton"
                         text: "Modifier"
                         flat: true
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.primaryText
                         onClicked: colorDialog.pick("theme")
                     }
                 }
@@ -304,7 +305,7 @@ Page {
                         objectName: "drawnNumbersColorButton"
                         text: "Modifier"
                         flat: true
-                        Material.foreground: Theme.primary
+                        Material.foreground: Theme.primaryText
                         onClicked: colorDialog.pick("drawedNumbers")
                     }
                 }

@@ -1,6 +1,8 @@
 #include "models/error.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
+#include "store/box.h"
+#include "store/boxstore.h"
 #include "store/fileio.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
@@ -34,6 +36,40 @@ private slots:
         QCOMPARE(notSavedText(QStringLiteral("La vente n'a pas pu être enregistrée"),
                               std::make_exception_ptr(error)),
                  QStringLiteral("La vente n'a pas pu être enregistrée : %1.").arg(reason));
+    }
+
+    // What the store says in English reaches the window in French, never in
+    // its own words: a page writing to data it has closed, a write the store
+    // refuses, a system failure with no French name of its own.
+    void storeMessagesInFrench()
+    {
+        QTemporaryDir dir;
+        BoxStore store;
+        store.setDirectory(dir.path());
+        auto box = store.open(QStringLiteral("closing"));
+        box->close();
+        QString closed;
+        try {
+            box->put(QStringLiteral("k"), 1);
+        } catch (const Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Box has already been closed.")); // the store's own words
+            closed = notSavedText(QStringLiteral("Le tirage du 75 n'a pas pu être enregistré"), std::current_exception());
+        }
+        QCOMPARE(closed, QStringLiteral("Le tirage du 75 n'a pas pu être enregistré : "
+                                        "les données de cette page ont déjà été fermées, rouvrez la page."));
+
+        const QList<std::pair<Error, QString>> cases{
+            {Error(QStringLiteral("Text too long to be stored.")), QStringLiteral("texte trop long pour être enregistré")},
+            {Error(QStringLiteral("Key is longer than 255 bytes: abc")), QStringLiteral("clé d'enregistrement trop longue")},
+            {Error(QStringLiteral("Could not create the directory /x.")), QStringLiteral("le dossier des données n'a pas pu être créé")},
+            {Error(QStringLiteral("open /x/cards.box: No such file or directory"), ENOENT),
+             QStringLiteral("erreur du système de fichiers")},
+        };
+        for (const auto &[error, reason] : cases)
+            QCOMPARE(saveFailureReason(error), reason);
+        // The same words when the failure is not the store's exception type.
+        QCOMPARE(saveFailureReason(std::runtime_error("Box has already been closed.")),
+                 QStringLiteral("les données de cette page ont déjà été fermées, rouvrez la page"));
     }
 
     // The file layer passes the system's errno to the text, through the test hooks.

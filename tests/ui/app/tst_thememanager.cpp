@@ -160,6 +160,44 @@ private slots:
         QCOMPARE(swatch.primary, color);
         QCOMPARE(QString::number(swatch.shade(key), 16), QString::number(shade, 16));
     }
+
+    // A chosen colour behind white text, or as text on a page: moved only as
+    // far as needed to read at 4.5:1, its hue kept; a colour that already
+    // reads is left alone.
+    void readableShades_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("against");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("blue under white") << QColor(0x21, 0x96, 0xf3) << QColor(Qt::white) << true;
+        QTest::newRow("yellow under white") << QColor(0xff, 0xeb, 0x3b) << QColor(Qt::white) << true;
+        QTest::newRow("pale grey under white") << QColor(0xf0, 0xf0, 0xf0) << QColor(Qt::white) << true;
+        QTest::newRow("deep blue already reads") << QColor(0x0d, 0x47, 0xa1) << QColor(Qt::white) << false;
+        QTest::newRow("blue on a light band") << QColor(0x21, 0x96, 0xf3) << QColor(0xe3, 0xf2, 0xfd) << true;
+        QTest::newRow("deep blue on a dark page") << QColor(0x0d, 0x47, 0xa1) << QColor(0x1c, 0x1d, 0x21) << true;
+        QTest::newRow("translucent colour made opaque") << QColor(0x21, 0x96, 0xf3, 0x40) << QColor(Qt::white) << true;
+    }
+    void readableShades()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, against);
+        QFETCH(bool, moved);
+        const QColor shade = readableShade(colour, against);
+        QCOMPARE(shade.alpha(), 255);
+        QVERIFY2(contrastRatio(shade, against) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2: %3").arg(shade.name(), against.name()).arg(contrastRatio(shade, against))));
+        QCOMPARE(shade.rgb() != (colour.rgb() | 0xff000000u), moved);
+        if (colour.hslSaturation() > 0) {
+            const int gap = std::abs(shade.hslHue() - colour.hslHue());
+            QVERIFY2(std::min(gap, 360 - gap) <= 6, qPrintable(shade.name()));
+        }
+        // The first shade that reads: one step less would not.
+        if (moved) {
+            const QColor lighter = QColor::fromHslF(shade.hslHueF(), shade.hslSaturationF(),
+                                                    shade.lightnessF() + (contrastRatio(against, Qt::white) < 2 ? 0.02f : -0.02f));
+            QVERIFY(contrastRatio(lighter, against) < 4.5);
+        }
+    }
 };
 
 FEROVINE_TEST_MAIN(TestThemeManager)

@@ -395,6 +395,28 @@ class TestViewSurvey : public QObject {
         }
     }
 
+    // The hall's screen, opened as the draw page opens it, with numbers drawn,
+    // at the size of the organiser's window.
+    void surveyPublicScreen(const QString &where, QSize size, QStringList *offences)
+    {
+        QQuickItem *page = currentPage();
+        auto *draw = page->findChild<QObject *>(QStringLiteral("lotoPageState"));
+        QVERIFY(draw);
+        for (const int n : {16, 75, 3, 42, 88, 61})
+            QMetaObject::invokeMethod(draw, "addNumber", Q_ARG(int, n));
+        QVERIFY(closeAllPopups()); // a winner announced
+        auto *screen = qobject_cast<QQuickWindow *>(page->findChild<QObject *>(QStringLiteral("publicScreen")));
+        QVERIFY(screen);
+        QVERIFY(QMetaObject::invokeMethod(page, "togglePublicScreen"));
+        QTRY_VERIFY(screen->isVisible());
+        screen->resize(size);
+        QTRY_COMPARE(screen->size(), size);
+        QQuickTest::qWaitForPolish(screen);
+        surveyTexts(screen, screen->contentItem(), where + QStringLiteral(" publicScreen"), offences);
+        QVERIFY(QMetaObject::invokeMethod(page, "togglePublicScreen"));
+        QTRY_VERIFY(!screen->isVisible());
+    }
+
     static void seedEvening()
     {
         BoxStore &store = test::useDocumentsStore();
@@ -442,18 +464,9 @@ class TestViewSurvey : public QObject {
         store.closeAll();
     }
 
-    QSet<QString> m_known;
-    QSet<QString> m_seen;
-    int m_surveyed = 0;
-
 private slots:
     void initTestCase()
     {
-        QFile known(QStringLiteral(VIEWSURVEY_KNOWN));
-        QVERIFY2(known.open(QIODevice::ReadOnly | QIODevice::Text), VIEWSURVEY_KNOWN);
-        for (const QString &line : QString::fromUtf8(known.readAll()).split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-                m_known.insert(line);
         seedEvening();
         QVERIFY2(m_loaded.load(), qPrintable(m_loaded.messageText()));
         m_window = m_loaded.window();
@@ -573,45 +586,23 @@ private slots:
             // Pages that load their lists show them once ready.
             QTRY_VERIFY(!currentPage()->property("ready").isValid() || currentPage()->property("ready").toBool());
             surveyPage(route, false, &offences);
+            if (route == Route::draw)
+                surveyPublicScreen(route, size, &offences);
             QVERIFY(closeAllPopups());
             root.pop();
             QTRY_VERIFY(!navigator()->property("busy").toBool());
         }
-        // Offences known from before this check, listed in viewsurvey_known.txt,
-        // are counted, not failed; any other one fails, and so does a listed
-        // one that is gone (the list only shrinks).
-        QStringList fresh;
-        QSet<QString> seen;
-        for (const QString &offence : std::as_const(offences)) {
-            const QString key = offence.section(QLatin1Char('\t'), 0, 0);
-            seen.insert(key);
-            if (!m_known.contains(key))
-                fresh.append(key + QStringLiteral(" — ") + offence.section(QLatin1Char('\t'), 1));
-        }
         const QString variant = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height())
                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        if (!fresh.isEmpty())
-            std::printf("%s: %d offence(s)\n%s\n", qPrintable(variant), int(fresh.size()),
-                        qPrintable(fresh.join(QLatin1Char('\n'))));
-        m_seen.unite(seen);
-        ++m_surveyed;
-        QVERIFY2(fresh.isEmpty(), qPrintable(QStringLiteral("%1 offence(s) in %2, listed above:\n").arg(fresh.size()).arg(variant)
-                                             + fresh.join(QLatin1Char('\n'))));
+        QStringList lines;
+        for (const QString &offence : std::as_const(offences))
+            lines.append(offence.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(" — ")
+                         + offence.section(QLatin1Char('\t'), 1));
+        if (!lines.isEmpty())
+            std::printf("%s: %d offence(s)\n%s\n", qPrintable(variant), int(lines.size()),
+                        qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("%1 offence(s) in %2, listed above").arg(lines.size()).arg(variant)));
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
-    }
-
-    // Every listed offence still happens: a mended one leaves the list.
-    void knownOffencesStillHappen()
-    {
-        if (m_surveyed < 4)
-            QSKIP("the survey did not go round every page");
-        QStringList gone;
-        for (const QString &key : std::as_const(m_known))
-            if (!m_seen.contains(key))
-                gone.append(key);
-        gone.sort();
-        QVERIFY2(gone.isEmpty(), qPrintable(QStringLiteral("mended, remove from viewsurvey_known.txt:\n")
-                                            + gone.join(QLatin1Char('\n'))));
     }
 };
 
