@@ -28,7 +28,7 @@ Grid sampleGrid()
 }
 
 // The first page of the cards PDF of `numbers`, rendered by poppler at `dpi`
-// in grey; the card of the first number fills its top half.
+// in grey; the card of the first number fills its upper half.
 QImage renderFirstPage(const QList<qint64> &numbers, const QList<Grid> &grids, int dpi)
 {
     QList<PrintedCard> cards;
@@ -174,8 +174,8 @@ void TestCardCode::readsTexts()
 void TestCardCode::findsTheCardOfTheBox()
 {
     auto card = [](qint64 number, const Grid &grid) {
-        auto c = std::make_shared<LottoCard>();
-        c->number = number;
+        auto c = std::make_shared<LottoCard>(number, QStringLiteral("A"), QString(), CardState::Sold,
+                                             QStringLiteral("Club"), std::nullopt, false);
         c->numbersList = grid;
         return c;
     };
@@ -196,7 +196,7 @@ void TestCardCode::decodesPrintedCards_data()
     QTest::addColumn<qreal>("degrees");
     QTest::addColumn<int>("blur");
 
-    for (int dpi : {150, 200, 300})
+    for (int dpi : {100, 150, 300}) // at 100 dpi a module is 1.7 pixels wide
         for (qreal degrees : {0.0, 90.0, 180.0, 7.0, -12.0})
             QTest::addRow("%d dpi, %g°", dpi, degrees) << dpi << degrees << 0;
     QTest::newRow("200 dpi, blurred") << 200 << 0.0 << 1;
@@ -215,8 +215,9 @@ void TestCardCode::decodesPrintedCards()
         pages.insert(dpi, renderFirstPage({39, 40}, {sampleGrid(), first}, dpi));
     const QImage page = pages.value(dpi);
     QVERIFY2(!page.isNull(), "pdftoppm did not render the cards");
-    // The camera sees one card: the top half of the page.
-    QImage frame = page.copy(0, 0, page.width(), page.height() / 2);
+    // The camera sees one card: the upper card without the cut line, below
+    // which the next card's code begins.
+    QImage frame = page.copy(0, 0, page.width(), page.height() * 45 / 100);
     frame = rotated(frame, degrees);
     if (blur > 0)
         frame = blurred(frame, blur);
