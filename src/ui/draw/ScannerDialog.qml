@@ -41,7 +41,8 @@ Dialog {
         objectName: "cardScanner"
         videoSink: output.videoSink
         onCodeRead: (text) => {
-            if (!dialog.opened)
+            // A frame read after the dialog closed opens nothing.
+            if (!dialog.visible)
                 return
             const answer = dialog.resolve(text)
             if (answer.status === "card") {

@@ -9,10 +9,35 @@
 
 namespace ferovine {
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's media devices start with the audio service: without a sound server
+// it warns about it, which says nothing about cameras.
+void withoutAudioServiceWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Qt's media devices, made once their start-up warning is set aside.
+std::unique_ptr<QMediaDevices> startMediaDevices()
+{
+    previousHandler = qInstallMessageHandler(withoutAudioServiceWarning);
+    auto devices = std::make_unique<QMediaDevices>();
+    QMediaDevices::videoInputs();
+    qInstallMessageHandler(previousHandler);
+    return devices;
+}
+
+} // namespace
+
 CardScanner::CardScanner(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_devices, &QMediaDevices::videoInputsChanged, this, &CardScanner::camerasChanged);
     connect(&m_watcher, &QFutureWatcher<QByteArray>::finished, this, &CardScanner::onDecoded);
 }
 
@@ -25,6 +50,8 @@ CardScanner::~CardScanner()
 QStringList CardScanner::cameraNames() const
 {
     QStringList names;
+    if (!m_devices)
+        return names; // until the scanner first starts
     for (const QCameraDevice &device : QMediaDevices::videoInputs())
         names.append(device.description());
     return names;
@@ -70,6 +97,12 @@ void CardScanner::setCameraError(const QString &text)
 
 void CardScanner::start()
 {
+    if (!m_devices) {
+        // Cameras plugged in or out while the dialog is open.
+        m_devices = startMediaDevices();
+        connect(m_devices.get(), &QMediaDevices::videoInputsChanged, this, &CardScanner::camerasChanged);
+        emit camerasChanged();
+    }
     const QList<QCameraDevice> devices = QMediaDevices::videoInputs();
     if (devices.isEmpty()) {
         setCameraError(NoCamera);

@@ -25,7 +25,7 @@ class CardScanner : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    // The cameras' names; a choice is shown when there are several.
+    // The cameras' names, once the scanner started; a choice is shown when there are several.
     Q_PROPERTY(QStringList cameraNames READ cameraNames NOTIFY camerasChanged)
     Q_PROPERTY(int cameraIndex READ cameraIndex WRITE setCameraIndex NOTIFY cameraIndexChanged)
     // The camera runs.
@@ -83,7 +83,7 @@ private:
     void setCameraError(const QString &text);
     void onDecoded();
 
-    QMediaDevices m_devices;
+    std::unique_ptr<QMediaDevices> m_devices; // made when the scanner first starts
     QMediaCaptureSession m_session;
     std::unique_ptr<QCamera> m_camera;
     QPointer<QVideoSink> m_sink;

@@ -15,6 +15,7 @@
 #include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 
+#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -132,13 +133,13 @@ private slots:
         card->numbersList = Card39;
         store.open(CardsBoxName)->put(card->id, Value(card));
         store.closeAll();
+        QVERIFY(m_loaded.load(test::LoadedWindow::Welcome::Close, QSize(1280, 800)));
+        m_window = m_loaded.window();
+        // Set once the first launch has written its defaults; the page reads them.
         Preferences &prefs = Preferences::instance();
         prefs.setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
         prefs.setString(PrefKey::picturePath, QStringLiteral(FEROVINE_ICON));
         prefs.setBool(PrefKey::notifyWinners, true);
-
-        QVERIFY(m_loaded.load(test::LoadedWindow::Welcome::Close, QSize(1280, 800)));
-        m_window = m_loaded.window();
         QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
         QTRY_VERIFY(state() && state()->loaded());
         QTRY_VERIFY(find("progressStart"));
