@@ -72,6 +72,8 @@ QtObject {
     readonly property color optionIcon: dark ? "#90caf9" : "#0d47a1"
     readonly property color dialogBand: dark ? "#1f3247" : "#e3f2fd"
     readonly property color dialogBandText: dark ? "#e3f2fd" : "#0d47a1"
+    // Behind a modal dialog: the page darkened, in both themes.
+    readonly property color modalDim: Qt.rgba(0, 0, 0, 0.5)
     readonly property color progressIdle: "#e0e0e0"
     readonly property color progressIdleText: "#616161"
     readonly property color progressEntryText: "#424242"

@@ -29,6 +29,7 @@ Dialog {
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    Overlay.modal: Rectangle { color: Theme.modalDim }
 
     onAboutToShow: {
         message = ""
