@@ -127,13 +127,13 @@ Window {
             // The association, when its name or logo is set.
             RowLayout {
                 objectName: "publicAssociation"
-                visible: associationName.text.length > 0 || associationLogo.source.toString().length > 0
+                visible: associationName.text.length > 0 || associationLogo.visible
                 Layout.fillWidth: true
                 spacing: stage.unit * 2
                 Image {
                     id: associationLogo
                     objectName: "publicAssociationLogo"
-                    visible: source.toString().length > 0
+                    visible: screenWindow.drawState ? screenWindow.drawState.picturePath.length > 0 : false
                     Layout.preferredHeight: stage.unit * 9
                     Layout.preferredWidth: stage.unit * 14
                     source: screenWindow.drawState ? screenWindow.drawState.pictureUrl : ""
@@ -164,38 +164,17 @@ Window {
             }
 
             // The game's winning cards, in the order found.
-            Flow {
+            Text {
                 objectName: "publicWinners"
-                visible: winnersRepeater.count > 0
+                visible: text.length > 0
                 Layout.fillWidth: true
-                spacing: stage.unit
-                Text {
-                    text: "Gagnants :"
-                    color: Theme.drawOrange
-                    font.pixelSize: stage.unit * 4.5
-                    font.bold: true
-                }
-                Repeater {
-                    id: winnersRepeater
-                    model: screenWindow.drawState ? screenWindow.drawState.publicWinners : []
-                    delegate: Rectangle {
-                        required property string modelData
-                        objectName: "publicWinner_" + modelData
-                        implicitWidth: winnerText.implicitWidth + stage.unit * 3
-                        implicitHeight: winnerText.implicitHeight + stage.unit
-                        radius: height / 2
-                        color: Theme.drawOrange
-                        Text {
-                            id: winnerText
-                            anchors.centerIn: parent
-                            text: parent.modelData
-                            textFormat: Text.PlainText
-                            color: Theme.textOnPrimary
-                            font.pixelSize: stage.unit * 4.5
-                            font.bold: true
-                        }
-                    }
-                }
+                text: screenWindow.drawState && screenWindow.drawState.publicWinners.length > 0
+                      ? "Gagnants : " + screenWindow.drawState.publicWinners.join("  ·  ") : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.drawOrange
+                font.pixelSize: stage.unit * 4.5
+                font.bold: true
             }
 
             Item {

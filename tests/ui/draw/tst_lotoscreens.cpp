@@ -217,13 +217,17 @@ private slots:
         QTRY_VERIFY(test::findVisible(screen, QStringLiteral("publicWinnerBanner")));
         QCOMPARE(test::findVisible(screen, QStringLiteral("publicWinnerBannerText"))->property("text").toString(),
                  QStringLiteral("Carton n° 39 gagnant !"));
-        QVERIFY(test::findVisible(screen, QStringLiteral("publicWinner_39")));
+        const auto row = [screen] {
+            QQuickItem *winners = test::findVisible(screen, QStringLiteral("publicWinners"));
+            return winners ? winners->property("text").toString() : QString();
+        };
+        QCOMPARE(row(), QStringLiteral("Gagnants : 39"));
         // The banner goes; the row stays.
         QTRY_VERIFY_WITH_TIMEOUT(!test::findVisible(screen, QStringLiteral("publicWinnerBanner")), 4000);
-        QVERIFY(test::findVisible(screen, QStringLiteral("publicWinner_39")));
+        QCOMPARE(row(), QStringLiteral("Gagnants : 39"));
 
         state()->setShowWinnerNames(true);
-        QTRY_VERIFY(test::findVisible(screen, QStringLiteral("publicWinner_39 - Marie")));
+        QTRY_COMPARE(row(), QStringLiteral("Gagnants : 39 - Marie"));
         state()->setShowWinnerNames(false);
 
         // The winner dialog of the organiser's screen, then the next game.
