@@ -149,6 +149,7 @@ Window {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.textOnPrimary
+                    font.family: Theme.fontFamily
                     font.pixelSize: stage.unit * 5
                     font.bold: true
                 }
@@ -173,6 +174,7 @@ Window {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.drawOrange
+                font.family: Theme.fontFamily
                 font.pixelSize: stage.unit * 4.5
                 font.bold: true
             }
@@ -222,6 +224,7 @@ Window {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             color: Theme.textOnPrimary
+            font.family: Theme.fontFamily
             font.pixelSize: screenWindow.height * 0.1
             font.bold: true
         }
