@@ -380,7 +380,9 @@ int main(int argc, char *argv[])
     settle(400);
 
     // The draw page: the game presented, a few draws, then a winner (the
-    // first row of a sold card) announced in its dialog.
+    // first row of a sold card) announced in its dialog. The association's
+    // name shows in the hall's screen header.
+    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
     root.push(Route::draw);
     settle(800);
     if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
@@ -421,6 +423,8 @@ int main(int argc, char *argv[])
         if (QObject *dialog = shooter.find(QStringLiteral("winnerDialog")))
             QMetaObject::invokeMethod(dialog, "close");
         settle(300);
+        // The winners column stays once the dialog is closed (tall windows).
+        shooter.shoot(QStringLiteral("%1-loto-winners-column").arg(index++, 2, 10, QLatin1Char('0')));
 
         // The checker with the winning card shown, a few more numbers drawn.
         for (int n : {2, 48, 75})
@@ -444,6 +448,19 @@ int main(int argc, char *argv[])
             shooter.shoot(QStringLiteral("%1-loto-checker-card").arg(index++, 2, 10, QLatin1Char('0')));
             QMetaObject::invokeMethod(checker, "close");
             settle(300);
+            // The card found by its number typed in the search field.
+            call(draw, "openChecker");
+            QMetaObject::invokeMethod(checker, "showCard", Q_ARG(QVariant, QString::number(winningCard)));
+            shooter.shoot(QStringLiteral("%1-loto-checker-by-number").arg(index++, 2, 10, QLatin1Char('0')));
+            // « Scanner » without a camera.
+            if (QObject *scanner = shooter.find(QStringLiteral("scannerDialog"))) {
+                QMetaObject::invokeMethod(scanner, "open");
+                shooter.shoot(QStringLiteral("%1-loto-scanner").arg(index++, 2, 10, QLatin1Char('0')));
+                QMetaObject::invokeMethod(scanner, "close");
+                settle(300);
+            }
+            QMetaObject::invokeMethod(checker, "close");
+            settle(300);
         }
 
         // The hall's screen, opened as the organiser's button does.
@@ -453,6 +470,12 @@ int main(int argc, char *argv[])
             if (hall) {
                 hall->resize(width, height);
                 shooter.shoot(QStringLiteral("%1-loto-public-screen").arg(index++, 2, 10, QLatin1Char('0')), hall);
+                // A winner's banner, as a new winner shows it.
+                QMetaObject::invokeMethod(hall, "showBanners",
+                                          Q_ARG(QVariant, QVariant(QStringList{
+                                              QStringLiteral("Carton n° %1 gagnant !").arg(winningCard)})));
+                shooter.shoot(QStringLiteral("%1-loto-public-screen-winner").arg(index++, 2, 10, QLatin1Char('0')), hall);
+                QMetaObject::invokeMethod(hall, "clearBanners");
                 // The last number undone: its cell looks like a never-drawn one.
                 call(draw, "undoLastNumber");
                 shooter.shoot(QStringLiteral("%1-loto-public-screen-undo").arg(index++, 2, 10, QLatin1Char('0')), hall);
@@ -465,6 +488,7 @@ int main(int argc, char *argv[])
     }
     root.pop();
     settle(400);
+    Preferences::instance().setString(PrefKey::companyName, QString());
     // The two editors: a form open, then the empty page (every record of
     // this throw-away home deleted).
     root.push(Route::editor);

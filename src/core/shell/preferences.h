@@ -15,6 +15,7 @@ namespace PrefKey {
 inline const QString firstLaunch = QStringLiteral("firstLaunch");
 inline const QString soundEffects = QStringLiteral("soundEffects");
 inline const QString notifyWinners = QStringLiteral("notifyWinners");
+inline const QString showWinnerNames = QStringLiteral("showWinnerNames");
 inline const QString randomButton = QStringLiteral("randomButton");
 inline const QString checkButton = QStringLiteral("checkButton");
 inline const QString voiceAnnouncements = QStringLiteral("voiceAnnouncements");

@@ -29,6 +29,8 @@ FerovineDialog {
 
     // The digits typed: the view narrows `cards` to the numbers that begin with them.
     signal searched(string text)
+    // « Scanner »: the view opens the camera.
+    signal scanRequested()
 
     // A number drawn while the dialog is open shows on the card at once.
     function refresh() {
@@ -42,6 +44,14 @@ FerovineDialog {
         picker.currentIndex = row
         chosen = row >= 0
         refresh()
+    }
+    // Opens on the card of number `number` (a scanned card), as if typed.
+    function showCard(number) {
+        if (!opened)
+            open()
+        searchField.text = number
+        searched(number)
+        choose(cards && cards.valueAt(0) === number ? 0 : -1)
     }
 
     objectName: "checkerDialog"
@@ -89,23 +99,34 @@ FerovineDialog {
                 }
                 // Typing the number shows its card at once; Enter shows the
                 // first card listed.
-                TextField {
-                    id: searchField
-                    objectName: "checkerSearch"
-                    Layout.fillWidth: true
-                    placeholderText: "Sélectionnez un carton"
-                    placeholderTextColor: Theme.fieldHint
-                    inputMethodHints: Qt.ImhDigitsOnly
-                    validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-                    font.pixelSize: 18
-                    onTextEdited: {
-                        dialog.searched(text)
-                        if (text.length > 0 && dialog.cards && dialog.cards.valueAt(0) === text)
-                            dialog.choose(0)
-                        else
-                            dialog.choose(-1)
+                RowLayout {
+                    spacing: Theme.spacing
+                    TextField {
+                        id: searchField
+                        objectName: "checkerSearch"
+                        Layout.fillWidth: true
+                        placeholderText: "Sélectionnez un carton"
+                        placeholderTextColor: Theme.fieldHint
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+                        font.pixelSize: 18
+                        onTextEdited: {
+                            dialog.searched(text)
+                            if (text.length > 0 && dialog.cards && dialog.cards.valueAt(0) === text)
+                                dialog.choose(0)
+                            else
+                                dialog.choose(-1)
+                        }
+                        onAccepted: if (picker.count > 0) dialog.choose(0)
                     }
-                    onAccepted: if (picker.count > 0) dialog.choose(0)
+                    // The card's printed code, read by the camera.
+                    Button {
+                        objectName: "checkerScanButton"
+                        text: "Scanner"
+                        Material.background: Theme.primaryButton
+                        Material.foreground: Theme.textOnPrimary
+                        onClicked: dialog.scanRequested()
+                    }
                 }
                 ListView {
                     id: picker

@@ -8,10 +8,13 @@ RowLayout {
 
     property var drawState
     property real logoHeight: 200
+    // Off where the association's logo is shown elsewhere (the public screen's header).
+    property bool showAssociationLogo: true
 
     spacing: 10
     Image {
         objectName: "associationLogo"
+        visible: logos.showAssociationLogo
         Layout.preferredWidth: logos.logoHeight * 1.5
         Layout.preferredHeight: logos.logoHeight
         source: logos.drawState ? logos.drawState.pictureUrl : ""

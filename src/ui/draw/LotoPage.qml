@@ -434,6 +434,12 @@ Page {
         check: (value) => draw.isWinningCard(value)
         describe: (value) => draw.describeCard(value)
         drawnColor: draw.drawnColor
+        onScanRequested: scannerDialog.open()
+    }
+    ScannerDialog {
+        id: scannerDialog
+        resolve: (text) => draw.scannedCode(text)
+        onCardScanned: (value) => checkerDialog.showCard(value)
     }
 
     GameProgressDialog {

@@ -51,6 +51,53 @@ Window {
         raise()
     }
 
+    // Banners waiting to be shown, one after the other, each for bannerTime.
+    property var pendingBanners: []
+    property int bannerTime: 4000
+    readonly property alias bannerText: bannerLabel.text
+
+    function showBanners(texts) {
+        const pending = pendingBanners.slice()
+        for (let i = 0; i < texts.length; ++i)
+            pending.push(String(texts[i]))
+        pendingBanners = pending
+        if (!bannerTimer.running)
+            nextBanner()
+    }
+    function nextBanner() {
+        if (pendingBanners.length === 0) {
+            banner.visible = false
+            bannerLabel.text = ""
+            return
+        }
+        bannerLabel.text = pendingBanners[0]
+        pendingBanners = pendingBanners.slice(1)
+        banner.visible = true
+        bannerTimer.restart()
+    }
+    function clearBanners() {
+        pendingBanners = []
+        bannerTimer.stop()
+        nextBanner()
+    }
+
+    Timer {
+        id: bannerTimer
+        interval: screenWindow.bannerTime
+        onTriggered: screenWindow.nextBanner()
+    }
+    Connections {
+        target: screenWindow.drawState
+        function onPublicBannersRequested(banners) {
+            screenWindow.showBanners(banners)
+        }
+        // A new game, a reset: the banners of winners no longer listed go.
+        function onGameWinnersChanged() {
+            if (screenWindow.drawState.publicWinners.length === 0)
+                screenWindow.clearBanners()
+        }
+    }
+
     Item {
         id: stage
         anchors.fill: parent
@@ -79,6 +126,37 @@ Window {
             height: stage.height
             spacing: stage.unit * 2
 
+            // The association, when its name or logo is set.
+            RowLayout {
+                objectName: "publicAssociation"
+                visible: associationName.text.length > 0 || associationLogo.visible
+                Layout.fillWidth: true
+                spacing: stage.unit * 2
+                Image {
+                    id: associationLogo
+                    objectName: "publicAssociationLogo"
+                    visible: screenWindow.drawState ? screenWindow.drawState.picturePath.length > 0 : false
+                    Layout.preferredHeight: stage.unit * 9
+                    Layout.preferredWidth: stage.unit * 14
+                    source: screenWindow.drawState ? screenWindow.drawState.pictureUrl : ""
+                    fillMode: Image.PreserveAspectFit
+                    horizontalAlignment: Image.AlignLeft
+                    asynchronous: true
+                }
+                Text {
+                    id: associationName
+                    objectName: "publicAssociationName"
+                    Layout.fillWidth: true
+                    text: screenWindow.drawState ? screenWindow.drawState.associationName : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.textOnPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: stage.unit * 5
+                    font.bold: true
+                }
+            }
+
             DrawHeaderPanel {
                 objectName: "publicHeader"
                 Layout.fillWidth: true
@@ -86,6 +164,21 @@ Window {
                 textScale: Math.max(1, stage.unit / 6)
                 startColor: Qt.darker(Theme.primary, 1.8)
                 endColor: Theme.primaryDeep
+            }
+
+            // The game's winning cards, in the order found.
+            Text {
+                objectName: "publicWinners"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                text: screenWindow.drawState && screenWindow.drawState.publicWinners.length > 0
+                      ? "Gagnants : " + screenWindow.drawState.publicWinners.join("  ·  ") : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.drawOrange
+                font.family: Theme.fontFamily
+                font.pixelSize: stage.unit * 4.5
+                font.bold: true
             }
 
             Item {
@@ -108,6 +201,7 @@ Window {
                 Layout.preferredHeight: logoHeight
                 drawState: screenWindow.drawState
                 logoHeight: stage.height * 0.2
+                showAssociationLogo: !associationLogo.visible
             }
         }
     }
@@ -148,6 +242,33 @@ Window {
                 color: Theme.qrText
                 font.pixelSize: Math.max(11, screenWindow.height / 70)
             }
+        }
+    }
+
+    // « Carton n° 39 gagnant ! » across the screen, over the board.
+    Rectangle {
+        id: banner
+        objectName: "publicWinnerBanner"
+        visible: false
+        anchors.centerIn: parent
+        width: parent.width * 0.8
+        height: bannerLabel.implicitHeight + parent.height * 0.08
+        radius: parent.height * 0.03
+        color: Theme.drawOrange
+        border.color: Theme.textOnPrimary
+        border.width: Math.max(2, parent.height / 200)
+        Text {
+            id: bannerLabel
+            objectName: "publicWinnerBannerText"
+            anchors.centerIn: parent
+            width: parent.width * 0.92
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: Theme.textOnPrimary
+            font.family: Theme.fontFamily
+            font.pixelSize: screenWindow.height * 0.1
+            font.bold: true
         }
     }
 }

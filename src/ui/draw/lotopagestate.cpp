@@ -127,6 +127,8 @@ void LotoPageState::_loadSettings()
     m_notifyWinners = m_prefs.getBool(PrefKey::notifyWinners).value_or(false);
     m_randomButton = m_prefs.getBool(PrefKey::randomButton).value_or(false);
     m_checkButton = m_prefs.getBool(PrefKey::checkButton).value_or(false);
+    m_showWinnerNames = m_prefs.getBool(PrefKey::showWinnerNames).value_or(false);
+    m_associationName = m_prefs.getString(PrefKey::companyName).value_or(QString()).trimmed();
     m_voiceAnnouncements = m_prefs.getBool(PrefKey::voiceAnnouncements).value_or(false);
     m_picturePath = m_prefs.getString(PrefKey::picturePath).value_or(QString());
     m_partnersLogoPathList = m_prefs.getStringList(PrefKey::partnersLogoPathList).value_or(QStringList());
@@ -174,6 +176,12 @@ void LotoPageState::setRandomButton(bool on)
 void LotoPageState::setCheckButton(bool on)
 {
     setOption(m_checkButton, PrefKey::checkButton, on);
+}
+
+void LotoPageState::setShowWinnerNames(bool on)
+{
+    setOption(m_showWinnerNames, PrefKey::showWinnerNames, on);
+    emit gameWinnersChanged();
 }
 
 void LotoPageState::setVoice(Voice *voice)

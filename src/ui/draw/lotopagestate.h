@@ -61,6 +61,10 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QList<QUrl> partnerLogoUrls READ partnerLogoUrls NOTIFY optionsChanged)
     Q_PROPERTY(QColor drawnColor READ drawnColor NOTIFY optionsChanged)
     Q_PROPERTY(bool audioReady READ audioReady NOTIFY audioReadyChanged)
+    // The public screen shows the buyer's name beside a winning card's number.
+    Q_PROPERTY(bool showWinnerNames READ showWinnerNames WRITE setShowWinnerNames NOTIFY optionsChanged)
+    // The association's name (settings), shown in the public screen's header.
+    Q_PROPERTY(QString associationName READ associationName NOTIFY optionsChanged)
     Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY optionsChanged)
     Q_PROPERTY(bool voiceAvailable READ voiceAvailable NOTIFY optionsChanged)
     Q_PROPERTY(QString voiceUnavailableReason READ voiceUnavailableReason NOTIFY optionsChanged)
@@ -101,6 +105,9 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     // The winners of the game in play (or free draw) as they are found:
     // maps of "number", "buyer" and "line" (winnerLine), from the draw session.
     Q_PROPERTY(QVariantList gameWinners READ gameWinners NOTIFY gameWinnersChanged)
+    // The same winners for the hall's screen: "39", or "39 - Jean" when
+    // showWinnerNames is on. Never a phone or an e-mail.
+    Q_PROPERTY(QStringList publicWinners READ publicWinners NOTIFY gameWinnersChanged)
     Q_PROPERTY(QString editNumberText READ editNumberText WRITE setEditNumberText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editPrizeText READ editPrizeText WRITE setEditPrizeText NOTIFY editFieldsChanged)
     Q_PROPERTY(QString editCustomTypeText READ editCustomTypeText WRITE setEditCustomTypeText NOTIFY editFieldsChanged)
@@ -131,6 +138,8 @@ public:
     bool notifyWinners() const { return m_notifyWinners; }
     bool randomButton() const { return m_randomButton; }
     bool checkButton() const { return m_checkButton; }
+    bool showWinnerNames() const { return m_showWinnerNames; }
+    QString associationName() const { return m_associationName; }
     QString picturePath() const { return m_picturePath; }
     QUrl pictureUrl() const;
     QStringList partnersLogoPathList() const { return m_partnersLogoPathList; }
@@ -149,6 +158,7 @@ public:
     void setNotifyWinners(bool on);
     void setRandomButton(bool on);
     void setCheckButton(bool on);
+    void setShowWinnerNames(bool on);
     // Refused (stays off) while the voice is unavailable.
     void setVoiceAnnouncements(bool on);
 
@@ -200,6 +210,14 @@ public:
     // The winner dialog was closed: the next winners open it afresh.
     Q_INVOKABLE void winnerDialogClosed();
     QVariantList gameWinners() const;
+    QStringList publicWinners() const;
+    // The banner of the public screen for a winning card: "Carton n° 39 gagnant !",
+    // with the buyer's name on a second line when showWinnerNames is on.
+    QString publicBanner(const LottoCard &card) const;
+    // A code read by the scanner: "status" is "card" (then "value" is the
+    // card's number, and the short sound plays), "foreign", "missing" or
+    // "unreadable", with "message" in French for all but "card".
+    Q_INVOKABLE QVariantMap scannedCode(const QString &text);
     // The checker's verdict for the value of a chosen entry.
     Q_INVOKABLE bool isWinningCard(const QString &value) const;
     // The chosen card as the checker shows it: "found", "number", "buyer",
@@ -285,6 +303,9 @@ signals:
     // The same, when the winner dialog is wanted (option "notifyWinners");
     // `lines` holds every winner since the dialog opened (winnerLines).
     void winnerDialogRequested(const QStringList &lines);
+    // New winners to show on the public screen, one banner each (option
+    // "notifyWinners", which governs both screens).
+    void publicBannersRequested(const QStringList &banners);
     void progressDialogRequested();
     void summaryDialogRequested();
     void drawsFinishedDialogRequested();
@@ -323,6 +344,8 @@ private:
     bool m_notifyWinners = false;
     bool m_randomButton = false;
     bool m_checkButton = false;
+    bool m_showWinnerNames = false;
+    QString m_associationName;
     QString m_picturePath;
     QStringList m_partnersLogoPathList;
     QColor m_drawnColor = DefaultDrawnColor;

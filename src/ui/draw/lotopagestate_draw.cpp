@@ -6,6 +6,7 @@
 #include "ui/draw/lotoboardmodel.h"
 #include "ui/draw/drawsound.h"
 #include "models/lottocard.h"
+#include "scan/cardcode.h"
 
 namespace ferovine {
 
@@ -63,6 +64,10 @@ void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &car
     }
     emit winnersAnnounced(lines);
     if (m_notifyWinners) {
+        QStringList banners;
+        for (const auto &card : cards)
+            banners.append(publicBanner(*card));
+        emit publicBannersRequested(banners);
         // Winners found while the dialog is open are added to it.
         m_winnerLines.append(lines);
         emit winnerLinesChanged();
@@ -86,6 +91,48 @@ QVariantList LotoPageState::gameWinners() const
                                {QStringLiteral("buyer"), card->buyer.value_or(QString())},
                                {QStringLiteral("line"), winnerLine(*card)}});
     return out;
+}
+
+QStringList LotoPageState::publicWinners() const
+{
+    QStringList out;
+    for (const auto &card : m_session->winners()) {
+        const QString buyer = card->buyer.value_or(QString()).trimmed();
+        out.append(m_showWinnerNames && !buyer.isEmpty()
+                       ? QStringLiteral("%1 - %2").arg(card->number).arg(buyer)
+                       : QString::number(card->number));
+    }
+    return out;
+}
+
+QString LotoPageState::publicBanner(const LottoCard &card) const
+{
+    QString text = QStringLiteral("Carton n° %1 gagnant !").arg(card.number);
+    const QString buyer = card.buyer.value_or(QString()).trimmed();
+    if (m_showWinnerNames && !buyer.isEmpty())
+        text += QLatin1Char('\n') + buyer;
+    return text;
+}
+
+QVariantMap LotoPageState::scannedCode(const QString &text)
+{
+    const CardCode code = readCardCode(text.toUtf8());
+    switch (code.kind) {
+    case CardCode::Kind::Unreadable:
+        return {{QStringLiteral("status"), QStringLiteral("unreadable")},
+                {QStringLiteral("message"), ScanText::Aim}};
+    case CardCode::Kind::Foreign:
+        return {{QStringLiteral("status"), QStringLiteral("foreign")},
+                {QStringLiteral("message"), ScanText::Foreign}};
+    case CardCode::Kind::Card:
+        break;
+    }
+    if (!findScannedCard(code, m_session->cards()))
+        return {{QStringLiteral("status"), QStringLiteral("missing")},
+                {QStringLiteral("message"), ScanText::NotInBox.arg(code.number)}};
+    playDrawSound();
+    return {{QStringLiteral("status"), QStringLiteral("card")},
+            {QStringLiteral("value"), QString::number(code.number)}};
 }
 
 int LotoPageState::randomDraw()

@@ -454,6 +454,15 @@ Page {
                 }
                 TileDivider {}
                 SwitchTile {
+                    icon: "badge"
+                    title: "Afficher le nom des gagnants"
+                    subtitle: "Le nom de l'acheteur à côté du carton gagnant, sur l'écran public"
+                    switchName: "showWinnerNamesSwitch"
+                    checked: settings.showWinnerNames
+                    onToggled: on => settings.showWinnerNames = on
+                }
+                TileDivider {}
+                SwitchTile {
                     icon: "casino"
                     title: "Bouton tirage aléatoire"
                     subtitle: "Afficher le bouton de tirage aléatoire"

@@ -87,6 +87,7 @@ void SettingsPageState::_loadSettings()
     m_picturePath = m_prefs.getString(PrefKey::picturePath).value_or(QString());
     m_partnerLogos = m_prefs.getStringList(PrefKey::partnersLogoPathList).value_or(QStringList());
     m_notifyWinners = m_prefs.getBool(PrefKey::notifyWinners).value_or(false);
+    m_showWinnerNames = m_prefs.getBool(PrefKey::showWinnerNames).value_or(false);
     m_randomButton = m_prefs.getBool(PrefKey::randomButton).value_or(false);
     m_checkButton = m_prefs.getBool(PrefKey::checkButton).value_or(false);
     m_voiceAnnouncements = m_prefs.getBool(PrefKey::voiceAnnouncements).value_or(false);
@@ -103,6 +104,7 @@ void SettingsPageState::_loadSettings()
     emit picturePathChanged();
     emit partnersLogoPathListChanged();
     emit notifyWinnersChanged();
+    emit showWinnerNamesChanged();
     emit randomButtonChanged();
     emit checkButtonChanged();
     emit voiceAnnouncementsChanged();
@@ -184,6 +186,11 @@ void SettingsPageState::setUnderlinedNumbers(bool on)
 void SettingsPageState::setNotifyWinners(bool on)
 {
     setBoolKey(m_notifyWinners, on, PrefKey::notifyWinners, &SettingsPageState::notifyWinnersChanged);
+}
+
+void SettingsPageState::setShowWinnerNames(bool on)
+{
+    setBoolKey(m_showWinnerNames, on, PrefKey::showWinnerNames, &SettingsPageState::showWinnerNamesChanged);
 }
 
 void SettingsPageState::setRandomButton(bool on)

@@ -33,6 +33,7 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(QString picturePath READ picturePath NOTIFY picturePathChanged)
     Q_PROPERTY(QStringList partnersLogoPathList READ partnersLogoPathList NOTIFY partnersLogoPathListChanged)
     Q_PROPERTY(bool notifyWinners READ notifyWinners WRITE setNotifyWinners NOTIFY notifyWinnersChanged)
+    Q_PROPERTY(bool showWinnerNames READ showWinnerNames WRITE setShowWinnerNames NOTIFY showWinnerNamesChanged)
     Q_PROPERTY(bool randomButton READ randomButton WRITE setRandomButton NOTIFY randomButtonChanged)
     Q_PROPERTY(bool checkButton READ checkButton WRITE setCheckButton NOTIFY checkButtonChanged)
     Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY voiceAnnouncementsChanged)
@@ -70,6 +71,7 @@ public:
     QString picturePath() const { return m_picturePath; }
     QStringList partnersLogoPathList() const { return m_partnerLogos; }
     bool notifyWinners() const { return m_notifyWinners; }
+    bool showWinnerNames() const { return m_showWinnerNames; }
     bool randomButton() const { return m_randomButton; }
     bool checkButton() const { return m_checkButton; }
     // On when asked for and the voice can speak French.
@@ -95,6 +97,7 @@ public:
     void setDrawnNumbersColor(const QColor &color);
     void setUnderlinedNumbers(bool on);
     void setNotifyWinners(bool on);
+    void setShowWinnerNames(bool on);
     void setRandomButton(bool on);
     void setCheckButton(bool on);
     // Refused (stays off) while the voice is unavailable.
@@ -140,6 +143,7 @@ signals:
     void picturePathChanged();
     void partnersLogoPathListChanged();
     void notifyWinnersChanged();
+    void showWinnerNamesChanged();
     void randomButtonChanged();
     void checkButtonChanged();
     void voiceAnnouncementsChanged();
@@ -171,6 +175,7 @@ private:
     QString m_picturePath;
     QStringList m_partnerLogos;
     bool m_notifyWinners = false;
+    bool m_showWinnerNames = false;
     bool m_randomButton = false;
     bool m_checkButton = false;
     bool m_voiceAnnouncements = false;

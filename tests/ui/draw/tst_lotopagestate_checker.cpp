@@ -2,6 +2,7 @@
 // undo and type change, and the checker shows the chosen card.
 #include "lotofixture.h"
 
+#include "models/qrcode.h"
 #include "testsupport/testenv.h"
 
 using namespace ferovine;
@@ -71,6 +72,98 @@ private slots:
 
         QVERIFY(!page->describeCard(QStringLiteral("99")).value("found").toBool());
         QVERIFY(!page->describeCard(QStringLiteral("abc")).value("found").toBool());
+    }
+
+    // A code read by the scanner: a card of the box opens with the sound;
+    // another box's card, a card not in the box or a foreign code say so.
+    void scannedCodes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("shown"); // the value or the message
+
+        Grid other = sampleGrid();
+        other[0][0] = 2;
+        QTest::newRow("card of the box") << qrPayloadText(39, sampleGrid()) << "card" << "39";
+        QTest::newRow("same number, other box") << qrPayloadText(39, other) << "missing"
+                                                << "Le carton n° 39 n'est pas dans la boîte de cartons";
+        QTest::newRow("not in the box") << qrPayloadText(40, sampleGrid()) << "missing"
+                                        << "Le carton n° 40 n'est pas dans la boîte de cartons";
+        QTest::newRow("foreign code") << QByteArray("https://example.org/ticket/39") << "foreign"
+                                      << "Ce code n'est pas celui d'un carton Ferovine";
+        QTest::newRow("nothing read") << QByteArray() << "unreadable"
+                                      << "Présentez le code du carton devant la caméra";
+    }
+    void scannedCodes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        Evening evening;
+        evening.addCard(39);
+        evening.addCard(12, CardState::Printed, {{2, 13, 24, 35, 46, 0, 0, 0, 0},
+                                                 {7, 18, 29, 0, 0, 58, 71, 0, 0},
+                                                 {9, 0, 0, 0, 0, 65, 67, 78, 90}},
+                        std::nullopt);
+        FakeSound *sound = nullptr;
+        auto page = evening.open(&sound);
+
+        const QVariantMap answer = page->scannedCode(QString::fromUtf8(text));
+        QCOMPARE(answer.value("status").toString(), status);
+        QCOMPARE(answer.value(status == "card" ? "value" : "message").toString(), shown);
+        QCOMPARE(sound->plays, status == "card" ? 1 : 0);
+    }
+
+    // The hall's screen: the winners' numbers from the session, the buyer's
+    // name only with its option, never a phone or an e-mail; a banner per
+    // new winner when winners are announced.
+    void publicWinners()
+    {
+        Evening evening;
+        auto card = std::make_shared<LottoCard>(39, QStringLiteral("A"), QString(), CardState::Sold,
+                                                QStringLiteral("Club"), QStringLiteral("Marie"), false,
+                                                QStringLiteral("marie@example.org"),
+                                                QStringLiteral("06 12 34 56 78"));
+        card->numbersList = sampleGrid();
+        evening.store.open(CardsBoxName)->put(card->id, Value(card));
+        evening.addCard(7, CardState::Sold, {{2, 13, 24, 35, 46, 0, 0, 0, 0},
+                                             {7, 18, 29, 0, 0, 58, 71, 0, 0},
+                                             {9, 0, 0, 0, 0, 65, 67, 78, 90}},
+                        QStringLiteral("Paul"));
+        evening.addGame({1, GameType::Quine});
+        evening.addGame({2, GameType::Quine});
+        auto page = evening.open();
+        QSignalSpy banners(page.get(), &LotoPageState::publicBannersRequested);
+        QVERIFY(!page->showWinnerNames()); // off by default
+
+        // Without the announcement: the row, no banner.
+        Evening::draw(*page, Row1);
+        QCOMPARE(page->publicWinners(), QStringList{"39"});
+        QCOMPARE(banners.size(), 0);
+
+        page->setNotifyWinners(true);
+        Evening::draw(*page, {2, 13, 24, 35, 46});
+        QCOMPARE(page->publicWinners(), (QStringList{"39", "7"}));
+        QCOMPARE(banners.size(), 1);
+        QCOMPARE(banners.at(0).at(0).toStringList(), QStringList{"Carton n° 7 gagnant !"});
+
+        QSignalSpy row(page.get(), &LotoPageState::gameWinnersChanged);
+        page->setShowWinnerNames(true);
+        QVERIFY(!row.isEmpty());
+        QCOMPARE(evening.prefs.getBool(PrefKey::showWinnerNames), true);
+        QCOMPARE(page->publicWinners(), (QStringList{"39 - Marie", "7 - Paul"}));
+        QCOMPARE(page->publicBanner(*card), QStringLiteral("Carton n° 39 gagnant !\nMarie"));
+        for (const QString &text : page->publicWinners() + QStringList{page->publicBanner(*card)}) {
+            QVERIFY(!text.contains("@"));
+            QVERIFY(!text.contains("06"));
+        }
+
+        // The next game starts with an empty row.
+        page->showGameProgressDialog(true);
+        page->confirmGameProgress();
+        page->waitForStorage();
+        QCOMPARE(page->displayedGameNumber(), 2);
+        QCOMPARE(page->publicWinners(), QStringList());
     }
 };
 

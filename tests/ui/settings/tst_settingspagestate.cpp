@@ -92,6 +92,7 @@ private slots:
         QCOMPARE(page->picturePath(), QString());
         QVERIFY(page->partnersLogoPathList().isEmpty());
         QVERIFY(!page->notifyWinners());
+        QVERIFY(!page->showWinnerNames());
         QVERIFY(!page->randomButton());
         QVERIFY(!page->checkButton());
         QCOMPARE(page->defaultCardPrice(), 1.0);
@@ -133,6 +134,8 @@ private slots:
         QTest::newRow("underline") << QByteArray("underlinedNumbers") << PrefKey::underlinedNumbers
                                    << QVariant(true);
         QTest::newRow("winners") << QByteArray("notifyWinners") << PrefKey::notifyWinners << QVariant(true);
+        QTest::newRow("winner names") << QByteArray("showWinnerNames") << PrefKey::showWinnerNames
+                                      << QVariant(true);
         QTest::newRow("random") << QByteArray("randomButton") << PrefKey::randomButton << QVariant(true);
         QTest::newRow("checker") << QByteArray("checkButton") << PrefKey::checkButton << QVariant(true);
         QTest::newRow("dark") << QByteArray("darkTheme") << PrefKey::darkTheme << QVariant(true);

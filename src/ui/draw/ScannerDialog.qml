@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtMultimedia
+import Ferovine
+
+// "Scanner un carton": the camera's picture; a printed card's code held in
+// front of it opens the checker on that card. A code that is not one of
+// ours, or a card that is not in the box, is said under the picture and the
+// scan goes on. The camera runs only while the dialog is open.
+FerovineDialog {
+    id: dialog
+
+    // Answers what a code read says (LotoPageState.scannedCode).
+    property var resolve: function(text) { return ({ status: "unreadable" }) }
+    // The last message shown under the picture; empty while aiming.
+    property string message
+    readonly property alias scanner: cardScanner
+
+    // A card of the box was read: its number as the checker lists it.
+    signal cardScanned(string value)
+
+    objectName: "scannerDialog"
+    modal: true
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(640, parent ? parent.width - 2 * Theme.largeSpacing : 640)
+    padding: Theme.largeSpacing
+    topPadding: Theme.spacing
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onAboutToShow: {
+        message = ""
+        cardScanner.start()
+    }
+    onClosed: cardScanner.stop()
+
+    CardScanner {
+        id: cardScanner
+        objectName: "cardScanner"
+        videoSink: output.videoSink
+        onCodeRead: (text) => {
+            // A frame read after the dialog closed opens nothing.
+            if (!dialog.visible)
+                return
+            const answer = dialog.resolve(text)
+            if (answer.status === "card") {
+                dialog.close()
+                dialog.cardScanned(answer.value)
+            } else if (answer.status !== "unreadable") {
+                dialog.message = answer.message
+            }
+        }
+    }
+
+    header: DialogBand {
+        icon: "qr_code_scanner"
+        title: "Scanner un carton"
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Theme.spacing
+
+        ComboBox {
+            objectName: "scannerCameraChoice"
+            visible: cardScanner.cameraNames.length > 1
+            Layout.fillWidth: true
+            model: cardScanner.cameraNames
+            currentIndex: cardScanner.cameraIndex
+            onActivated: (index) => cardScanner.cameraIndex = index
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: width * 3 / 4
+            radius: 10
+            color: Theme.publicScreenBackground
+            clip: true
+            VideoOutput {
+                id: output
+                objectName: "scannerVideo"
+                anchors.fill: parent
+                anchors.margins: 2
+                fillMode: VideoOutput.PreserveAspectFit
+            }
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * Theme.largeSpacing
+                visible: cardScanner.cameraError.length > 0
+                spacing: Theme.spacing
+                Icon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "no_photography"
+                    size: 56
+                    color: Theme.textOnPrimary
+                }
+                Label {
+                    objectName: "scannerCameraError"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: cardScanner.cameraError
+                    color: Theme.textOnPrimary
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+            }
+        }
+
+        Label {
+            objectName: "scannerMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: dialog.message.length > 0 ? dialog.message
+                                            : "Présentez le code du carton devant la caméra"
+            color: dialog.message.length > 0 ? Theme.errorText : Theme.fieldLabel
+            font.pixelSize: 16
+            font.bold: dialog.message.length > 0
+        }
+    }
+
+    footer: DialogButtonBox {
+        // Text of the flat buttons: the theme colour, deep enough to read.
+        Material.foreground: Theme.primaryText
+        padding: Theme.spacing
+        Button {
+            objectName: "scannerClose"
+            text: "Fermer"
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}
