@@ -251,7 +251,7 @@ Page {
                                 objectName: "reportButton"
                                 enabled: !homeState.reportBusy
                                 highlighted: true
-                                Material.accent: page.accent
+                                Material.accent: Theme.underWhite(page.accent)
                                 icon.source: ""
                                 contentItem: RowLayout {
                                     spacing: 8
