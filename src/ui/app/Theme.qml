@@ -112,9 +112,11 @@ QtObject {
     readonly property color errorText: dark ? "#ff8a80" : "#c62828"
     // Filled buttons with white text: deep enough shades for the text to read.
     // The theme colour as text on the page or a dialog.
-    // (read against the selection band, the darkest light or lightest dark
-    // surface it is written on).
-    readonly property color primaryText: ThemeManager.readable(dark ? accent : primary, selectionBand)
+    // (read against the selection band and against a flat button's pressed or
+    // hovered shade, the darkest light or lightest dark surfaces it is written on).
+    readonly property color pressedSurface: dark ? "#3c3e44" : "#d8d9db"
+    readonly property color primaryText: ThemeManager.readable(
+        ThemeManager.readable(dark ? accent : primary, selectionBand), pressedSurface)
     readonly property color primaryButton: primaryDeep
     readonly property color successButton: "#2e7d32"
     readonly property color dangerButton: "#c62828"
