@@ -1,6 +1,7 @@
 #include "cardpdf.h"
 
 #include "models/error.h"
+#include "print/pdfdocument.h"
 #include "models/qrcode.h"
 
 #include <QBuffer>
@@ -70,20 +71,6 @@ constexpr std::array<char16_t, 32> WinAnsiHigh = {
     0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
-struct ErrorState {
-    HPDF_STATUS first = HPDF_OK;
-    HPDF_STATUS detail = 0;
-};
-
-void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
-{
-    auto *state = static_cast<ErrorState *>(data);
-    if (state->first == HPDF_OK) {
-        state->first = error;
-        state->detail = detail;
-    }
-}
-
 // A card's QR code ready for the page: its modules per side and its dark
 // modules as rectangle operators in module units.
 struct PreparedQr {
@@ -143,23 +130,13 @@ QByteArray qrRectangles(const QrSymbol &symbol)
     return out;
 }
 
-struct DocDeleter {
-    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-};
-
 // Builds one document; texts go through the standard fonts when they can,
 // else through the fallback TrueType fonts.
 class Writer {
 public:
-    explicit Writer(const CardPdfOptions &options) : m_options(options)
+    explicit Writer(const CardPdfOptions &options)
+        : m_options(options), m_pdf(options.fallbackRegularFont, options.fallbackBoldFont)
     {
-        m_doc.reset(HPDF_New(onHaruError, &m_errors));
-        if (!m_doc)
-            throw Error(QStringLiteral("Impossible de créer le document PDF"));
-        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
-        m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
-        m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
-        check("fonts");
         if (!options.logoPath.isEmpty()) {
             // The association's logo takes the icon's place, stored once.
             QImageReader reader(options.logoPath);
@@ -167,24 +144,24 @@ public:
             const QImage logo = reader.read();
             const QByteArray png = logo.isNull() ? QByteArray() : printablePng(logo, IconBoxWidth, IconHeight);
             if (!png.isEmpty())
-                m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                m_icon = HPDF_LoadPngImageFromMem(m_pdf.doc(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
                                                   HPDF_UINT(png.size()));
             if (!m_icon) {
                 qCWarning(lcPrint) << "Logo not readable, the icon is printed instead:" << options.logoPath
                                    << reader.errorString();
-                resetError();
+                m_pdf.resetError();
                 m_warning = LogoNotReadable;
             }
         }
         if (!m_icon && !options.iconPng.isEmpty()) {
             const QByteArray png = printedIcon(options.iconPng);
             if (!png.isEmpty())
-                m_icon = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+                m_icon = HPDF_LoadPngImageFromMem(m_pdf.doc(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
                                                   HPDF_UINT(png.size()));
             if (!m_icon) {
                 // A header without the icon is still a usable card.
                 qCWarning(lcPrint) << "Icon not readable, printed without it";
-                resetError();
+                m_pdf.resetError();
             }
         }
     }
@@ -192,8 +169,8 @@ public:
     // `codes` holds the prepared QR code of each card of `group`.
     void addPage(const QList<PrintedCard> &group, const PreparedQr *codes)
     {
-        m_page = HPDF_AddPage(m_doc.get());
-        check("page");
+        m_page = HPDF_AddPage(m_pdf.doc());
+        m_pdf.check("page");
         HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
         HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
         double y = TopMargin + Space;
@@ -205,42 +182,26 @@ public:
             cutLine(y);
             y += CutLineHeight + Space;
         }
-        check("page content");
+        m_pdf.check("page content");
     }
 
     // Writes the document to `path` as it is serialised, without a copy of
     // it in memory. Returns false when the file cannot be written.
     bool save(const QString &path)
     {
-        const HPDF_STATUS status = HPDF_SaveToFile(m_doc.get(), QFile::encodeName(path).constData());
+        const HPDF_STATUS status = HPDF_SaveToFile(m_pdf.doc(), QFile::encodeName(path).constData());
         if (status == HPDF_OK)
             return true;
-        resetError();
+        m_pdf.resetError();
         return false;
     }
 
     const QString &warning() const { return m_warning; }
 
-    QByteArray bytes()
-    {
-        HPDF_SaveToStream(m_doc.get());
-        check("save");
-        QByteArray out;
-        out.resize(qsizetype(HPDF_GetStreamSize(m_doc.get())));
-        HPDF_UINT32 size = HPDF_UINT32(out.size());
-        HPDF_ResetStream(m_doc.get());
-        HPDF_ReadFromStream(m_doc.get(), reinterpret_cast<HPDF_BYTE *>(out.data()), &size);
-        // Reading to the very end reports an end-of-stream "error".
-        resetError();
-        out.truncate(qsizetype(size));
-        return out;
-    }
+    QByteArray bytes() { return m_pdf.bytes(); }
 
 private:
-    struct Text {
-        HPDF_Font font;
-        QByteArray bytes;
-    };
+    using Text = PdfDocument::Text;
 
     // The icon as it is stored in the document: no larger than its printed
     // box at the print resolution, so that it costs a few kilobytes whatever
@@ -292,7 +253,7 @@ private:
         // stream takes the operators directly: balanced q/Q, no path left open.
         const auto attr = static_cast<HPDF_PageAttr>(m_page->attr);
         HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(ops.constData()), HPDF_UINT(ops.size()));
-        check("QR code");
+        m_pdf.check("QR code");
     }
 
     // The longest start of `s` that, followed by "…", is at most `room` wide.
@@ -301,7 +262,7 @@ private:
     {
         const QString ellipsis = QStringLiteral("\u2026");
         const auto fits = [&](qsizetype keep) {
-            return width(text(before + s.left(keep) + ellipsis + after, bold), size) <= room;
+            return width(m_pdf.text(before + s.left(keep) + ellipsis + after, bold), size) <= room;
         };
         qsizetype low = 0;
         qsizetype high = s.size();
@@ -317,57 +278,6 @@ private:
         return s.left(low).trimmed() + ellipsis;
     }
 
-    void check(const char *step)
-    {
-        if (m_errors.first == HPDF_OK)
-            return;
-        const QString message = QStringLiteral("Erreur PDF (%1) : 0x%2/%3")
-                                    .arg(QString::fromLatin1(step))
-                                    .arg(m_errors.first, 0, 16)
-                                    .arg(m_errors.detail);
-        throw Error(message);
-    }
-
-    void resetError()
-    {
-        m_errors = {};
-        HPDF_ResetError(m_doc.get());
-    }
-
-    HPDF_Font fallbackFont(bool bold)
-    {
-        HPDF_Font &font = bold ? m_ttfBold : m_ttfRegular;
-        const QString &path = bold ? m_options.fallbackBoldFont : m_options.fallbackRegularFont;
-        if (font || path.isEmpty())
-            return font;
-        if (!m_utf) {
-            HPDF_UseUTFEncodings(m_doc.get());
-            m_utf = true;
-        }
-        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(path).constData(), HPDF_TRUE);
-        if (name)
-            font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
-        if (!font) {
-            qCWarning(lcPrint) << "Fallback font not usable:" << path;
-            resetError();
-        }
-        return font;
-    }
-
-    Text text(const QString &s, bool bold)
-    {
-        if (auto ansi = toWinAnsi(s))
-            return {bold ? m_bold : m_regular, *ansi};
-        if (HPDF_Font font = fallbackFont(bold))
-            return {font, s.toUtf8()};
-        // No font can show it: keep what the standard font has, mark the rest.
-        QByteArray bytes;
-        for (const QChar c : s) {
-            const auto one = toWinAnsi(QString(c));
-            bytes += one ? *one : QByteArray("?");
-        }
-        return {bold ? m_bold : m_regular, bytes};
-    }
 
     double width(const Text &t, double size)
     {
@@ -448,8 +358,8 @@ private:
                     continue;
                 HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
                 const QString digits = QString::number(value);
-                const Text big = text(digits, true);
-                const Text small = text(digits, false);
+                const Text big = m_pdf.text(digits, true);
+                const Text small = m_pdf.text(digits, false);
                 const double textTop = y + (CellHeight - NumberSize - NumberGap - TextSize) / 2;
                 draw(big, NumberSize, x + (CellWidth - width(big, NumberSize)) / 2, textTop);
                 draw(small, TextSize, x + (CellWidth - width(small, TextSize)) / 2,
@@ -468,7 +378,7 @@ private:
         HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
 
         // Left: icon, gap, web address.
-        const Text site = text(m_options.website, false);
+        const Text site = m_pdf.text(m_options.website, false);
         if (m_icon)
             image(m_icon, innerLeft, y, IconBoxWidth, IconHeight);
         const double siteX = innerLeft + IconBoxWidth + HeaderGap;
@@ -477,15 +387,15 @@ private:
 
         // Right: batch and number, gap, QR code. A long batch is cut so that
         // the group keeps to the right half of the face.
-        const Text number = text(QStringLiteral("Carton : # %1").arg(card.number), true);
+        const Text number = m_pdf.text(QStringLiteral("Carton : # %1").arg(card.number), true);
         const double numberW = width(number, TextSize);
         const double textsEnd = innerRight - QrSide - HeaderGap;
         const QString lotBefore = QStringLiteral("N° Lot : ");
         const QString lotAfter = QStringLiteral(" / ");
-        Text lot = text(lotBefore + card.batch + lotAfter, false);
+        Text lot = m_pdf.text(lotBefore + card.batch + lotAfter, false);
         const double lotRoom = textsEnd - numberW - (left + FaceWidth / 2);
         if (width(lot, TextSize) > lotRoom)
-            lot = text(lotBefore + cut(card.batch, lotRoom, TextSize, false, lotBefore, lotAfter) + lotAfter, false);
+            lot = m_pdf.text(lotBefore + cut(card.batch, lotRoom, TextSize, false, lotBefore, lotAfter) + lotAfter, false);
         const double lotW = width(lot, TextSize);
         const double rightX = textsEnd - lotW - numberW;
         draw(lot, TextSize, rightX, y);
@@ -498,7 +408,7 @@ private:
         const double room = rightX - leftEnd - 2 * HeaderGap;
         if (room <= 0 || card.title.isEmpty())
             return;
-        Text title = text(card.title, false);
+        Text title = m_pdf.text(card.title, false);
         double size = TextSize;
         double titleW = width(title, size);
         if (titleW > room) {
@@ -510,7 +420,7 @@ private:
                 titleW = width(title, size);
             }
             if (titleW > room) {
-                title = text(cut(card.title, room, size, false), false);
+                title = m_pdf.text(cut(card.title, room, size, false), false);
                 titleW = width(title, size);
             }
         }
@@ -518,15 +428,9 @@ private:
     }
 
     const CardPdfOptions &m_options;
-    ErrorState m_errors;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
+    PdfDocument m_pdf;
     HPDF_Page m_page = nullptr;
-    HPDF_Font m_regular = nullptr;
-    HPDF_Font m_bold = nullptr;
-    HPDF_Font m_ttfRegular = nullptr;
-    HPDF_Font m_ttfBold = nullptr;
     HPDF_Image m_icon = nullptr;
-    bool m_utf = false;
     QString m_warning;
 };
 

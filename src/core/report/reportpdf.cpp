@@ -1,6 +1,7 @@
 #include "reportpdf.h"
 
 #include "models/error.h"
+#include "print/pdfdocument.h"
 #include "print/cardpdf.h"
 #include "shell/pricetext.h"
 
@@ -44,24 +45,6 @@ constexpr double SectionGap = 16;
 const QString PdfNotWritten =
     QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
 
-struct ErrorState {
-    HPDF_STATUS first = HPDF_OK;
-    HPDF_STATUS detail = 0;
-};
-
-void onHaruError(HPDF_STATUS error, HPDF_STATUS detail, void *data)
-{
-    auto *state = static_cast<ErrorState *>(data);
-    if (state->first == HPDF_OK) {
-        state->first = error;
-        state->detail = detail;
-    }
-}
-
-struct DocDeleter {
-    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
-};
-
 struct Column {
     QString title;
     double share; // of the content width
@@ -70,15 +53,9 @@ struct Column {
 
 class ReportWriter {
 public:
-    explicit ReportWriter(const ReportPdfOptions &options) : m_options(options)
+    explicit ReportWriter(const ReportPdfOptions &options)
+        : m_options(options), m_pdf(options.fallbackRegularFont, options.fallbackBoldFont)
     {
-        m_doc.reset(HPDF_New(onHaruError, &m_errors));
-        if (!m_doc)
-            throw Error(QStringLiteral("Impossible de créer le document PDF"));
-        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
-        m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
-        m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
-        check("fonts");
     }
 
     void write(const EveningReport &r)
@@ -136,82 +113,18 @@ public:
                {QStringLiteral("Profit"), frenchMoneyText(f.profit())}},
               false);
         footers();
-        check("content");
+        m_pdf.check("content");
     }
 
-    QByteArray bytes()
-    {
-        HPDF_SaveToStream(m_doc.get());
-        check("save");
-        QByteArray out;
-        out.resize(qsizetype(HPDF_GetStreamSize(m_doc.get())));
-        HPDF_UINT32 size = HPDF_UINT32(out.size());
-        HPDF_ResetStream(m_doc.get());
-        HPDF_ReadFromStream(m_doc.get(), reinterpret_cast<HPDF_BYTE *>(out.data()), &size);
-        resetError(); // reading to the very end reports an end-of-stream "error"
-        out.truncate(qsizetype(size));
-        return out;
-    }
+    QByteArray bytes() { return m_pdf.bytes(); }
 
 private:
-    struct Text {
-        HPDF_Font font;
-        QByteArray bytes;
-    };
+    using Text = PdfDocument::Text;
 
-    void check(const char *step)
-    {
-        if (m_errors.first == HPDF_OK)
-            return;
-        throw Error(QStringLiteral("Erreur PDF (%1) : 0x%2/%3")
-                        .arg(QString::fromLatin1(step))
-                        .arg(m_errors.first, 0, 16)
-                        .arg(m_errors.detail));
-    }
-
-    void resetError()
-    {
-        m_errors = {};
-        HPDF_ResetError(m_doc.get());
-    }
-
-    HPDF_Font fallbackFont(bool bold)
-    {
-        HPDF_Font &font = bold ? m_ttfBold : m_ttfRegular;
-        const QString &path = bold ? m_options.fallbackBoldFont : m_options.fallbackRegularFont;
-        if (font || path.isEmpty())
-            return font;
-        if (!m_utf) {
-            HPDF_UseUTFEncodings(m_doc.get());
-            m_utf = true;
-        }
-        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(path).constData(), HPDF_TRUE);
-        if (name)
-            font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
-        if (!font) {
-            qCWarning(lcReportPdf) << "Fallback font not usable:" << path;
-            resetError();
-        }
-        return font;
-    }
-
-    Text text(const QString &s, bool bold)
-    {
-        if (auto ansi = toWinAnsi(s))
-            return {bold ? m_bold : m_regular, *ansi};
-        if (HPDF_Font font = fallbackFont(bold))
-            return {font, s.toUtf8()};
-        QByteArray bytes;
-        for (const QChar c : s) {
-            const auto one = toWinAnsi(QString(c));
-            bytes += one ? *one : QByteArray("?");
-        }
-        return {bold ? m_bold : m_regular, bytes};
-    }
 
     double width(const QString &s, bool bold, double size)
     {
-        const Text t = text(s, bold);
+        const Text t = m_pdf.text(s, bold);
         HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
         return HPDF_Page_TextWidth(m_page, t.bytes.constData());
     }
@@ -219,7 +132,7 @@ private:
     // Draws `s` with the top of its line at `top`.
     void draw(const QString &s, bool bold, double size, double x, double top)
     {
-        const Text t = text(s, bold);
+        const Text t = m_pdf.text(s, bold);
         const double ascent = HPDF_Font_GetAscent(t.font) / 1000.0 * size;
         HPDF_Page_BeginText(m_page);
         HPDF_Page_SetFontAndSize(m_page, t.font, HPDF_REAL(size));
@@ -267,8 +180,8 @@ private:
 
     void newPage()
     {
-        m_page = HPDF_AddPage(m_doc.get());
-        check("page");
+        m_page = HPDF_AddPage(m_pdf.doc());
+        m_pdf.check("page");
         HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
         HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
         m_pages.append(m_page);
@@ -323,11 +236,11 @@ private:
         const QByteArray png = picture.isNull() ? QByteArray() : printablePng(picture, LogoBoxWidth, LogoBoxHeight);
         HPDF_Image image = nullptr;
         if (!png.isEmpty())
-            image = HPDF_LoadPngImageFromMem(m_doc.get(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
+            image = HPDF_LoadPngImageFromMem(m_pdf.doc(), reinterpret_cast<const HPDF_BYTE *>(png.constData()),
                                              HPDF_UINT(png.size()));
         if (!image) {
             qCWarning(lcReportPdf) << "Logo not readable, report made without it:" << path << reader.errorString();
-            resetError();
+            m_pdf.resetError();
         }
         return image;
     }
@@ -438,15 +351,9 @@ private:
     }
 
     const ReportPdfOptions &m_options;
-    ErrorState m_errors;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
+    PdfDocument m_pdf;
     HPDF_Page m_page = nullptr;
     QList<HPDF_Page> m_pages;
-    HPDF_Font m_regular = nullptr;
-    HPDF_Font m_bold = nullptr;
-    HPDF_Font m_ttfRegular = nullptr;
-    HPDF_Font m_ttfBold = nullptr;
-    bool m_utf = false;
     double m_y = 0;
 };
 
