@@ -31,9 +31,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrint, "ferovine.print")
 
-// A4 portrait, in points.
-constexpr double PageWidth = 595.28;
-constexpr double PageHeight = 841.89;
+constexpr double PageWidth = A4Width;
+constexpr double PageHeight = A4Height;
 constexpr double SideMargin = 10;
 constexpr double TopMargin = 15;
 constexpr double Space = 5;
@@ -62,8 +61,6 @@ constexpr int CardsPerPage = 2;
 constexpr int RowsShown = 3;
 constexpr int CellsPerRow = 9;
 
-const QString PdfNotWritten =
-    QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
 
 // Windows-1252 code points 0x80 to 0x9F (0 where the code is unused).
 constexpr std::array<char16_t, 32> WinAnsiHigh = {
@@ -169,10 +166,7 @@ public:
     // `codes` holds the prepared QR code of each card of `group`.
     void addPage(const QList<PrintedCard> &group, const PreparedQr *codes)
     {
-        m_page = HPDF_AddPage(m_pdf.doc());
-        m_pdf.check("page");
-        HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
-        HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
+        m_page = m_pdf.addA4Page();
         double y = TopMargin + Space;
         cutLine(y);
         y += CutLineHeight + Space;
@@ -540,7 +534,7 @@ QString writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, cons
     const QString draft = scratch.isValid() ? scratch.filePath(QStringLiteral("cartons.pdf")) : QString();
     if (draft.isEmpty() || !writer.save(draft)) {
         qCWarning(lcPrint) << "Cannot write a draft next to" << path;
-        throw Error(PdfNotWritten);
+        throw Error(pdfNotWrittenText());
     }
     QFile source(draft);
     QSaveFile file(path);
@@ -552,7 +546,7 @@ QString writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, cons
     }
     if (!ok || !file.commit()) {
         qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
-        throw Error(PdfNotWritten);
+        throw Error(pdfNotWrittenText());
     }
     return writer.warning();
 }
@@ -562,7 +556,7 @@ void writePdfFile(const QString &path, const QByteArray &pdf)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
         qCWarning(lcPrint) << "Cannot write" << path << file.errorString();
-        throw Error(PdfNotWritten);
+        throw Error(pdfNotWrittenText());
     }
 }
 

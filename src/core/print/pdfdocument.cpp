@@ -14,6 +14,11 @@ Q_LOGGING_CATEGORY(lcPdf, "ferovine.print")
 
 } // namespace
 
+QString pdfNotWrittenText()
+{
+    return QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
+}
+
 void PdfDocument::onError(HPDF_STATUS error, HPDF_STATUS detail, void *state)
 {
     auto *errors = static_cast<ErrorState *>(state);
@@ -33,6 +38,15 @@ PdfDocument::PdfDocument(const QString &fallbackRegularFont, const QString &fall
     m_regular = HPDF_GetFont(m_doc.get(), "Helvetica", "WinAnsiEncoding");
     m_bold = HPDF_GetFont(m_doc.get(), "Helvetica-Bold", "WinAnsiEncoding");
     check("fonts");
+}
+
+HPDF_Page PdfDocument::addA4Page()
+{
+    HPDF_Page page = HPDF_AddPage(m_doc.get());
+    check("page");
+    HPDF_Page_SetWidth(page, HPDF_REAL(A4Width));
+    HPDF_Page_SetHeight(page, HPDF_REAL(A4Height));
+    return page;
 }
 
 void PdfDocument::check(const char *step)

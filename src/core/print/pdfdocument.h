@@ -8,6 +8,13 @@
 
 namespace ferovine {
 
+// A4 portrait, in points.
+inline constexpr double A4Width = 595.28;
+inline constexpr double A4Height = 841.89;
+
+// The French message of a PDF file that could not be written.
+QString pdfNotWrittenText();
+
 // One libharu document, as the card sheets and the evening's report write
 // them: compressed, with Helvetica and Helvetica-Bold for what WinAnsi can
 // show and, for any other text, the fallback TrueType fonts, loaded at their
@@ -28,6 +35,8 @@ public:
     PdfDocument &operator=(const PdfDocument &) = delete;
 
     HPDF_Doc doc() const { return m_doc.get(); }
+    // A new A4 portrait page at the end of the document.
+    HPDF_Page addA4Page();
     // Throws Error « Erreur PDF (<step>) : … » when libharu failed since the last reset.
     void check(const char *step);
     void resetError();

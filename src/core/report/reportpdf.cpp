@@ -20,9 +20,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcReportPdf, "ferovine.report")
 
-// A4 portrait, in points; y is counted down from the top of the page.
-constexpr double PageWidth = 595.28;
-constexpr double PageHeight = 841.89;
+// y is counted down from the top of the page.
+constexpr double PageWidth = A4Width;
+constexpr double PageHeight = A4Height;
 constexpr double Margin = 42;
 constexpr double TopMargin = 48;
 constexpr double BottomMargin = 54;   // the page number sits below
@@ -42,8 +42,6 @@ constexpr double LogoBoxHeight = 65;
 constexpr double LogoGap = 16;
 constexpr double SectionGap = 16;
 
-const QString PdfNotWritten =
-    QStringLiteral("Impossible d'écrire le fichier PDF. Fermez-le s'il est ouvert, puis réessayez.");
 
 struct Column {
     QString title;
@@ -180,10 +178,7 @@ private:
 
     void newPage()
     {
-        m_page = HPDF_AddPage(m_pdf.doc());
-        m_pdf.check("page");
-        HPDF_Page_SetWidth(m_page, HPDF_REAL(PageWidth));
-        HPDF_Page_SetHeight(m_page, HPDF_REAL(PageHeight));
+        m_page = m_pdf.addA4Page();
         m_pages.append(m_page);
         m_y = TopMargin;
     }
