@@ -61,6 +61,7 @@ ListFormPage {
         required property bool sold
         required property bool marked
         required property color badgeColor
+        required property string planche
         objectName: "cardRow_" + number
         width: ListView.view.width
         height: 64
@@ -97,6 +98,13 @@ ListFormPage {
                         name: "emoji_events"
                         color: Theme.trophy
                         size: 18
+                    }
+                    Label {
+                        objectName: "cardRowPlanche"
+                        visible: row.planche.length > 0
+                        text: row.planche
+                        color: Theme.grey600
+                        font.pixelSize: Theme.smallSize
                     }
                 }
                 Label {
@@ -185,6 +193,7 @@ ListFormPage {
                     title: pageState.currentCard.title || ""
                     batch: pageState.currentCard.batch || ""
                     number: pageState.currentCard.number
+                    planche: pageState.currentCard.planche || ""
                     website: pageState.website
                     qrSource: pageState.hasCurrent ? pageState.currentQrSource() : ""
                 }
@@ -266,10 +275,19 @@ ListFormPage {
             actions: [
                 { name: "printMarked", text: "Carton(s) sélectionné(s)", icon: "check_box" },
                 { name: "printNew", text: "Nouveaux uniquement", icon: "fiber_new" },
-                { name: "printAll", text: "Tous les cartons", icon: "select_all" }
+                { name: "printAll", text: "Tous les cartons", icon: "select_all" },
+                { name: "printLayout", text: pageState.printLayoutText, icon: pageState.sixPerPage ? "view_module" : "view_agenda" }
             ]
-            onTriggered: (name) => name === "printMarked" ? pageState.printSelected()
-                                  : name === "printNew" ? pageState.printNew() : pageState.printAll()
+            onTriggered: (name) => {
+                if (name === "printMarked")
+                    pageState.printSelected()
+                else if (name === "printNew")
+                    pageState.printNew()
+                else if (name === "printLayout")
+                    pageState.sixPerPage = !pageState.sixPerPage
+                else
+                    pageState.printAll()
+            }
         },
         FloatingMenuButton {
             objectName: "saleMenu"
@@ -338,6 +356,24 @@ ListFormPage {
                 columns: 2
                 columnSpacing: Theme.spacing
                 rowSpacing: Theme.smallSpacing
+                // Cards, or planches of six or three cards.
+                ColumnLayout {
+                    Layout.columnSpan: 2
+                    spacing: 0
+                    Repeater {
+                        model: pageState.batchKinds
+                        delegate: RadioButton {
+                            required property var modelData
+                            objectName: "batchKind_" + modelData.size
+                            text: modelData.text
+                            checked: pageState.batchPlanche === modelData.size
+                            onToggled: {
+                                pageState.batchPlanche = modelData.size
+                                countField.text = pageState.countField
+                            }
+                        }
+                    }
+                }
                 Label { text: "Numéro de lot :" }
                 TextField {
                     objectName: "batchField"
@@ -348,13 +384,13 @@ ListFormPage {
                     text: pageState.batchField
                     onTextEdited: pageState.batchField = text
                 }
-                Label { text: "Nombre de cartons :" }
+                Label { text: pageState.countLabel }
                 TextField {
                     id: countField
                     objectName: "countField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 280
-                    placeholderText: "Entrez un nombre (1 à 10.000)"
+                    placeholderText: pageState.countHint
                     placeholderTextColor: Theme.fieldHint
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }

@@ -34,6 +34,8 @@ QVariant CardListModel::recordData(const LottoCard &card, int role) const
         return card.id;
     case SoldRole:
         return card.state == CardState::Sold;
+    case PlancheRole:
+        return card.planche ? card.planche->label() : QString();
     default:
         return {};
     }
@@ -44,7 +46,7 @@ QHash<int, QByteArray> CardListModel::roleNames() const
     return {{NumberRole, "number"},   {BatchRole, "batch"},   {StateRole, "cardState"},
             {BuyerRole, "buyer"},     {WinnerRole, "winner"}, {MarkedRole, "marked"},
             {BadgeColorRole, "badgeColor"}, {CardIdRole, "cardId"},
-            {SoldRole, "sold"}};
+            {SoldRole, "sold"}, {PlancheRole, "planche"}};
 }
 
 } // namespace ferovine
