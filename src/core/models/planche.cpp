@@ -409,7 +409,9 @@ const Table &checkedTable(int size)
 QList<Grid> generatePlanche(int size)
 {
     const Table &table = checkedTable(size);
-    SystemSeededDraw draw;
+    // One generator a thread, seeded from the system's entropy at its first
+    // planche: seeding costs more than drawing a planche.
+    thread_local SystemSeededDraw draw;
     return drawPlanche(table, draw);
 }
 

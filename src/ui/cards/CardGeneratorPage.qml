@@ -193,7 +193,7 @@ ListFormPage {
                     title: pageState.currentCard.title || ""
                     batch: pageState.currentCard.batch || ""
                     number: pageState.currentCard.number
-                    planche: pageState.currentCard.planche || ""
+                    planche: pageState.currentPlanche
                     website: pageState.website
                     qrSource: pageState.hasCurrent ? pageState.currentQrSource() : ""
                 }
@@ -351,6 +351,11 @@ ListFormPage {
             parent: Overlay.overlay
             anchors.centerIn: parent
             title: "Création d'un lot de carton"
+            // The count field follows the limit of the kind chosen.
+            function choose(size) {
+                pageState.batchPlanche = size
+                countField.text = pageState.countField
+            }
             // The dialog takes its size from the implicit size of its content.
             GridLayout {
                 columns: 2
@@ -360,18 +365,23 @@ ListFormPage {
                 ColumnLayout {
                     Layout.columnSpan: 2
                     spacing: 0
-                    Repeater {
-                        model: pageState.batchKinds
-                        delegate: RadioButton {
-                            required property var modelData
-                            objectName: "batchKind_" + modelData.size
-                            text: modelData.text
-                            checked: pageState.batchPlanche === modelData.size
-                            onToggled: {
-                                pageState.batchPlanche = modelData.size
-                                countField.text = pageState.countField
-                            }
-                        }
+                    RadioButton {
+                        objectName: "batchKind_0"
+                        text: pageState.batchKinds[0].text
+                        checked: pageState.batchPlanche === 0
+                        onToggled: batchDialog.choose(0)
+                    }
+                    RadioButton {
+                        objectName: "batchKind_6"
+                        text: pageState.batchKinds[1].text
+                        checked: pageState.batchPlanche === 6
+                        onToggled: batchDialog.choose(6)
+                    }
+                    RadioButton {
+                        objectName: "batchKind_3"
+                        text: pageState.batchKinds[2].text
+                        checked: pageState.batchPlanche === 3
+                        onToggled: batchDialog.choose(3)
                     }
                 }
                 Label { text: "Numéro de lot :" }

@@ -319,8 +319,12 @@ QVariantMap CardGeneratorPageState::currentCard() const
             {QStringLiteral("email"), c.email.value_or(QString())},
             {QStringLiteral("notes"), c.notes.value_or(QString())},
             {QStringLiteral("priceText"), moneyText(c.price.value_or(0.0))},
-            {QStringLiteral("planche"), c.planche ? c.planche->label() : QString()},
             {QStringLiteral("grid"), grid}};
+}
+
+QString CardGeneratorPageState::currentPlanche() const
+{
+    return m_current && m_current->planche ? m_current->planche->label() : QString();
 }
 
 QString CardGeneratorPageState::currentQrSource() const

@@ -45,6 +45,8 @@ class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentCardChanged)
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY currentCardChanged)
+    // « Planche 12 · 3/6 » for a current card of a planche, else "".
+    Q_PROPERTY(QString currentPlanche READ currentPlanche NOTIFY currentCardChanged)
     Q_PROPERTY(QString companyName READ companyName NOTIFY initializedChanged)
     Q_PROPERTY(QString website READ website CONSTANT)
     // The batch dialog's two fields keep their text while the page is shown.
@@ -91,6 +93,7 @@ public:
     void setSearchText(const QString &text);
     bool hasCurrent() const { return m_current != nullptr; }
     QVariantMap currentCard() const;
+    QString currentPlanche() const;
     QString companyName() const { return m_companyName; }
     static QString website();
     static QString manualBatchName();

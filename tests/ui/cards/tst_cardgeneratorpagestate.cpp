@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(first.data(CardListModel::PlancheRole).toString(), QStringLiteral("Planche 1 · 1/6"));
         QCOMPARE(page->model()->index(0, 0).data(CardListModel::PlancheRole).toString(), QString());
         page->selectRow(12);
-        QCOMPARE(page->currentCard().value(QStringLiteral("planche")).toString(), QStringLiteral("Planche 2 · 6/6"));
+        QCOMPARE(page->currentPlanche(), QStringLiteral("Planche 2 · 6/6"));
         page->setSearchText(QStringLiteral("planche 2 "));
         QCOMPARE(page->shownCount(), 6);
         page->setSearchText(QString());
