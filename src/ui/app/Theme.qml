@@ -183,9 +183,9 @@ QtObject {
     readonly property int subheadingSize: 18    // headings in a pane, large fields, verdicts
     readonly property int titleSize: 20         // titles of questions, large cells
     readonly property int sectionSize: 20       // sections of the settings
-    readonly property int headingSize: 22       // titles of the dashboard's dialogs
+    readonly property int headingSize: 22       // titles of the dashboard's dialogs, a checked card's numbers
     readonly property int headlineSize: 24      // bands of the draw page's dialogs, the current card
-    readonly property int largeTitleSize: 28
+    readonly property int largeTitleSize: 28    // titles of a page (the dashboard's welcome, a game)
     readonly property int displaySize: 36       // the winners' announcement
     // The smallest text of the hall's screen, which scales with its height.
     readonly property int screenFloorSize: 11
