@@ -59,7 +59,7 @@ Rectangle {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: String(parent.parent.value)
-                                    font.pixelSize: 40
+                                    font.pixelSize: Theme.cardNumberSize
                                     font.bold: true
                                     color: Theme.cardInk
                                 }
@@ -99,7 +99,7 @@ Rectangle {
             Text {
                 text: face.website
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.smallSize
                 color: Theme.cardInk
             }
         }
@@ -111,7 +111,7 @@ Rectangle {
             objectName: "cardFaceTitle"
             text: face.title
             textFormat: Text.PlainText
-            font.pixelSize: 16
+            font.pixelSize: Theme.largeBodySize
             color: Theme.cardInk
         }
         Row {

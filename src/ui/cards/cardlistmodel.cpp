@@ -1,16 +1,18 @@
 #include "ui/cards/cardlistmodel.h"
 
+#include "ui/app/palette.h"
+
 namespace ferovine {
 
 QColor stateBadgeColor(const QString &state)
 {
     if (state == CardState::New)
-        return QColor(0x21, 0x96, 0xF3);
+        return QColor::fromRgba(palette::cardNew);
     if (state == CardState::Printed)
-        return QColor(0xFF, 0xC1, 0x07);
+        return QColor::fromRgba(palette::cardPrinted);
     if (state == CardState::Sold)
-        return QColor(0x4C, 0xAF, 0x50);
-    return QColor(Qt::black);
+        return QColor::fromRgba(palette::cardSold);
+    return QColor::fromRgba(palette::cardUnknown);
 }
 
 QVariant CardListModel::recordData(const LottoCard &card, int role) const

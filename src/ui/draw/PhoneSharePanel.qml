@@ -73,7 +73,7 @@ ColumnLayout {
                 readOnly: true
                 selectByMouse: true
                 color: Theme.primary
-                font.pixelSize: 18
+                font.pixelSize: Theme.subheadingSize
                 font.bold: true
             }
             Label {
