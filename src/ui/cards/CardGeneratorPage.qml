@@ -51,6 +51,7 @@ ListFormPage {
     onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
 
     rowDelegate: ListRow {
+        id: cardRow
         required property int index
         required property var number
         required property string batch
@@ -69,7 +70,15 @@ ListFormPage {
         rowMarked: marked
         rowTitle: "Carton #" + number
         trophy: winner
-        detail: "N° Lot : " + batch + (planche.length > 0 ? "  ·  " + planche : "")
+        detail: "N° Lot : " + batch
+        // The planche the card belongs to (« Planche 12 · 3/6 »).
+        detailTrailing: Label {
+            objectName: "cardRowPlanche"
+            visible: text.length > 0
+            text: cardRow.planche
+            color: Theme.grey600
+            font.pixelSize: Theme.smallSize
+        }
         note: sold ? "Acheteur : " + buyer : ""
         pillText: cardState
         pillColor: badgeColor
