@@ -1,0 +1,62 @@
+#include "net/socketcontrol.h"
+
+#include <QAbstractSocket>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#endif
+
+namespace ferovine::SocketControl {
+
+qint64 unacknowledgedBytes(const QAbstractSocket &socket)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return 0;
+#if defined(Q_OS_LINUX)
+    int queued = 0;
+    if (::ioctl(int(fd), SIOCOUTQ, &queued) == 0 && queued > 0)
+        return queued;
+#elif defined(Q_OS_MACOS)
+    int queued = 0;
+    socklen_t size = sizeof queued;
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_NWRITE, &queued, &size) == 0 && queued > 0)
+        return queued;
+#endif
+    return 0;
+}
+
+void shutdownWrite(const QAbstractSocket &socket)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return;
+#ifdef Q_OS_WIN
+    ::shutdown(SOCKET(fd), SD_SEND);
+#else
+    ::shutdown(int(fd), SHUT_WR);
+#endif
+}
+
+void resetOnClose(const QAbstractSocket &socket)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return;
+    struct linger now {};
+    now.l_onoff = 1;
+    now.l_linger = 0;
+#ifdef Q_OS_WIN
+    ::setsockopt(SOCKET(fd), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&now), sizeof now);
+#else
+    ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+#endif
+}
+
+} // namespace ferovine::SocketControl
