@@ -136,7 +136,8 @@ PhoneHub::Listening PhoneHub::listen(const QList<LocalAddress> &wanted, quint16 
         server->setMaxPendingConnections(1024);
         if (!server->listen(entry.address, chosen)) {
             const auto error = server->serverError();
-            qCWarning(lcPhones) << "listen" << entry.address << chosen << server->errorString();
+            // Tried again at each reading of the network: the owner says it once.
+            qCDebug(lcPhones) << "listen" << entry.address << chosen << server->errorString();
             delete server;
             inUse = inUse || error == QAbstractSocket::AddressInUseError;
             reserved = reserved || error == QAbstractSocket::SocketAccessError;
@@ -146,7 +147,6 @@ PhoneHub::Listening PhoneHub::listen(const QList<LocalAddress> &wanted, quint16 
         chosen = server->serverPort();
         connect(server, &QTcpServer::newConnection, this, [this, server] { acceptPending(server); });
         m_listeners.append({entry, server});
-        qCInfo(lcPhones) << "listening on" << entry.address << "port" << chosen;
     }
     for (const LocalAddress &entry : wanted)
         for (const auto &l : std::as_const(m_listeners))

@@ -161,7 +161,10 @@ void PhoneServer::watch()
     if (!m_served.isEmpty())
         m_port = listening.port;
     if (changed) {
-        qCInfo(lcPhones) << "serving" << listeningAddresses() << "port" << m_port << m_error;
+        if (m_error.isEmpty())
+            qCInfo(lcPhones) << "serving" << listeningAddresses() << "port" << m_port;
+        else
+            qCWarning(lcPhones).noquote() << "not serving" << listeningAddresses() << m_error;
         emit networkChanged();
     }
 }

@@ -4,7 +4,10 @@
 #include "net/localnetwork.h"
 #include "testsupport/testenv.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <unistd.h>
 
 using namespace ferovine;
 
@@ -174,6 +177,59 @@ private slots:
             if (facts.flags.testFlag(QNetworkInterface::IsLoopBack))
                 QVERIFY(!servedLinkKind(facts));
         }
+    }
+
+    // A network namespace of its own with what containers and virtual
+    // machines make (a bridge and a virtual pair), up and running with
+    // private addresses: the probe, run inside, serves none of them.
+    // Needs root (CI has it); skipped otherwise.
+    void virtualInterfacesOfTheSystemAreNotServed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("network namespaces need root");
+        const QString ns = QStringLiteral("ferovine-t%1").arg(::getpid());
+        const auto ip = [&](const QStringList &args) {
+            QProcess p;
+            p.start(QStringLiteral("ip"), QStringList{QStringLiteral("-n"), ns} + args);
+            return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        {
+            QProcess add;
+            add.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("add"), ns});
+            if (!add.waitForFinished(10000) || add.exitCode() != 0)
+                QSKIP("no network namespaces here");
+        }
+        const auto cleanup = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), ns});
+        });
+        const QList<QStringList> setup{
+            {"link", "add", "br7", "type", "bridge"},
+            {"link", "add", "v7", "type", "veth", "peer", "name", "w7"},
+            {"link", "set", "w7", "master", "br7"},
+            {"addr", "add", "192.168.77.1/24", "dev", "br7"},
+            {"addr", "add", "10.77.0.1/24", "dev", "v7"},
+            {"addr", "add", "fd77::1/64", "dev", "v7"},
+            {"link", "set", "lo", "up"},
+            {"link", "set", "w7", "up"},
+            {"link", "set", "v7", "up"},
+            {"link", "set", "br7", "up"},
+        };
+        for (const QStringList &step : setup)
+            QVERIFY2(ip(step), qPrintable(step.join(QLatin1Char(' '))));
+
+        QByteArray out;
+        // Links take a moment to be running.
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            QProcess probe;
+            probe.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns,
+                                               QStringLiteral(FEROVINE_NETPROBE_PATH)});
+            probe.waitForFinished(10000);
+            out = probe.readAllStandardOutput();
+            return out.contains("iface br7 hardware=0 running=1") && out.contains("iface v7 hardware=0 running=1");
+        }(), 5000);
+        QVERIFY2(out.contains("192.168.77.1") && out.contains("10.77.0.1"),
+                 out.constData());
+        QVERIFY2(!out.contains("served=1") && !out.contains("served "), out.constData());
     }
 };
 

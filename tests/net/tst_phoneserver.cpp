@@ -551,6 +551,7 @@ private slots:
             QTest::qWait(10);
         }
         QCOMPARE(m_server->liveCount(), 1);
+        qInfo("the sleeper was dropped after %lld bytes", reader.bytesRead());
         // The reader got what the sleeper was sent, and the state that was one too many.
         QVERIFY2(reader.bytesRead() <= limits.maxBacklog + 10 * 1024,
                  qPrintable(QStringLiteral("dropped after %1 bytes").arg(reader.bytesRead())));
