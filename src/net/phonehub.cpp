@@ -344,10 +344,10 @@ void PhoneHub::answer(QTcpSocket *socket, Client &client, int status, const QByt
     client.phase = Phase::Answering;
     client.buffer = QByteArray();
     client.deadline = now() + m_limits.closingTimeoutMs;
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n"
-                  "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
-                  + "\r\n" + commonHeaders() + extraHeaders + "Connection: close\r\n\r\n" + body);
-    socket->flush();
+    if (!send(socket, "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n"
+                          "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
+                          + "\r\n" + commonHeaders() + extraHeaders + "Connection: close\r\n\r\n" + body))
+        return drop(socket);
     onWritten(socket);
     if (m_clients.contains(socket) && socket->bytesAvailable() > 0)
         onReadyRead(socket);
@@ -372,20 +372,35 @@ void PhoneHub::beginLive(QTcpSocket *socket, Client &client)
     ++m_live;
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, m_limits.liveSendBuffer);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    writeLive(socket, client,
-              "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n" + commonHeaders()
-                  + "Connection: keep-alive\r\n\r\nretry: 2000\n\nid: " + QByteArray::number(m_seq)
-                  + "\ndata: " + m_stateJson + "\n\n");
     countsMoved();
+    if (!writeLive(socket, client,
+                   "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n" + commonHeaders()
+                       + "Connection: keep-alive\r\n\r\nretry: 2000\n\nid: " + QByteArray::number(m_seq)
+                       + "\ndata: " + m_stateJson + "\n\n"))
+        drop(socket);
 }
 
-void PhoneHub::writeLive(QTcpSocket *socket, Client &client, const QByteArray &bytes)
+bool PhoneHub::send(QTcpSocket *socket, const QByteArray &bytes)
 {
-    socket->write(bytes);
+    qint64 sent = 0;
+    if (socket->bytesToWrite() == 0) {
+        sent = SocketControl::sendNow(*socket, bytes.constData(), bytes.size());
+        if (sent < 0)
+            return false;
+    }
+    if (sent < bytes.size()) {
+        socket->write(bytes.constData() + sent, bytes.size() - sent);
+        socket->flush();
+    }
+    return true;
+}
+
+bool PhoneHub::writeLive(QTcpSocket *socket, Client &client, const QByteArray &bytes)
+{
     client.written += bytes.size();
     client.lastSent = now();
     client.unread.push_back({client.written, client.lastSent});
-    socket->flush();
+    return send(socket, bytes);
 }
 
 // What the live client has not taken yet, in our buffer and the system's;
@@ -410,10 +425,9 @@ void PhoneHub::publish(quint64 seq, const QByteArray &json)
         for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
             if (it->phase != Phase::Live)
                 continue;
-            if (pendingLive(it.key(), *it) + frame.size() > m_limits.maxBacklog)
+            if (pendingLive(it.key(), *it) + frame.size() > m_limits.maxBacklog
+                || !writeLive(it.key(), *it, frame))
                 behind.append(it.key());
-            else
-                writeLive(it.key(), *it, frame);
         }
         for (QTcpSocket *socket : std::as_const(behind))
             drop(socket);
@@ -490,8 +504,8 @@ void PhoneHub::sweep()
             if (!client.unread.empty()) {
                 if (t - client.unread.front().time > m_limits.stallTimeoutMs)
                     bad.append(socket);
-            } else if (t - client.lastSent >= m_limits.keepAliveMs) {
-                writeLive(socket, client, Ping);
+            } else if (t - client.lastSent >= m_limits.keepAliveMs && !writeLive(socket, client, Ping)) {
+                bad.append(socket);
             }
             break;
         }

@@ -85,7 +85,10 @@ private:
     void refuse(QTcpSocket *socket, Client &client, int status);
     void onWritten(QTcpSocket *socket);
     void beginLive(QTcpSocket *socket, Client &client);
-    void writeLive(QTcpSocket *socket, Client &client, const QByteArray &bytes);
+    // Hands bytes to the system, or to the socket's buffer for what the
+    // system does not take now; false when the connection is broken.
+    bool send(QTcpSocket *socket, const QByteArray &bytes);
+    bool writeLive(QTcpSocket *socket, Client &client, const QByteArray &bytes);
     qint64 pendingLive(QTcpSocket *socket, Client &client);
     // Bad or lost clients: reset, so that nothing they did not take stays behind.
     void drop(QTcpSocket *socket);

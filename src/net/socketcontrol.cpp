@@ -1,10 +1,12 @@
 #include "net/socketcontrol.h"
 
 #include <QAbstractSocket>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
+#include <cerrno>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #endif
@@ -30,6 +32,30 @@ qint64 unacknowledgedBytes(const QAbstractSocket &socket)
         return queued;
 #endif
     return 0;
+}
+
+qint64 sendNow(const QAbstractSocket &socket, const char *bytes, qint64 size)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return -1;
+    qint64 sent = 0;
+    while (sent < size) {
+#ifdef Q_OS_WIN
+        const int n = ::send(SOCKET(fd), bytes + sent, int(std::min<qint64>(size - sent, 1 << 30)), 0);
+        if (n == SOCKET_ERROR)
+            return WSAGetLastError() == WSAEWOULDBLOCK ? sent : -1;
+#else
+        const ssize_t n = ::send(int(fd), bytes + sent, size_t(size - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? sent : -1;
+        }
+#endif
+        sent += n;
+    }
+    return sent;
 }
 
 void shutdownWrite(const QAbstractSocket &socket)

@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(silent.front()->status(), 0);
         for (std::size_t i = 1; i < silent.size(); ++i)
             QVERIFY(!silent[i]->closed());
-        QCOMPARE(m_server->connectionCount(), 3);
+        QTRY_COMPARE(m_server->connectionCount(), 3);
     }
 
     // A phone that stops reading is dropped once what it has not taken,

@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <arpa/inet.h>
 #include <chrono>
 #include <map>
@@ -68,6 +70,21 @@ void fillEvening(BoxStore &store)
     store.closeAll();
 }
 
+// Runs events until `done` holds or `ms` pass, sleeping while nothing happens.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // wakes the wait now and then to look at the clock
+    wake.start(20);
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 // The phones' process: lines in, lines out.
 class Child {
 public:
@@ -76,6 +93,13 @@ public:
         m_process.setProgram(QStringLiteral(FEROVINE_BENCH_PHONES_PATH));
         m_process.setArguments(args);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
+            m_buffer += m_process.readAllStandardOutput();
+            for (qsizetype end; (end = m_buffer.indexOf('\n')) >= 0;) {
+                m_lines.append(m_buffer.left(end));
+                m_buffer.remove(0, end + 1);
+            }
+        });
         m_process.start();
         m_process.waitForStarted();
     }
@@ -88,29 +112,18 @@ public:
             m_process.waitForFinished(1000);
         }
     }
-    // The next line, the event loop running meanwhile; empty after `ms`.
+    // The next line; empty after `ms`.
     QByteArray line(int ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            const qsizetype end = m_buffer.indexOf('\n');
-            if (end >= 0) {
-                const QByteArray out = m_buffer.left(end);
-                m_buffer.remove(0, end + 1);
-                return out;
-            }
-            if (clock.elapsed() > ms || m_process.state() == QProcess::NotRunning)
-                return {};
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            m_buffer += m_process.readAllStandardOutput();
-        }
+        waitFor([this] { return !m_lines.isEmpty() || m_process.state() == QProcess::NotRunning; }, ms);
+        return m_lines.isEmpty() ? QByteArray() : m_lines.takeFirst();
     }
     void say(const QByteArray &line) { m_process.write(line + '\n'); }
 
 private:
     QProcess m_process;
     QByteArray m_buffer;
+    QList<QByteArray> m_lines;
 };
 
 struct Run {
@@ -137,10 +150,7 @@ Run drawSeries(DrawSession &session, PhoneServer &server, Child *phones)
         sentNs = steadyNs();
     });
     // Whatever the reset sent is out of the way.
-    QElapsedTimer settle;
-    settle.start();
-    while (lastSent < server.sequence() && settle.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    waitFor([&] { return lastSent >= server.sequence(); }, 5000);
     if (phones)
         while (!phones->line(200).isEmpty()) {
         }
@@ -149,10 +159,7 @@ Run drawSeries(DrawSession &session, PhoneServer &server, Child *phones)
         const qint64 start = steadyNs();
         session.addNumber(numbers.at(i));
         const qint64 drawn = steadyNs();
-        QElapsedTimer wait;
-        wait.start();
-        while (lastSent <= before && wait.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        waitFor([&] { return lastSent > before; }, 5000);
         const quint64 seq = server.sequence();
         run.drawMs.push_back((drawn - start) / 1e6);
         run.drawSendMs.push_back((sentNs - start) / 1e6);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
@@ -209,6 +210,8 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Loopback only: no proxy is looked up for each connection.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("live")) {
         Phones phones(quint16(args.at(2).toUInt()), args.at(3).toInt());
