@@ -191,8 +191,8 @@ void PhoneHub::acceptPending(QTcpServer *server)
         ++m_counted;
         Client client;
         client.shareKey = key;
-        client.since = now();
-        client.deadline = client.since + m_limits.requestTimeoutMs;
+        client.order = ++m_accepted;
+        client.deadline = now() + m_limits.requestTimeoutMs;
         client.local = socket->localAddress();
         socket->setReadBufferSize(m_limits.maxHeaderBytes + 1);
         m_clients.insert(socket, client);
@@ -210,18 +210,18 @@ bool PhoneHub::evictOldestUnfinished()
 {
     QTcpSocket *oldestReading = nullptr;
     QTcpSocket *oldest = nullptr;
-    qint64 readingSince = 0;
-    qint64 since = 0;
+    quint64 readingOrder = 0;
+    quint64 order = 0;
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         if (!it->counted || it->phase == Phase::Live)
             continue;
-        if (it->phase == Phase::Reading && (!oldestReading || it->since < readingSince)) {
+        if (it->phase == Phase::Reading && (!oldestReading || it->order < readingOrder)) {
             oldestReading = it.key();
-            readingSince = it->since;
+            readingOrder = it->order;
         }
-        if (!oldest || it->since < since) {
+        if (!oldest || it->order < order) {
             oldest = it.key();
-            since = it->since;
+            order = it->order;
         }
     }
     QTcpSocket *victim = oldestReading ? oldestReading : oldest;
@@ -245,7 +245,6 @@ void PhoneHub::refuseAtDoor(QTcpSocket *socket)
     ++m_refusing;
     Client client;
     client.counted = false;
-    client.since = now();
     client.local = socket->localAddress();
     socket->setReadBufferSize(m_limits.maxHeaderBytes + 1);
     auto it = m_clients.insert(socket, client);

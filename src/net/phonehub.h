@@ -61,7 +61,7 @@ private:
         Phase phase = Phase::Reading;
         QByteArray shareKey;
         bool counted = true; // holds a place (a refusal at the door does not)
-        qint64 since = 0;    // accepted
+        quint64 order = 0;   // of acceptance
         qint64 deadline = 0; // Reading: the request's; Answering, Draining: the answer's
         qint64 drainSince = 0;
         qint64 drained = 0;
@@ -110,6 +110,7 @@ private:
     int m_counted = 0;
     int m_live = 0;
     int m_refusing = 0;
+    quint64 m_accepted = 0;
     quint64 m_seq = 0;
     QByteArray m_stateJson;
     QByteArray m_page; // with the state, made again after each one
