@@ -161,6 +161,17 @@ QByteArray addressShareKey(const QHostAddress &address)
         return QByteArray(bytes, 4);
     }
     const Q_IPV6ADDR v6 = address.toIPv6Address();
+    return QByteArray(reinterpret_cast<const char *>(v6.c), 16);
+}
+
+QByteArray networkShareKey(const QHostAddress &address)
+{
+    bool mapped = false;
+    address.toIPv4Address(&mapped);
+    if (mapped || address.protocol() != QAbstractSocket::IPv6Protocol)
+        return {};
+    // Eight bytes: never equal to an address's key (four or sixteen).
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
     return QByteArray(reinterpret_cast<const char *>(v6.c), 8);
 }
 

@@ -59,10 +59,12 @@ QList<InterfaceFacts> probeInterfaces();
 // servedAddresses(probeInterfaces()).
 QList<LocalAddress> localNetworkAddresses();
 
-// The key under which connections are counted: an IPv4 address (also when
-// given as an IPv4-mapped IPv6 address), or the /64 network of an IPv6 one,
-// since one device may hold many addresses of its network.
+// The key under which connections from one address are counted: an IPv4
+// address (also when given as an IPv4-mapped IPv6 address) or an IPv6 one.
 QByteArray addressShareKey(const QHostAddress &address);
+// The key under which an IPv6 address's /64 network is counted (one device may
+// hold many addresses of its network); empty for an IPv4 address.
+QByteArray networkShareKey(const QHostAddress &address);
 
 // "Wi-Fi « wlp2s0 » (192.168.1.20, fd00::2)", one part per interface,
 // joined by " ; ".

@@ -182,15 +182,20 @@ void PhoneHub::acceptPending(QTcpServer *server)
         // Its own, not its listener's: a listener closed leaves it to us.
         socket->setParent(this);
         const QByteArray key = addressShareKey(socket->peerAddress());
+        const QByteArray network = networkShareKey(socket->peerAddress());
         if (m_perKey.value(key) >= m_limits.maxPerAddress
+            || (!network.isEmpty() && m_perKey.value(network) >= m_limits.maxPerNetwork)
             || (m_counted >= m_limits.maxConnections && !evictOldestUnfinished())) {
             refuseAtDoor(socket);
             continue;
         }
         ++m_perKey[key];
+        if (!network.isEmpty())
+            ++m_perKey[network];
         ++m_counted;
         Client client;
         client.shareKey = key;
+        client.networkKey = network;
         client.order = ++m_accepted;
         client.deadline = now() + m_limits.requestTimeoutMs;
         client.local = socket->localAddress();
@@ -462,9 +467,13 @@ void PhoneHub::forget(QTcpSocket *socket)
         --m_live;
     if (it->counted) {
         --m_counted;
-        auto share = m_perKey.find(it->shareKey);
-        if (share != m_perKey.end() && --*share <= 0)
-            m_perKey.erase(share);
+        for (const QByteArray &k : {it->shareKey, it->networkKey}) {
+            if (k.isEmpty())
+                continue;
+            auto share = m_perKey.find(k);
+            if (share != m_perKey.end() && --*share <= 0)
+                m_perKey.erase(share);
+        }
     } else {
         --m_refusing;
     }

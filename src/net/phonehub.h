@@ -59,7 +59,8 @@ private:
     };
     struct Client {
         Phase phase = Phase::Reading;
-        QByteArray shareKey;
+        QByteArray shareKey;   // its address
+        QByteArray networkKey; // its IPv6 /64 network (empty for IPv4)
         bool counted = true; // holds a place (a refusal at the door does not)
         quint64 order = 0;   // of acceptance
         qint64 deadline = 0; // Reading: the request's; Answering, Draining: the answer's

@@ -37,7 +37,11 @@ struct PhoneServerLimits {
     // Places live channels never take: page loads and state requests always
     // find one (the oldest unfinished request is closed when all are taken).
     int liveReserve = 100;
-    int maxPerAddress = 12;    // connections from one IPv4 address or one IPv6 /64 network
+    int maxPerAddress = 12;    // connections from one address (IPv4 or IPv6)
+    // Connections from one IPv6 /64 network in all. One device may take many
+    // addresses of its network, but every phone of an IPv6-only hall shares
+    // that network too: half the places, not one device's share.
+    int maxPerNetwork = 300;
     int maxRequestLine = 2048; // bytes of "GET /path HTTP/1.1" (414 beyond)
     int maxHeaderBytes = 8192; // bytes of the request line and headers (431 beyond)
     int maxHeaderLines = 100;  // header fields (431 beyond)

@@ -144,13 +144,21 @@ private slots:
     void shareKeys()
     {
         const auto key = [](const char *address) { return addressShareKey(QHostAddress(QString::fromLatin1(address))); };
+        const auto net = [](const char *address) { return networkShareKey(QHostAddress(QString::fromLatin1(address))); };
         QCOMPARE(key("192.168.1.20"), key("::ffff:192.168.1.20"));
         QVERIFY(key("192.168.1.20") != key("192.168.1.21"));
-        // One device's temporary addresses share a key; another network does not.
-        QCOMPARE(key("fd00:1:2:3:a::1"), key("fd00:1:2:3:b::2"));
-        QCOMPARE(key("fe80::1"), key("fe80::2"));
-        QVERIFY(key("fd00:1:2:3::1") != key("fd00:1:2:4::1"));
+        QVERIFY(net("192.168.1.20").isEmpty());
+        QVERIFY(net("::ffff:192.168.1.20").isEmpty());
+        // Each address has its own share; a device's temporary addresses share
+        // their network's, which another network does not.
+        QVERIFY(key("fd00:1:2:3:a::1") != key("fd00:1:2:3:b::2"));
+        QCOMPARE(net("fd00:1:2:3:a::1"), net("fd00:1:2:3:b::2"));
+        QCOMPARE(net("fe80::1"), net("fe80::2"));
+        QVERIFY(net("fd00:1:2:3::1") != net("fd00:1:2:4::1"));
         QVERIFY(key("0.0.0.1") != key("::1"));
+        // The two kinds of key never meet in the one count.
+        QVERIFY(net("fd00::1") != key("fd00::1"));
+        QVERIFY(net("fd00::1").size() != key("10.0.0.1").size());
     }
 
     void describedForTheOrganiser()

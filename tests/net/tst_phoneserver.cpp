@@ -13,11 +13,13 @@
 #include "testsupport/testenv.h"
 #include "phoneclient.h"
 
+#include <QTcpServer>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
@@ -391,6 +393,34 @@ private slots:
         fromA.front()->socket().abort();
         QTRY_COMPARE(m_server->connectionCount(), 4);
         QCOMPARE(exchange(get("/api/etat"), a)->status(), 200);
+    }
+
+    // An IPv6 network has a share of its own, wider than one address's: one
+    // device's many addresses cannot take every place, every phone of an
+    // IPv6-only hall can still connect.
+    void ipv6NetworkShare()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6))
+            QSKIP("no IPv6 loopback here");
+        probe.close();
+        PhoneServerLimits limits;
+        limits.liveReserve = 0;
+        limits.maxPerAddress = 5;
+        limits.maxPerNetwork = 2;
+        m_server = std::make_unique<PhoneServer>();
+        m_server->setLimits(limits);
+        m_server->setSession(m_evening->session.get());
+        QCOMPARE(m_server->start(0, {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}),
+                 QString());
+        const QHostAddress six(QHostAddress::LocalHostIPv6);
+        LiveClient first(m_server->port(), six, six);
+        LiveClient second(m_server->port(), six, six);
+        QTRY_COMPARE(m_server->liveCount(), 2);
+        auto over = std::make_unique<RawExchange>(m_server->port(), get("/api/etat"), six, six);
+        QTRY_VERIFY(over->closed());
+        QCOMPARE(over->status(), 503);
+        QCOMPARE(exchange(get("/api/etat"))->status(), 200);
     }
 
     // Silent, half-sent and half-closed clients are dropped by the timeout,
