@@ -40,7 +40,11 @@ struct BatchPlan {
     qint64 firstNumber = 1;
     QString batch;
     QString title;
-    int count = 0;
+    int count = 0; // cards
+    // Planches of this many cards (3 or 6), numbered from firstPlanche; 0
+    // for cards on their own.
+    int plancheSize = 0;
+    qint64 firstPlanche = 1;
 };
 
 // How a batch ended: the cards made and stored, and the failure that ended it.
@@ -125,8 +129,14 @@ public:
     // Whether a listed card, or one whose deletion can be undone, bears `number`.
     bool numberTaken(qint64 number) const;
 
+    // After the highest planche number, counting the cards of deletions
+    // that can still be undone.
+    qint64 nextPlancheNumber() const;
+
     // ---- batch ----
     BatchPlan planBatch(const QString &batch, int count) const;
+    // `planches` planches of `size` cards (3 or 6), at most MaxBatch cards in all.
+    BatchPlan planPlanches(const QString &batch, int planches, int size) const;
     // Makes and stores the cards of `plan` in chunks; thread-safe. A failed
     // card or write ends the batch; the chunks stored before it stay.
     static BatchResult runBatch(const BatchPlan &plan, const ChunkStored &stored,
@@ -136,6 +146,7 @@ public:
     void adoptBatch(const QList<CardPtr> &cards);
     // A whole batch on the calling thread: plan, run and adopt.
     BatchResult generate(const QString &batch, int count, const ChunkStored &stored = {});
+    BatchResult generatePlanches(const QString &batch, int planches, int size, const ChunkStored &stored = {});
 
     // ---- manual card ----
     // Whether a cell may stand as typed in `column`: empty, or a number of the column.
@@ -155,8 +166,12 @@ public:
     Outcome editBuyer(const CardPtr &card, const SaleResult &fields);
 
     // ---- printing ----
+    // The cards in the order they print: the cards of each planche together,
+    // in their order, where the first of them stands in `cards`.
+    static QList<CardPtr> printOrder(const QList<CardPtr> &cards);
     // `logoPath`: the association's logo, printed in the icon's place when set.
-    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath = {});
+    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath = {},
+                          PrintLayout layout = PrintLayout::TwoPerPage);
     // Marks the job's "Nouveau" cards "Imprimé" once its document is written
     // and keeps the QR pictures it made; with `reload`, reads the list again.
     Outcome adoptPrint(const CardPrintJob &job, const CardPrintJob::Result &result, bool reload);

@@ -2,6 +2,7 @@
 
 #include "shell/colortext.h"
 #include "shell/preferences.h"
+#include "ui/app/palette.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -46,7 +47,7 @@ bool LotoAppState::checkFirstLaunch()
     m_prefs.setBool(PrefKey::randomButton, false);
     m_prefs.setBool(PrefKey::checkButton, true);
     m_prefs.setBool(PrefKey::darkTheme, false);
-    m_prefs.setString(PrefKey::colorTheme, colorToText(QColor::fromRgba(0xff2196f3)));
+    m_prefs.setString(PrefKey::colorTheme, colorToText(QColor::fromRgba(palette::defaultTheme)));
     m_prefs.setString(PrefKey::picturePath, QString());
     return true;
 }

@@ -45,11 +45,22 @@ class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentCardChanged)
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY currentCardChanged)
+    // « Planche 12 · 3/6 » for a current card of a planche, else "".
+    Q_PROPERTY(QString currentPlanche READ currentPlanche NOTIFY currentCardChanged)
     Q_PROPERTY(QString companyName READ companyName NOTIFY initializedChanged)
     Q_PROPERTY(QString website READ website CONSTANT)
     // The batch dialog's two fields keep their text while the page is shown.
     Q_PROPERTY(QString batchField READ batchField WRITE setBatchField NOTIFY batchFieldsChanged)
     Q_PROPERTY(QString countField READ countField WRITE setCountField NOTIFY batchFieldsChanged)
+    // What the batch dialog makes: cards (0), or planches of 6 or of 3 cards;
+    // the count field then counts planches.
+    Q_PROPERTY(int batchPlanche READ batchPlanche WRITE setBatchPlanche NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QVariantList batchKinds READ batchKinds CONSTANT)
+    Q_PROPERTY(QString countLabel READ countLabel NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QString countHint READ countHint NOTIFY batchFieldsChanged)
+    // The print layout: 2 cards a page, or 6 (a planche of six on one page).
+    Q_PROPERTY(bool sixPerPage READ sixPerPage WRITE setSixPerPage NOTIFY printLayoutChanged)
+    Q_PROPERTY(QString printLayoutText READ printLayoutText NOTIFY printLayoutChanged)
     Q_PROPERTY(QString pdfPath READ pdfPath CONSTANT)
     // The batch name the manual card dialog proposes.
     Q_PROPERTY(QString manualBatchName READ manualBatchName CONSTANT)
@@ -82,6 +93,7 @@ public:
     void setSearchText(const QString &text);
     bool hasCurrent() const { return m_current != nullptr; }
     QVariantMap currentCard() const;
+    QString currentPlanche() const;
     QString companyName() const { return m_companyName; }
     static QString website();
     static QString manualBatchName();
@@ -89,6 +101,17 @@ public:
     void setBatchField(const QString &text);
     QString countField() const { return m_countField; }
     void setCountField(const QString &text);
+    // The batch dialog's choices: { size, text }, size 0 for cards.
+    static QVariantList batchKinds();
+    int batchPlanche() const { return m_batchPlanche; }
+    void setBatchPlanche(int size);
+    // The most the count field takes: cards, or planches of the chosen size.
+    int countLimit() const;
+    QString countLabel() const;
+    QString countHint() const;
+    bool sixPerPage() const { return m_sixPerPage; }
+    void setSixPerPage(bool six);
+    QString printLayoutText() const;
     QString pdfPath() const { return m_pdfPath; }
     // The CLI writes its PDF elsewhere.
     void setPdfPath(const QString &path) { m_pdfPath = path; }
@@ -119,12 +142,14 @@ public:
     // ---- creation ----
     // The number the next new card gets (see CardBook::nextCardNumber).
     Q_INVOKABLE qint64 nextCardNumber() const;
-    // The count field as typed: digits only, at most 10000.
-    Q_INVOKABLE static QString clampCount(const QString &text);
+    // The count field as typed: digits only, at most `limit`.
+    Q_INVOKABLE static QString clampCount(const QString &text, int limit = CardBook::MaxBatch);
     // "Générer": false (dialog stays open) when the count field is empty.
     Q_INVOKABLE bool generateFromDialog();
     // Creates `count` cards on a worker; the page is busy until they are stored.
     Q_INVOKABLE void generateCards(const QString &batch, int count);
+    // The same for `planches` planches of `size` (3 or 6) cards.
+    Q_INVOKABLE void generatePlanches(const QString &batch, int planches, int size);
     Q_INVOKABLE static bool isValidNumber(int column, const QString &text);
     Q_INVOKABLE static bool validateGridNumbers(const QStringList &cells);
     // "Créer le carton": true when the card was made and the dialog may close.
@@ -181,6 +206,7 @@ signals:
     void searchTextChanged();
     void currentCardChanged();
     void batchFieldsChanged();
+    void printLayoutChanged();
     void saleDialogRequested();
     void deleteConfirmationRequested(const QString &question);
     // A generation or a print ended (ok false when it stopped on a failure).
@@ -207,6 +233,7 @@ private:
     void clearMarks();
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
+    void startBatch(const BatchPlan &plan);
     // Opens the written PDF and says where it is, with the action that opens its folder.
     void showPdf(const QString &path, const Outcome &marks, const QString &warning = {});
     void waitForWorkers();
@@ -232,6 +259,8 @@ private:
     QString m_companyName;
     QString m_batchField;
     QString m_countField;
+    int m_batchPlanche = 0;
+    bool m_sixPerPage = false;
     QList<CardPtr> m_pendingDelete;
     bool m_pendingDeleteAll = false;
     QThreadPool m_pool;

@@ -6,6 +6,8 @@
 #include "ui/draw/voice.h"
 #include "draw/drawsession.h"
 
+#include "ui/app/palette.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -113,7 +115,7 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString editCustomTypeText READ editCustomTypeText WRITE setEditCustomTypeText NOTIFY editFieldsChanged)
 
 public:
-    static inline const QColor DefaultDrawnColor = QColor::fromRgba(0xff4caf50);
+    static inline const QColor DefaultDrawnColor = QColor::fromRgba(palette::defaultDrawnNumbers);
 
     // For QML: the shared preferences and box store, the system's audio output.
     explicit LotoPageState(QObject *parent = nullptr);

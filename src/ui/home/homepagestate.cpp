@@ -2,6 +2,7 @@
 
 #include "homepage_links.h"
 #include "ui/app/lotoappstate.h"
+#include "ui/app/palette.h"
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
@@ -31,7 +32,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcHome, "ferovine.home")
 
-const QColor DefaultThemeColor = QColor::fromRgba(0xff2196f3);
+const QColor DefaultThemeColor = QColor::fromRgba(palette::defaultTheme);
 
 const QString ReportPdfFileName = QStringLiteral("bilan_soiree.pdf");
 // Long enough to read a path and reach « Ouvrir le dossier », as for the cards PDF.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/palette.h"
+
 #include <QColor>
 #include <QObject>
 #include <QStringList>
@@ -48,8 +50,8 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(QString logosDirectory READ logosDirectory CONSTANT)
 
 public:
-    static inline const QColor defaultThemeColor = QColor::fromRgba(0xff2196f3);
-    static inline const QColor defaultDrawnNumbersColor = QColor::fromRgba(0xff4caf50);
+    static inline const QColor defaultThemeColor = QColor::fromRgba(palette::defaultTheme);
+    static inline const QColor defaultDrawnNumbersColor = QColor::fromRgba(palette::defaultDrawnNumbers);
     static inline const QString logosFolderName = QStringLiteral("Ferovine logos");
 
     // The page of the application: shared preferences, theme manager and box
