@@ -267,11 +267,14 @@ def type_text(text):
 
 
 def focused(app):
+    """The control that has the keyboard focus: the deepest focused node (a
+    focus scope around it, such as the page stack, says it is focused too)."""
+    found = None
     for w in app.windows():
         for node in walk(w):
             if has_state(node, pyatspi.STATE_FOCUSED):
-                return node
-    return None
+                found = node
+    return found
 
 
 def main(body):

@@ -26,4 +26,5 @@ def body():
     app.stop()
 
 
-sys.exit(atspi.main(body))
+if __name__ == "__main__":
+    sys.exit(atspi.main(body))

@@ -44,6 +44,8 @@ ApplicationWindow {
     StackView {
         id: navigator
         objectName: "navigator"
+        // The page on top takes the keyboard (Tab starts in it).
+        focus: true
         anchors.fill: parent
         initialItem: homePage
     }

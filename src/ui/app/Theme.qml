@@ -39,6 +39,9 @@ QtObject {
     readonly property color dangerOutline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
     readonly property color dangerDivider: Qt.rgba(0.9, 0.22, 0.21, 0.45)
     readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
+    // The ring around the control that has the keyboard focus: 3 : 1 at least
+    // against the page in both themes.
+    readonly property color focusRing: dark ? "#90caf9" : "#1565c0"
     readonly property color homeCardShadow: dark ? "#80000000" : "#30000000"
 
     // Marks and badges.

@@ -33,18 +33,24 @@ FerovineDialog {
             Layout.columnSpan: 2
             spacing: 0
             RadioButton {
+                Accessible.onPressAction: if (!checked) { toggle(); toggled() }
+                Accessible.onToggleAction: if (!checked) { toggle(); toggled() }
                 objectName: "batchKind_0"
                 text: dialog.cardsState.batchKinds[0].text
                 checked: dialog.cardsState.batchPlanche === 0
                 onToggled: dialog.choose(0)
             }
             RadioButton {
+                Accessible.onPressAction: if (!checked) { toggle(); toggled() }
+                Accessible.onToggleAction: if (!checked) { toggle(); toggled() }
                 objectName: "batchKind_6"
                 text: dialog.cardsState.batchKinds[1].text
                 checked: dialog.cardsState.batchPlanche === 6
                 onToggled: dialog.choose(6)
             }
             RadioButton {
+                Accessible.onPressAction: if (!checked) { toggle(); toggled() }
+                Accessible.onToggleAction: if (!checked) { toggle(); toggled() }
                 objectName: "batchKind_3"
                 text: dialog.cardsState.batchKinds[2].text
                 checked: dialog.cardsState.batchPlanche === 3

@@ -94,6 +94,7 @@ FerovineDialog {
             TextArea {
                 id: notesField
                 objectName: "buyerNotes"
+                Accessible.name: "Informations supplémentaires"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 80
                 placeholderText: form.editing ? "" : "Informations supplémentaires..."

@@ -84,6 +84,8 @@ FerovineDialog {
                         id: cell
                         required property int index
                         objectName: "cell_" + index
+                        // Read row by row: « Ligne 1, case 3 ».
+                        Accessible.name: "Ligne " + (Math.floor(index / 9) + 1) + ", case " + (index % 9 + 1)
                         width: 80
                         height: 60
                         maximumLength: 2

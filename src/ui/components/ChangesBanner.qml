@@ -35,12 +35,14 @@ Pane {
             Layout.fillWidth: true
         }
         Button {
+            Accessible.onPressAction: clicked()
             objectName: "changesDiscard"
             text: "Ignorer"
             flat: true
             onClicked: banner.discardRequested()
         }
         Button {
+            Accessible.onPressAction: clicked()
             objectName: "changesSave"
             text: "Sauvegarder"
             highlighted: true

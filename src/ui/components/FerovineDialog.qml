@@ -148,12 +148,14 @@ Dialog {
             objectName: dialog.cancelName
             text: dialog.cancelText
             flat: true
+            Accessible.onPressAction: clicked()
             onClicked: {
                 dialog.close()
                 dialog.cancelClicked()
             }
         }
         property Button confirmButton: Button {
+            Accessible.onPressAction: clicked()
             objectName: dialog.confirmName
             text: dialog.confirmText
             Material.background: dialog.confirmColor

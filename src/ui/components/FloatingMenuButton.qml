@@ -32,7 +32,9 @@ Item {
 
     RoundButton {
         id: fab
+        Accessible.onPressAction: clicked()
         objectName: "menuButton"
+        Accessible.name: root.toolTip
         anchors.fill: parent
         implicitWidth: 64
         implicitHeight: 64

@@ -49,6 +49,9 @@ ColumnLayout {
             Layout.fillWidth: true
             placeholderText: root.hint
             placeholderTextColor: Theme.fieldHint
+            // Named by its visible label (its hint when it has none).
+            Accessible.name: root.label.length > 0 ? root.label : root.hint
+            Accessible.description: root.error.length > 0 ? root.error : root.hint
             onTextEdited: root.textEdited()
         }
         Label {

@@ -44,6 +44,7 @@ ItemDelegate {
 
     // The row's name for a screen reader.
     text: rowTitle
+    Accessible.onPressAction: clicked()
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 4
 
@@ -65,6 +66,8 @@ ItemDelegate {
             // The box shows the page's marks; a click asks the page.
             checkable: false
             Accessible.name: row.rowTitle
+            Accessible.onPressAction: row.checkClicked()
+            Accessible.onToggleAction: row.checkClicked()
             onClicked: row.checkClicked()
         }
         ColumnLayout {

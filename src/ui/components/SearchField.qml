@@ -16,6 +16,7 @@ TextField {
     selectByMouse: true
     font.pixelSize: Theme.bodySize
     placeholderTextColor: Theme.fieldHint
+    Accessible.name: placeholderText.length > 0 ? placeholderText : "Rechercher"
 
     function clear() {
         text = ""
@@ -31,7 +32,9 @@ TextField {
 
     ToolButton {
         id: clearButton
+        Accessible.onPressAction: clicked()
         objectName: "searchClear"
+        Accessible.name: "Effacer la recherche"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text.length > 0

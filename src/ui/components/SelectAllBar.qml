@@ -16,6 +16,11 @@ ItemDelegate {
     readonly property string markState: marked === shown ? "all" : (marked > 0 ? "some" : "none")
 
     objectName: "selectAllBar"
+    text: "Tout sélectionner"
+    Accessible.checkable: true
+    Accessible.checked: markState === "all"
+    Accessible.onPressAction: clicked()
+    Accessible.onToggleAction: clicked()
     implicitHeight: 52
     leftPadding: Theme.spacing
     rightPadding: Theme.spacing

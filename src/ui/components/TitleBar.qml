@@ -30,7 +30,12 @@ ToolBar {
         spacing: Theme.smallSpacing
 
         ToolButton {
+            Accessible.onPressAction: clicked()
             objectName: "backButton"
+            Accessible.name: "Retour"
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Retour"
+            ToolTip.delay: 600
             visible: bar.showBack
             contentItem: Icon {
                 name: "arrow_back"

@@ -77,6 +77,9 @@ Popup {
 
     contentItem: Item {
         implicitHeight: 64
+        // Read out by a screen reader as it appears (an alert named by its text).
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: notice.text
 
         Row {
             anchors.centerIn: parent
@@ -103,6 +106,7 @@ Popup {
         }
 
         Button {
+            Accessible.onPressAction: clicked()
             objectName: "noticeAction"
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing

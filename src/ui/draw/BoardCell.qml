@@ -9,6 +9,8 @@ Item {
 
     property int number
     property bool turned: false
+    // Drawn in this game (an undone number rests turned over but is not).
+    property bool drawn: turned
     property color backColor: frontColor
     property color frontColor: Theme.drawBlue
     property real fontSize: Theme.titleSize
@@ -16,6 +18,13 @@ Item {
     property bool clickable: true
 
     signal clicked()
+
+    // For a screen reader: a button named by its number and its state.
+    Accessible.role: Accessible.Button
+    Accessible.name: cell.number + (cell.drawn ? ", tiré" : "")
+    Accessible.checkable: true
+    Accessible.checked: cell.drawn
+    Accessible.onPressAction: if (cell.clickable) cell.clicked()
 
     // 0 on the front face, 180 on the back; animated towards the rest angle.
     property real angle: 0

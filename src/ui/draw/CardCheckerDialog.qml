@@ -99,6 +99,7 @@ FerovineDialog {
                     TextField {
                         id: searchField
                         objectName: "checkerSearch"
+                        Accessible.name: "Numéro du carton"
                         Layout.fillWidth: true
                         placeholderText: "Sélectionnez un carton"
                         placeholderTextColor: Theme.fieldHint
@@ -116,6 +117,7 @@ FerovineDialog {
                     }
                     // The card's printed code, read by the camera.
                     Button {
+                        Accessible.onPressAction: clicked()
                         objectName: "checkerScanButton"
                         text: "Scanner"
                         Material.background: Theme.primaryButton

@@ -26,6 +26,7 @@ Grid {
             required property var model
             number: model.number
             turned: model.turned
+            drawn: model.drawn
             // An undone number rests turned over but looks like one never
             // drawn: the board's own undrawn colour on both faces.
             backColor: model.drawn ? model.cellColor : board.frontColor

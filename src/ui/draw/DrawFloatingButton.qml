@@ -12,15 +12,31 @@ RoundButton {
     property color iconColor: Theme.textOnPrimary
     property string toolTip
 
-    // The keyboard entry of the page keeps the focus.
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus in the page's keyboard entry.
+    focusPolicy: Qt.TabFocus
+    Accessible.name: toolTip
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     implicitWidth: 64
     implicitHeight: 64
     Material.background: color
     Material.elevation: 6
-    ToolTip.visible: toolTip.length > 0 && hovered
+    ToolTip.visible: toolTip.length > 0 && (hovered || visualFocus)
     ToolTip.text: toolTip
-    ToolTip.delay: 600
+    ToolTip.delay: visualFocus ? 0 : 600
+
+    // The focus ring, outside the disc.
+    Rectangle {
+        anchors.centerIn: parent
+        width: parent.width + 6
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 3
+        border.color: Theme.focusRing
+        visible: button.visualFocus
+    }
 
     contentItem: Icon {
         name: button.iconName

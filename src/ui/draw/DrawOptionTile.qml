@@ -52,6 +52,9 @@ RowLayout {
         }
     }
     Switch {
+        // What a click does, for a screen reader's actions.
+        Accessible.onPressAction: { toggle(); toggled() }
+        Accessible.onToggleAction: { toggle(); toggled() }
         objectName: "option_" + tile.name
         enabled: tile.unavailable.length === 0
         checked: tile.value

@@ -67,6 +67,7 @@ FerovineDialog {
                 ComboBox {
                     id: typePicker
                     objectName: "editTypePicker"
+                    Accessible.name: "Type de partie"
                     Layout.fillWidth: true
                     model: dialog.pageState ? dialog.pageState.gameTypes : []
                     currentIndex: dialog.pageState ? dialog.pageState.currentTypeIndex : -1

@@ -153,6 +153,7 @@ FerovineDialog {
                     required property int index
                     readonly property bool current: index === dialog.highlight
                     width: ListView.view.width
+                    text: "Partie " + modelData.number + (modelData.done ? ", terminée" : current ? ", en cours" : "")
                     // As tall as its lines: « Gagnant(s): … » is never cut or drawn over the next row.
                     topPadding: 10
                     bottomPadding: 10

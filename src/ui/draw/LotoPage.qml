@@ -269,6 +269,7 @@ Page {
                     TextField {
                         id: entryField
                         objectName: "keyboardEntry"
+                        Accessible.name: "N° tiré (clavier)"
                         Layout.preferredWidth: 180
                         placeholderText: "1-90"
                         placeholderTextColor: Theme.fieldHint

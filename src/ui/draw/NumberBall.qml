@@ -19,6 +19,8 @@ Item {
     implicitWidth: diameter
     implicitHeight: diameter
     visible: number > 0
+    Accessible.role: Accessible.StaticText
+    Accessible.name: number > 0 ? String(number) : ""
 
     onNumberChanged: if (animate && number > 0) grow.restart()
     Component.onCompleted: if (animate && number > 0) grow.restart()

@@ -17,6 +17,9 @@ ColumnLayout {
     RowLayout {
         spacing: Theme.smallSpacing
         Switch {
+            // What a click does, for a screen reader's actions.
+            Accessible.onPressAction: { toggle(); toggled() }
+            Accessible.onToggleAction: { toggle(); toggled() }
             objectName: "phoneShareSwitch"
             text: "Diffuser sur les téléphones"
             checked: panel.share.active
@@ -29,6 +32,7 @@ ColumnLayout {
         }
         TextField {
             objectName: "phoneSharePort"
+            Accessible.name: "Port"
             visible: !panel.share.active
             Layout.preferredWidth: 80
             text: String(panel.share.port)

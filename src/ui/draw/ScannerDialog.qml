@@ -59,6 +59,7 @@ FerovineDialog {
 
         ComboBox {
             objectName: "scannerCameraChoice"
+            Accessible.name: "Caméra"
             visible: cardScanner.cameraNames.length > 1
             Layout.fillWidth: true
             model: cardScanner.cameraNames

@@ -68,7 +68,12 @@ ListFormPage {
 
     floatingButtons: [
         RoundButton {
+            Accessible.onPressAction: clicked()
             objectName: "addButton"
+            Accessible.name: "Ajouter une partie"
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Ajouter une partie"
+            ToolTip.delay: 600
             width: 64
             height: 64
             Material.background: Theme.success
@@ -120,6 +125,7 @@ ListFormPage {
             ComboBox {
                 id: typeBox
                 objectName: "typeBox"
+                Accessible.name: "Type de partie"
                 Layout.preferredWidth: 260
                 model: pageState.gameTypes
                 currentIndex: page.game.typeIndex !== undefined ? page.game.typeIndex : -1
@@ -127,6 +133,7 @@ ListFormPage {
             }
             TextField {
                 objectName: "typeManualField"
+                Accessible.name: "Type de partie (précision)"
                 Layout.fillWidth: true
                 visible: page.game.type === pageState.otherType
                 placeholderText: "Préciser"
@@ -147,6 +154,7 @@ ListFormPage {
             ComboBox {
                 id: stateBox
                 objectName: "stateBox"
+                Accessible.name: "État"
                 Layout.preferredWidth: 220
                 model: pageState.gameStates
                 currentIndex: page.game.stateIndex !== undefined ? page.game.stateIndex : -1
@@ -179,6 +187,8 @@ ListFormPage {
                 HoverHandler { id: resetHover }
             }
             CheckBox {
+                Accessible.onPressAction: { toggle(); clicked() }
+                Accessible.onToggleAction: { toggle(); clicked() }
                 objectName: "resetGameBox"
                 checked: page.game.resetGame === true
                 onClicked: pageState.setResetGame(checked)
@@ -217,7 +227,11 @@ ListFormPage {
                 model: pageState.prizeChips
                 delegate: Button {
                     required property var modelData
+                    Accessible.onPressAction: clicked()
                     objectName: "prizeChip_" + modelData.name
+                    text: modelData.name
+                    Accessible.checkable: true
+                    Accessible.checked: modelData.selected
                     flat: !modelData.selected
                     highlighted: modelData.selected
                     icon.width: 0

@@ -79,7 +79,12 @@ ListFormPage {
 
     floatingButtons: [
         RoundButton {
+            Accessible.onPressAction: clicked()
             objectName: "addButton"
+            Accessible.name: "Ajouter un lot"
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Ajouter un lot"
+            ToolTip.delay: 600
             width: 64
             height: 64
             Material.background: Theme.success
@@ -188,6 +193,7 @@ ListFormPage {
             Label { text: "État"; font.pixelSize: Theme.bodySize }
             ComboBox {
                 objectName: "statusBox"
+                Accessible.name: "État"
                 Layout.preferredWidth: 220
                 model: pageState.statusLabels
                 currentIndex: pageState.statusIndex

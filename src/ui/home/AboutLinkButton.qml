@@ -5,6 +5,7 @@ import Ferovine
 
 // A link of the « À propos » dialog: a flat button in the theme colour.
 Button {
+    Accessible.onPressAction: clicked()
     flat: true
     Material.foreground: Theme.primaryText
     leftPadding: 8

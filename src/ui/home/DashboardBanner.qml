@@ -57,7 +57,9 @@ Rectangle {
                 elide: Text.ElideRight
             }
             ToolButton {
+                Accessible.onPressAction: clicked()
                 objectName: banner.closeObjectName
+                Accessible.name: "Fermer"
                 Layout.topMargin: -10
                 Layout.bottomMargin: -10
                 contentItem: Icon {
@@ -65,7 +67,7 @@ Rectangle {
                     size: 20
                     color: Theme.grey600
                 }
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Fermer"
                 onClicked: banner.closeClicked()
             }

@@ -93,7 +93,9 @@ FerovineDialog {
                 spacing: Theme.spacing
 
                 Button {
+                    Accessible.onPressAction: clicked()
                     objectName: "kofiButton"
+                    text: "Soutenir sur Ko-fi"
                     highlighted: true
                     Material.accent: Theme.kofi
                     Material.elevation: 2
@@ -112,7 +114,9 @@ FerovineDialog {
                     onClicked: dialog.kofiClicked()
                 }
                 Button {
+                    Accessible.onPressAction: clicked()
                     objectName: "paypalButton"
+                    text: "Faire un don avec PayPal"
                     Material.background: Theme.paypalButton
                     Material.elevation: 2
                     leftPadding: 18

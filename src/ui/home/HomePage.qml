@@ -33,6 +33,17 @@ Page {
         }
     }
 
+    // Ctrl+1 to Ctrl+6 open the rail's destinations while the dashboard is shown.
+    Instantiator {
+        model: homeState.destinations
+        delegate: Shortcut {
+            required property int index
+            sequence: "Ctrl+" + (index + 1)
+            enabled: page.StackView.status === StackView.Active
+            onActivated: homeState._onDestinationSelected(index)
+        }
+    }
+
     // The page opened over the dashboard: the figures are read again once it
     // is gone and has closed its boxes.
     property Item pageOnTop: null
@@ -105,6 +116,18 @@ Page {
                         Layout.rightMargin: Theme.smallSpacing
                         topPadding: 10
                         bottomPadding: 10
+                        // A Tab stop, opened by Space or Enter, named for a screen reader;
+                        // its tooltip gives its key.
+                        text: modelData.label
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: modelData.label
+                        Accessible.description: "Ctrl+" + (index + 1)
+                        Accessible.onPressAction: clicked()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        ToolTip.visible: hovered || visualFocus
+                        ToolTip.delay: visualFocus ? 0 : 600
+                        ToolTip.text: modelData.label + " (Ctrl+" + (index + 1) + ")"
                         onClicked: homeState._onDestinationSelected(index)
 
                         background: Rectangle {
@@ -112,6 +135,8 @@ Page {
                             color: destination.selected
                                    ? Theme.withAlpha(page.accent, 0.12)
                                    : destination.hovered ? Theme.hoverFill : "transparent"
+                            border.width: destination.visualFocus ? 2 : 0
+                            border.color: Theme.focusRing
                         }
                         contentItem: ColumnLayout {
                             spacing: 4
@@ -140,6 +165,7 @@ Page {
                 // Bottom left corner: donation (while its banner is hidden), about, version.
                 Button {
                     objectName: "smallDonateButton"
+                    Accessible.onPressAction: clicked()
                     visible: !homeState.showDonationBanner
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
@@ -157,6 +183,8 @@ Page {
                 }
                 Button {
                     objectName: "aboutButton"
+                    text: "A propos"
+                    Accessible.onPressAction: clicked()
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
                     leftPadding: 10
@@ -248,7 +276,9 @@ Page {
                             }
                             // The evening's report: a PDF and the CSV files of the treasurer.
                             Button {
+                                Accessible.onPressAction: clicked()
                                 objectName: "reportButton"
+                                text: "Bilan de la soirée"
                                 enabled: !homeState.reportBusy
                                 highlighted: true
                                 Material.accent: Theme.underWhite(page.accent)
@@ -395,6 +425,7 @@ Page {
                             wrapMode: Text.Wrap
                         }
                         Button {
+                            Accessible.onPressAction: clicked()
                             objectName: "donateButton"
                             text: "Faire un don"
                             highlighted: true

@@ -8,6 +8,7 @@ import Ferovine
 // with the theme colour.
 Button {
     id: tutorial
+    Accessible.onPressAction: clicked()
 
     property string iconName
 

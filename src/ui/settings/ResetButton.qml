@@ -7,6 +7,7 @@ import Ferovine
 // « Réinitialiser » in red with a warning sign, the buttons of the danger zone.
 Button {
     id: button
+    Accessible.onPressAction: clicked()
 
     text: "Réinitialiser"
     Material.background: Theme.dangerButton

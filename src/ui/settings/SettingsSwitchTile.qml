@@ -14,6 +14,9 @@ SettingsTile {
 
     Switch {
         id: toggle
+        // What a click does, for a screen reader's actions.
+        Accessible.onPressAction: { toggle.toggle(); toggle.toggled() }
+        Accessible.onToggleAction: { toggle.toggle(); toggle.toggled() }
         onToggled: switchTile.toggled(checked)
     }
 }

@@ -1,0 +1,79 @@
+"""The dashboard and the draw page through the accessibility bus.
+
+First launch: the welcome dialog closed by its « Fermer » action; a Tab walk
+of the dashboard that reaches every control and the six destinations of the
+rail, each with a name; Ctrl+3 and « Retour »; « Tirages » opened by its action; a number drawn by
+typing it into the keyboard entry and pressing Enter, then read back from the
+board (« 17, tiré ») and from the last numbers; a Tab walk of the draw page.
+Fails naming the step.
+"""
+import sys
+import time
+
+import pyatspi
+
+import atspi
+
+DESTINATIONS = ["Réglages", "Gestion des cartons", "Gestion des lots",
+                "Éditeur de parties", "Tirages", "Tutoriels"]
+
+
+def main_window(app):
+    return next((w for w in app.windows() if atspi.name_of(w) == "Ferovine"), None)
+
+
+def check_walk(app, page, must_reach):
+    seen = atspi.tab_walk(app, lambda: main_window(app))
+    names = [atspi.name_of(n) for n in seen]
+    unnamed = [atspi.describe(n) for n in seen if not atspi.name_of(n)]
+    if unnamed:
+        atspi.fail(f"{page} : contrôles sans nom atteints par Tab : {unnamed}")
+    missing = [m for m in must_reach if m not in names]
+    if missing:
+        atspi.fail(f"{page} : jamais atteints par Tab : {missing} (atteints : {names})")
+    print(f"{page} : {len(seen)} arrêts de tabulation, tous nommés", flush=True)
+
+
+def body():
+    atspi.step("premier lancement")
+    app = atspi.start()
+    welcome = atspi.wait_for(lambda: app.root, role="dialog", name="Bienvenue !")
+    atspi.press(atspi.wait_for(welcome, role="push button", name="Fermer"))
+    atspi.wait_until(lambda: not atspi.find_all(app.root, role="dialog", name="Bienvenue !"),
+                     what="la fermeture du dialogue de bienvenue")
+
+    atspi.step("tabulation du tableau de bord")
+    check_walk(app, "tableau de bord", DESTINATIONS + ["Bilan de la soirée", "A propos"])
+
+    atspi.step("raccourci Ctrl+3 (lots) et retour")
+    atspi.chord("Control", "3")
+    back = atspi.wait_for(lambda: main_window(app), role="push button", name="Retour")
+    atspi.wait_for(lambda: main_window(app), role="label", name="Ferovine - éditeur de lots")
+    atspi.press(back)
+    atspi.wait_until(lambda: not atspi.find_all(main_window(app), role="push button", name="Retour"),
+                     what="le retour au tableau de bord")
+
+    atspi.step("ouverture des tirages")
+    atspi.press(atspi.wait_for(lambda: main_window(app), role="list item", name="Tirages"))
+    atspi.wait_for(lambda: main_window(app), role="push button", name="17")
+
+    atspi.step("tirage au clavier")
+    entry = atspi.wait_for(lambda: main_window(app), role="text", name="N° tiré (clavier)")
+    atspi.focus(entry)
+    atspi.wait_until(lambda: atspi.has_state(entry, pyatspi.STATE_FOCUSED),
+                     what="le focus dans la saisie du numéro")
+    atspi.type_text("17")
+    atspi.key("Return")
+    atspi.wait_for(lambda: main_window(app), role="push button", name="17, tiré",
+                   what="la case « 17, tiré » du tableau")
+    atspi.wait_for(lambda: main_window(app), role="label", name="17",
+                   what="le 17 parmi les derniers numéros")
+
+    atspi.step("tabulation de la page de tirage")
+    check_walk(app, "page de tirage", ["N° tiré (clavier)", "Écran public (Ctrl+E)",
+                                       "Vérifier un carton", "Tirage suivant"])
+    app.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(atspi.main(body))
