@@ -2,7 +2,8 @@
 
 First launch: the welcome dialog closed by its « Fermer » action; a Tab walk
 of the dashboard that reaches every control and the six destinations of the
-rail, each with a name; Ctrl+3 and « Retour »; « Tirages » opened by its action; a number drawn by
+rail and the amounts, each with a name; an amount shown when it takes the
+focus; Ctrl+3 and « Retour »; « Tirages » opened by its action; a number drawn by
 typing it into the keyboard entry and pressing Enter, then read back from the
 board (« 17, tiré ») and from the last numbers; a Tab walk of the draw page.
 Fails naming the step.
@@ -43,7 +44,16 @@ def body():
                      what="la fermeture du dialogue de bienvenue")
 
     atspi.step("tabulation du tableau de bord")
-    check_walk(app, "tableau de bord", DESTINATIONS + ["Bilan de la soirée", "A propos"])
+    check_walk(app, "tableau de bord", DESTINATIONS + ["Bilan de la soirée", "A propos",
+                                                       "Profit : montant masqué"])
+
+    atspi.step("montants du tableau de bord au clavier")
+    profit = atspi.wait_for(lambda: main_window(app), name=lambda n: n.startswith("Profit : "),
+                            what="le montant « Profit »")
+    if atspi.name_of(profit) != "Profit : montant masqué":
+        atspi.fail(f"le profit se lit sans être demandé : « {atspi.name_of(profit)} »")
+    atspi.focus(profit)
+    atspi.wait_until(lambda: atspi.name_of(profit).endswith("€"), what="le profit affiché au focus")
 
     atspi.step("raccourci Ctrl+3 (lots) et retour")
     atspi.chord("Control", "3")

@@ -19,16 +19,23 @@ Rectangle {
     property string subtitle
     // The value is drawn through a blur.
     property bool blurred: false
-    // Whether the pointer is over the card (only tracked when trackHover is set).
+    // Whether the pointer is over the card, or the keyboard focus is on it
+    // (only tracked when trackHover is set: such a card is then a Tab stop,
+    // so that a keyboard user can show a blurred value as a mouse user does).
     property bool trackHover: false
-    readonly property bool hovered: hover.hovered
+    readonly property bool hovered: hover.hovered || activeFocus
+
+    activeFocusOnTab: trackHover
+    Accessible.role: Accessible.StaticText
+    Accessible.focusable: trackHover
+    Accessible.name: title + " : " + (blurred ? "montant masqué" : value)
 
     implicitWidth: Math.max(190, content.implicitWidth + 2 * Theme.spacing)
     implicitHeight: content.implicitHeight + 2 * Theme.spacing
     radius: Theme.radius
     color: Theme.withAlpha(tint, 0.10)
-    border.width: 1
-    border.color: Theme.withAlpha(tint, 0.30)
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Theme.focusRing : Theme.withAlpha(tint, 0.30)
 
     HoverHandler {
         id: hover
