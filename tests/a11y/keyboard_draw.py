@@ -5,7 +5,7 @@ of the dashboard that reaches every control and the six destinations of the
 rail and the amounts, each with a name; an amount shown when it takes the
 focus; Ctrl+3 and « Retour »; « Tirages » opened by its action; a number drawn by
 typing it into the keyboard entry and pressing Enter, then read back from the
-board (« 17, tiré ») and from the last numbers; a Tab walk of the draw page.
+board (« 17, tiré »), from the last numbers and from the announcement; a Tab walk of the draw page.
 Fails naming the step.
 """
 import sys
@@ -78,6 +78,8 @@ def body():
                    what="la case « 17, tiré » du tableau")
     atspi.wait_for(lambda: main_window(app), role="label", name="17",
                    what="le 17 parmi les derniers numéros")
+    atspi.wait_for(lambda: main_window(app), role="status bar", name="Numéro 17",
+                   what="l'annonce « Numéro 17 »")
 
     atspi.step("tabulation de la page de tirage")
     check_walk(app, "page de tirage", ["N° tiré (clavier)", "Écran public (Ctrl+E)",

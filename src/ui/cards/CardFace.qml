@@ -41,6 +41,10 @@ Rectangle {
                     id: gridRow
                     required property int index
                     readonly property var cells: face.grid[index] || []
+                    // Read row by row by a screen reader: « Ligne 1 : 4, 12, 33, 61, 80 ».
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "Ligne " + (index + 1) + " : "
+                                     + cells.filter(v => v !== 0).join(", ")
                     Repeater {
                         model: 9
                         delegate: Rectangle {

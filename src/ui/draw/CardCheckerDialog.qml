@@ -190,6 +190,12 @@ FerovineDialog {
                         model: dialog.card.found ? dialog.card.rows : []
                         delegate: Row {
                             required property var modelData
+                            required property int index
+                            // Read row by row: « Ligne 1 : 4 tiré, 12, 33 tiré ».
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: "Ligne " + (index + 1) + " : "
+                                             + modelData.filter(c => c.value !== 0)
+                                                        .map(c => c.value + (c.drawn ? " tiré" : "")).join(", ")
                             Repeater {
                                 model: modelData
                                 delegate: Rectangle {

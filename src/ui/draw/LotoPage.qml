@@ -414,6 +414,12 @@ Page {
     }
 
     // ---- Notices and dialogs -------------------------------------------------
+    // Each draw and its winners, said by a screen reader.
+    DrawAnnouncer {
+        objectName: "drawAnnouncer"
+        drawState: draw
+    }
+
     TransientNotice {
         id: notice
         objectName: "lotoNotice"

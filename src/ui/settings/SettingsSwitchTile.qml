@@ -14,6 +14,8 @@ SettingsTile {
 
     Switch {
         id: toggle
+        Accessible.name: switchTile.title
+        Accessible.description: switchTile.subtitle
         // What a click does, for a screen reader's actions.
         Accessible.onPressAction: { toggle.toggle(); toggle.toggled() }
         Accessible.onToggleAction: { toggle.toggle(); toggle.toggled() }
