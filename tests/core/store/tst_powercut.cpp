@@ -370,22 +370,30 @@ public:
 
     QList<Event> events() const { return m_recorder.events(); }
 
-    // Opens every state a cut may leave; fills `states` with how many were
-    // opened in all and while a created or replaced file was not flushed
-    // into the folder yet.
-    void replayEveryCut(int *states, int *pendingEntryStates)
+    // How many states were opened: in all, while a created or replaced file
+    // was not flushed into the folder yet, and once a file had replaced another.
+    struct Replayed {
+        int states = 0;
+        int entriesPending = 0;
+        int afterReplacement = 0;
+    };
+
+    // Opens every state a cut may leave.
+    void replayEveryCut(Replayed *replayed)
     {
         m_temp.store().closeAll();
         const QList<Event> events = m_recorder.events();
         NoFlush noFlush;
         Disk disk(m_recorder.start());
         int stepDone = 0; // steps acknowledged before the cut
-        *states = *pendingEntryStates = 0;
+        bool replaced = false;
+        *replayed = {};
         auto check = [&](const Files &files, const QString &where) {
             if (QTest::currentTestFailed())
                 return; // the first failure says it all
-            ++*states;
-            *pendingEntryStates += disk.entriesPending() ? 1 : 0;
+            ++replayed->states;
+            replayed->entriesPending += disk.entriesPending() ? 1 : 0;
+            replayed->afterReplacement += replaced ? 1 : 0;
             QString openError;
             const Records seen = openAll(files, &openError);
             QVERIFY2(openError.isEmpty(), qPrintable(where + ": " + openError));
@@ -413,6 +421,7 @@ public:
             while (stepDone + 1 < m_ackAt.size() && m_ackAt.at(stepDone + 1) <= i)
                 ++stepDone;
             const Event &e = events.at(i);
+            replaced = replaced || e.kind == Event::Replace;
             const QString where = QStringLiteral("event %1 (%2 %3%4)")
                                       .arg(i).arg(QLatin1String(kinds[e.kind]), e.name,
                                                   e.to.isEmpty() ? QString() : " -> " + e.to);
@@ -489,14 +498,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        int states = 0;
-        int pending = 0;
-        run.replayEveryCut(&states, &pending);
+        Run::Replayed replayed;
+        run.replayEveryCut(&replayed);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(states > 500);
+        QVERIFY(replayed.states > 500);
         qInfo("coupures de courant simulées : %d états vérifiés sur %d écritures et synchronisations",
-              states, int(run.events().size()));
+              replayed.states, int(run.events().size()));
     }
 
     // A run long enough to compact both boxes, each written again after its
@@ -582,16 +590,16 @@ private slots:
         QVERIFY(compactions.value(cardsFile) >= 1);
         QVERIFY(compactions.value(gamesFile) >= 1);
 
-        int states = 0;
-        int pending = 0;
-        run.replayEveryCut(&states, &pending);
+        Run::Replayed replayed;
+        run.replayEveryCut(&replayed);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(pending > 0);
-        qInfo("coupures de courant simulées pendant les compactages : %d états vérifiés sur %d écritures, "
-              "synchronisations et remplacements de fichiers, dont %d pendant un compactage "
-              "(%d de la boîte des cartons, %d de la boîte des parties)",
-              states, int(events.size()), pending, compactions.value(cardsFile), compactions.value(gamesFile));
+        QVERIFY(replayed.entriesPending > 0 && replayed.afterReplacement > 0);
+        qInfo("coupures de courant simulées autour des compactages (%d de la boîte des cartons, %d de la "
+              "boîte des parties) : %d états vérifiés sur %d écritures, synchronisations et remplacements, "
+              "dont %d pendant un compactage et %d après le premier",
+              compactions.value(cardsFile), compactions.value(gamesFile), replayed.states, int(events.size()),
+              replayed.entriesPending, replayed.afterReplacement);
     }
 };
 
