@@ -118,12 +118,25 @@ void truncate(FileHandle file, qint64 size, const QString &path)
     translated([&] { platform::truncate(file, size, native(path)); });
 }
 
-void syncDirectory(const QString &dir) { platform::syncDirectory(native(dir)); }
+void syncDirectory(const QString &dir)
+{
+    const auto h = currentHooks();
+    if (h && h->syncDirectory)
+        h->syncDirectory(dir);
+    else
+        platform::syncDirectory(native(dir));
+}
 
 bool exists(const QString &path) { return platform::exists(native(path)); }
 
 void rename(const QString &from, const QString &to)
 {
+    const auto h = currentHooks();
+    if (h && h->replace) {
+        if (h->replace(from, to) != 0)
+            fail("Could not rename", from, errno);
+        return;
+    }
     translated([&] { platform::replace(native(from), native(to)); });
 }
 
@@ -140,7 +153,8 @@ FileHandle tryLock(const QString &lockPath)
 void setHooksForTesting(Hooks h)
 {
     std::lock_guard lock(hooksMutex);
-    hooks = (h.write || h.sync) ? std::make_shared<const Hooks>(std::move(h)) : nullptr;
+    const bool any = h.write || h.sync || h.replace || h.syncDirectory;
+    hooks = any ? std::make_shared<const Hooks>(std::move(h)) : nullptr;
 }
 
 } // namespace ferovine::fileio

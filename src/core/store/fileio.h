@@ -40,13 +40,16 @@ void removeIfExists(const QString &path);
 // waiting. Returns noFile when another process holds it.
 FileHandle tryLock(const QString &lockPath);
 
-// Replaces the writes and data flushes of the box files, for tests that
-// inject failures. A hook reports a failure as -1 (write) or non-zero (sync)
-// with errno set. Empty functions restore the system's. Set only while no box
-// is writing.
+// Replaces the writes, data flushes, replacements and folder flushes of the
+// box files, for tests that inject failures or record what reaches the disk.
+// A hook reports a failure as -1 (write) or non-zero (sync, replace) with
+// errno set. Empty functions restore the system's. Set only while no box is
+// writing.
 struct Hooks {
     std::function<qint64(FileHandle file, const char *data, qint64 size, qint64 offset)> write;
     std::function<int(FileHandle file)> sync;
+    std::function<int(const QString &from, const QString &to)> replace;
+    std::function<void(const QString &dir)> syncDirectory;
 };
 void setHooksForTesting(Hooks hooks);
 

@@ -395,6 +395,11 @@ private slots:
         QVERIFY(session->turnedNumbers().contains(60)); // stays turned
         QVERIFY(session->drawInProgress());
         QCOMPARE(evening.written(game->id)->drawnNumbersList, longs({4, 17}));
+        // The number taken back can be drawn again.
+        QCOMPARE(session->readKeyboardEntry(QStringLiteral("60")).number, 60);
+        QVERIFY(session->addNumber(60).added);
+        QCOMPARE(session->drawnNumbers(), (QList<int>{4, 17, 60}));
+        QCOMPARE(evening.written(game->id)->drawnNumbersList, longs({4, 17, 60}));
 
         QVERIFY(session->resetDraw());
         QCOMPARE(reset.count(), 1);
@@ -495,6 +500,52 @@ private slots:
         const auto stored = evening.onDisk(CardsBoxName);
         QVERIFY(stored.at(QStringLiteral("a-card")).find("\"winner\":true") != std::string::npos);
         QVERIFY(stored.at(QStringLiteral("c-card")).find("\"winner\":false") != std::string::npos);
+    }
+
+    // A card that won before wins again after the next game or free draw
+    // begins: announced again, and listed on the new game.
+    void winnerAnnouncedAgainAfterMovingOn_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("next game") << "next game";
+        QTest::newRow("free draw") << "free draw";
+        QTest::newRow("next free draw") << "next free draw";
+    }
+
+    void winnerAnnouncedAgainAfterMovingOn()
+    {
+        QFETCH(QString, move);
+        Evening evening;
+        evening.addCard(12);
+        evening.addGame({1, GameType::Quine});
+        const auto second = evening.addGame({2, GameType::Quine}); // clears the board
+        auto session = evening.open();
+        QSignalSpy found(session.get(), &DrawSession::winnersFound);
+        for (int n : Row1)
+            session->addNumber(n);
+        QCOMPARE(found.count(), 1);
+
+        if (move == QLatin1String("next game")) {
+            QCOMPARE(session->nextGame().step, DrawSession::NextStep::Begun);
+        } else {
+            session->enterFreeDraw();
+            if (move == QLatin1String("next free draw")) {
+                for (int n : Row1)
+                    session->addNumber(n);
+                QCOMPARE(found.count(), 2);
+                session->nextFreeGame(true);
+            }
+        }
+        const qsizetype announced = found.count();
+        QVERIFY(session->winners().isEmpty());
+        QVERIFY(!session->isWinningCard(QStringLiteral("12")));
+        for (int n : Row1.mid(0, 4))
+            QVERIFY(session->addNumber(n).newWinners.isEmpty());
+        QCOMPARE(numbersOf(session->addNumber(Row1.last()).newWinners), QList<qint64>{12});
+        QCOMPARE(found.count(), announced + 1);
+        QCOMPARE(numbersOf(session->winners()), QList<qint64>{12});
+        QCOMPARE(evening.written(second->id)->winner,
+                 move == QLatin1String("next game") ? QStringLiteral("12") : QString());
     }
 
     // A reopened session knows no winner until the next draw, which finds

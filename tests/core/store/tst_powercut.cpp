@@ -1,11 +1,13 @@
-// Power cuts, simulated. The file layer records every write and every flush
-// of a run of real operations of the evening (sales, a batch, draws, undo,
-// deletion and its undo, next game). Then every state a disk may hold after a
-// cut is built: what was flushed, plus the write in progress torn at several
-// places (a prefix of it, or its room filled with zeros as when the file's
-// length reached the disk before its data). Each is opened with the real
-// store: every acknowledged operation must be there, every record must be as
-// one of the two neighbouring acknowledged states had it, nothing else lost.
+// Power cuts, simulated. The file layer records every write, flush, file
+// replacement and folder flush of a run of real operations of the evening.
+// Then every state a disk may hold after a cut is built: the flushed data of
+// each file, plus the write in progress torn at several places (a prefix of
+// it, or its room filled with zeros as when the file's length reached the disk
+// before its data), in every folder the disk may hold: the one last flushed,
+// plus the files created and replaced since, in their order, up to any of
+// them. Each state is opened with the real store: every acknowledged operation
+// must be there, every record must be as one of the two neighbouring
+// acknowledged states had it, nothing else lost.
 #include "cards/cardbook.h"
 #include "draw/drawsession.h"
 #include "models/game.h"
@@ -23,43 +25,106 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ferovine;
 
 namespace {
 
-// One system call of the file layer, as the disk saw it.
+using Files = std::map<QString, QByteArray>;        // file name -> content
+using Records = std::map<std::string, std::string>; // record id -> JSON
+
+// One call of the file layer on the data folder, as the disk saw it. Files
+// are numbered in the order they appear: a name may pass from one to another.
 struct Event {
-    QString file;    // the file's name in the data folder
-    qint64 offset = 0;
-    QByteArray data; // empty for a flush
-    bool flush = false;
+    enum Kind { Create, Write, Flush, Replace, FolderFlush };
+    Kind kind = Write;
+    int file = -1;     // Create, Write, Flush: the file; Replace: the one moved
+    QString name;      // Create, Write, Flush: its name then; Replace: the name moved
+    QString to;        // Replace: the name it takes over
+    qint64 offset = 0; // Write
+    QByteArray data;   // Write
 };
 
-// Records the writes and flushes of box files while alive, and lets them
-// through to the disk.
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+// While alive, records what the file layer does in `dir` and lets it through
+// to the files (without the flushes: the disk that matters is the one the
+// test builds). Files are told apart by their inode, so that a compacted
+// file keeps its number once it has taken the box's name.
 class Recorder {
 public:
-    Recorder()
+    explicit Recorder(const QString &dir) : m_dir(QFileInfo(dir).canonicalFilePath())
     {
+        const auto entries = QDir(m_dir).entryInfoList(QDir::Files);
+        for (const QFileInfo &entry : entries) {
+            struct stat st;
+            if (::stat(encoded(entry.filePath()).constData(), &st) != 0)
+                continue;
+            const int n = m_next++;
+            m_inodes[{st.st_dev, st.st_ino}] = n;
+            m_start.names[entry.fileName()] = n;
+            QFile f(entry.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                m_start.contents[n] = f.readAll();
+        }
+
         fileio::Hooks hooks;
         hooks.write = [this](int fd, const char *data, qint64 size, qint64 offset) -> qint64 {
+            std::lock_guard lock(m_mutex);
             const qint64 n = ::pwrite(fd, data, size_t(size), offset);
-            if (n > 0)
-                add({test::fileNameOf(fd), offset, QByteArray(data, n), false});
+            if (n > 0) {
+                if (const int file = fileOf(fd); file >= 0)
+                    m_events.append({Event::Write, file, test::fileNameOf(fd), {}, offset, QByteArray(data, n)});
+            }
             return n;
         };
         hooks.sync = [this](int fd) {
-            const int rc = ::fdatasync(fd);
-            add({test::fileNameOf(fd), 0, {}, true});
-            return rc;
+            std::lock_guard lock(m_mutex);
+            if (const int file = fileOf(fd); file >= 0)
+                m_events.append({Event::Flush, file, test::fileNameOf(fd), {}, 0, {}});
+            return 0;
+        };
+        hooks.replace = [this](const QString &from, const QString &to) {
+            std::lock_guard lock(m_mutex);
+            struct stat moved, replaced;
+            if (::stat(encoded(from).constData(), &moved) != 0)
+                return -1;
+            const bool hadTarget = ::stat(encoded(to).constData(), &replaced) == 0;
+            const QFileInfo info(from);
+            const bool here = QFileInfo(info.absolutePath()).canonicalFilePath() == m_dir;
+            const int file = here ? fileOf(moved, info.fileName()) : -1;
+            if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
+                return -1;
+            if (here) {
+                // The replaced file is gone: its inode may come back as a new file.
+                if (hadTarget)
+                    m_inodes.erase({replaced.st_dev, replaced.st_ino});
+                m_events.append({Event::Replace, file, info.fileName(), QFileInfo(to).fileName(), 0, {}});
+            }
+            return 0;
+        };
+        hooks.syncDirectory = [this](const QString &folder) {
+            std::lock_guard lock(m_mutex);
+            if (QFileInfo(folder).canonicalFilePath() == m_dir)
+                m_events.append({Event::FolderFlush, -1, {}, {}, 0, {}});
         };
         fileio::setHooksForTesting(std::move(hooks));
     }
     ~Recorder() { fileio::setHooksForTesting({}); }
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    // The folder when recording began, as the disk held it for sure.
+    struct Start {
+        std::map<QString, int> names;
+        std::map<int, QByteArray> contents;
+    };
+    const Start &start() const { return m_start; }
 
     int count() const
     {
@@ -73,17 +138,46 @@ public:
     }
 
 private:
-    void add(Event e)
+    // The number of the file `fd` is open on; -1 outside the folder.
+    int fileOf(int fd)
     {
-        std::lock_guard lock(m_mutex);
-        m_events.append(std::move(e));
+        const QString path = QFile::decodeName(QByteArray("/proc/self/fd/") + QByteArray::number(fd));
+        const QFileInfo target(QFileInfo(path).symLinkTarget());
+        struct stat st;
+        if (target.absolutePath() != m_dir || ::fstat(fd, &st) != 0)
+            return -1;
+        return fileOf(st, target.fileName());
     }
+    // A file seen for the first time has just been created under `name`.
+    int fileOf(const struct stat &st, const QString &name)
+    {
+        const auto [it, fresh] = m_inodes.try_emplace({st.st_dev, st.st_ino}, m_next);
+        if (fresh)
+            m_events.append({Event::Create, m_next++, name, {}, 0, {}});
+        return it->second;
+    }
+
+    QString m_dir;
     mutable std::mutex m_mutex;
     QList<Event> m_events;
+    std::map<std::pair<dev_t, ino_t>, int> m_inodes;
+    int m_next = 0;
+    Start m_start;
 };
 
-using Files = std::map<QString, QByteArray>;    // file name -> content
-using Records = std::map<std::string, std::string>; // record id -> JSON
+// While alive, flushes do nothing: the states a cut may leave are opened by
+// the hundred, and none of them has to outlive the test.
+class NoFlush {
+public:
+    NoFlush()
+    {
+        fileio::Hooks hooks;
+        hooks.sync = [](int) { return 0; };
+        hooks.syncDirectory = [](const QString &) {};
+        fileio::setHooksForTesting(std::move(hooks));
+    }
+    ~NoFlush() { fileio::setHooksForTesting({}); }
+};
 
 // The records of every box in `files`, read by the real store; `error` when a
 // box does not open.
@@ -125,15 +219,240 @@ Files readFiles(const QString &dir)
     return out;
 }
 
-void apply(Files &files, const Event &e, qsizetype take, bool zeros = false)
+// Writes `take` bytes of the write `e` into `content`; with `zeros`, the rest
+// of its room is there as zeros.
+void apply(QByteArray &content, const Event &e, qsizetype take, bool zeros = false)
 {
-    QByteArray &content = files[e.file];
     const qint64 end = e.offset + e.data.size();
     if (content.size() < end && zeros)
         content.append(QByteArray(end - content.size(), '\0'));
     if (content.size() < e.offset + take)
         content.resize(e.offset + take);
     std::memcpy(content.data() + e.offset, e.data.constData(), size_t(take));
+}
+
+// The data folder as a cut may leave it, event after event.
+class Disk {
+public:
+    explicit Disk(const Recorder::Start &start) : m_names(start.names)
+    {
+        for (const auto &[n, bytes] : start.contents)
+            m_files[n].flushed = bytes;
+    }
+
+    // Files created or replaced whose entry may not be on the disk yet.
+    bool entriesPending() const { return !m_entries.isEmpty(); }
+
+    // Takes the event into the disk's state, then gives every state a cut
+    // just after it may leave, with where it stands.
+    void cutsAfter(const Event &e, const std::function<void(const Files &, const QString &)> &check)
+    {
+        switch (e.kind) {
+        case Event::Create:
+            m_files[e.file] = {};
+            m_entries.append(e);
+            break;
+        case Event::Replace:
+            m_entries.append(e);
+            break;
+        case Event::Write:
+            m_files[e.file].unflushed.append(e);
+            break;
+        case Event::Flush: {
+            File &f = m_files[e.file];
+            for (const Event &w : f.unflushed)
+                apply(f.flushed, w, w.data.size());
+            f.unflushed.clear();
+            break;
+        }
+        case Event::FolderFlush:
+            m_names = namesWith(int(m_entries.size()));
+            m_entries.clear();
+            break;
+        }
+        for (int k = 0; k <= m_entries.size(); ++k) {
+            const std::map<QString, int> names = namesWith(k);
+            const QString folder = m_entries.isEmpty()
+                ? QString()
+                : QStringLiteral(", %1 of %2 entry change(s) on the disk").arg(k).arg(m_entries.size());
+            if (e.kind != Event::Write) {
+                check(filesOf(names), folder);
+                continue;
+            }
+            const File &f = m_files.at(e.file);
+            check(filesOf(names), QStringLiteral(", none of %1 unflushed write(s)%2")
+                                      .arg(f.unflushed.size()).arg(folder));
+            const bool named = std::any_of(names.cbegin(), names.cend(),
+                                           [&e](const auto &entry) { return entry.second == e.file; });
+            if (!named)
+                continue; // the file is not in this folder: its data does not matter
+            const qsizetype n = e.data.size();
+            // Inside the length field, the key, the value and the checksum.
+            QList<qsizetype> takes{0, 1, 3, 4, 5, 6, 20, n / 4, n / 2, 3 * n / 4, n - 5, n - 4, n - 1, n};
+            std::sort(takes.begin(), takes.end());
+            takes.erase(std::unique(takes.begin(), takes.end()), takes.end());
+            for (qsizetype take : takes) {
+                if (take < 0 || take > n)
+                    continue;
+                for (bool zeros : {false, true}) {
+                    if (zeros && take == n)
+                        continue;
+                    QByteArray torn = f.flushed;
+                    for (qsizetype i = 0; i + 1 < f.unflushed.size(); ++i)
+                        apply(torn, f.unflushed.at(i), f.unflushed.at(i).data.size());
+                    apply(torn, e, take, zeros);
+                    check(filesOf(names, e.file, torn),
+                          QStringLiteral(", torn at %1%2%3").arg(take).arg(zeros ? ", zeros after" : "", folder));
+                }
+            }
+        }
+    }
+
+private:
+    struct File {
+        QByteArray flushed;
+        QList<Event> unflushed;
+    };
+
+    // The folder with the first `k` pending entry changes on the disk.
+    std::map<QString, int> namesWith(int k) const
+    {
+        std::map<QString, int> names = m_names;
+        for (int i = 0; i < k; ++i) {
+            const Event &e = m_entries.at(i);
+            if (e.kind == Event::Create) {
+                names[e.name] = e.file;
+            } else if (const auto it = names.find(e.name); it != names.end()) {
+                names[e.to] = it->second;
+                names.erase(e.name);
+            }
+        }
+        return names;
+    }
+
+    Files filesOf(const std::map<QString, int> &names, int file = -1, const QByteArray &content = {}) const
+    {
+        Files out;
+        for (const auto &[name, n] : names)
+            out[name] = n == file ? content : m_files.at(n).flushed;
+        return out;
+    }
+
+    std::map<int, File> m_files;
+    std::map<QString, int> m_names; // the folder as last flushed
+    QList<Event> m_entries;         // Create and Replace since
+};
+
+// A run of operations on the boxes of `temp`, recorded, with the records as
+// the files held them after each step.
+class Run {
+public:
+    explicit Run(test::TempStore &temp) : m_temp(temp), m_recorder(temp.dir())
+    {
+        QString error;
+        m_acknowledged.append(openAll(readFiles(temp.dir()), &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_ackAt.append(0);
+    }
+
+    // An operation returned: its outcome must be a success. `halfway` holds
+    // the values records may also have while it runs, for an operation that
+    // writes a record more than once.
+    void step(const char *what, bool ok, const Records &halfway = {})
+    {
+        QVERIFY2(ok, what);
+        QString error;
+        m_acknowledged.append(openAll(readFiles(m_temp.dir()), &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        m_ackAt.append(m_recorder.count());
+        m_halfway.append(halfway);
+    }
+
+    QList<Event> events() const { return m_recorder.events(); }
+
+    // How many states were opened: in all, while a created or replaced file
+    // was not flushed into the folder yet, and once a file had replaced another.
+    struct Replayed {
+        int states = 0;
+        int entriesPending = 0;
+        int afterReplacement = 0;
+    };
+
+    // Opens every state a cut may leave.
+    void replayEveryCut(Replayed *replayed)
+    {
+        m_temp.store().closeAll();
+        const QList<Event> events = m_recorder.events();
+        NoFlush noFlush;
+        Disk disk(m_recorder.start());
+        int stepDone = 0; // steps acknowledged before the cut
+        bool replaced = false;
+        *replayed = {};
+        auto check = [&](const Files &files, const QString &where) {
+            if (QTest::currentTestFailed())
+                return; // the first failure says it all
+            ++replayed->states;
+            replayed->entriesPending += disk.entriesPending() ? 1 : 0;
+            replayed->afterReplacement += replaced ? 1 : 0;
+            QString openError;
+            const Records seen = openAll(files, &openError);
+            QVERIFY2(openError.isEmpty(), qPrintable(where + ": " + openError));
+            const Records &before = m_acknowledged.at(stepDone);
+            const Records &after = m_acknowledged.at(std::min<int>(stepDone + 1, m_acknowledged.size() - 1));
+            std::map<std::string, int> ids;
+            for (const Records *r : {&before, &after, &seen})
+                for (const auto &[id, json] : *r)
+                    ids[id] = 0;
+            for (const auto &[id, unused] : ids) {
+                auto at = [&id](const Records &r) {
+                    const auto it = r.find(id);
+                    return it == r.end() ? std::string("(absent)") : it->second;
+                };
+                const std::string now = at(seen);
+                const Records &halfway = m_halfway.value(stepDone);
+                QVERIFY2(now == at(before) || now == at(after) || (halfway.count(id) && now == at(halfway)),
+                         qPrintable(QStringLiteral("%1, step %2, record %3: %4")
+                                        .arg(where).arg(stepDone).arg(QString::fromStdString(id),
+                                                                     QString::fromStdString(now))));
+            }
+        };
+        static const char *const kinds[] = {"created", "write", "flush", "replaced", "folder flush"};
+        for (int i = 0; i < events.size(); ++i) {
+            while (stepDone + 1 < m_ackAt.size() && m_ackAt.at(stepDone + 1) <= i)
+                ++stepDone;
+            const Event &e = events.at(i);
+            replaced = replaced || e.kind == Event::Replace;
+            const QString where = QStringLiteral("event %1 (%2 %3%4)")
+                                      .arg(i).arg(QLatin1String(kinds[e.kind]), e.name,
+                                                  e.to.isEmpty() ? QString() : " -> " + e.to);
+            disk.cutsAfter(e, [&](const Files &files, const QString &state) { check(files, where + state); });
+            if (QTest::currentTestFailed())
+                return;
+        }
+        while (stepDone + 1 < m_ackAt.size() && m_ackAt.at(stepDone + 1) <= events.size())
+            ++stepDone;
+        QCOMPARE(stepDone + 1, m_ackAt.size());
+    }
+
+private:
+    test::TempStore &m_temp;
+    Recorder m_recorder;
+    QList<Records> m_acknowledged;
+    QList<int> m_ackAt; // events recorded when each step returned
+    QList<Records> m_halfway;
+};
+
+std::shared_ptr<LottoCard> card(qint64 number, const QString &state)
+{
+    auto c = std::make_shared<LottoCard>(number, "A", "", state, "Club", std::nullopt, false);
+    c->numbersList = test::sampleGrid();
+    return c;
+}
+
+std::shared_ptr<Game> game(qint64 number, const QString &type)
+{
+    return std::make_shared<Game>(number, QStringLiteral("Partie %1").arg(number), type, "Lot", false, false,
+                                  GameState::Draft, QList<qint64>{}, "");
 }
 
 } // namespace
@@ -145,129 +464,142 @@ private slots:
     // Each torn state is cut back at its opening: said once per state, not read here.
     void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("ferovine.store=false")); }
 
+    // Sales, a batch, draws, undo, deletion and its undo, next game.
     void everyCutKeepsWhatWasAcknowledged()
     {
         test::TempStore temp;
         QList<std::shared_ptr<LottoCard>> cards;
-        for (int n = 1; n <= 12; ++n) {
-            cards.append(std::make_shared<LottoCard>(n, "A", "", n <= 6 ? CardState::Sold : CardState::New,
-                                                     "Club", std::nullopt, false));
-            cards.last()->numbersList = test::sampleGrid();
-        }
+        for (int n = 1; n <= 12; ++n)
+            cards.append(card(n, n <= 6 ? CardState::Sold : CardState::New));
         temp.seed(CardsBoxName, cards);
-        QList<std::shared_ptr<Game>> games;
-        for (int n = 1; n <= 3; ++n)
-            games.append(std::make_shared<Game>(n, QStringLiteral("Partie %1").arg(n), GameType::Quine,
-                                                "Lot", false, false, GameState::Draft, QList<qint64>{}, ""));
-        temp.seed(GamesBoxName, games);
+        temp.seed(GamesBoxName, QList{game(1, GameType::Quine), game(2, GameType::Quine),
+                                      game(3, GameType::Quine)});
 
-        // The run, with the records as the disk held them after each step.
-        const Files start = readFiles(temp.dir());
-        QString error;
-        QList<Records> acknowledged{openAll(start, &error)};
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QList<int> ackAt{0}; // events recorded when each step returned
-        Recorder recorder;
+        Run run(temp);
         CardBook book(temp.store());
         DrawSession session(temp.store());
-        auto step = [&](const char *what, bool ok) {
-            QVERIFY2(ok, what);
-            acknowledged.append(openAll(readFiles(temp.dir()), &error));
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            ackAt.append(recorder.count());
-        };
         QVERIFY(book.open().ok());
         QVERIFY(session.open().isEmpty());
         const SaleResult buyer{QStringLiteral("Marie"), {}, {}, {}, QStringLiteral("2")};
-        step("sale", book.sell({book.cards().at(6), book.cards().at(7)}, buyer).ok());
-        step("batch", book.generate(QStringLiteral("B"), 20).outcome.ok());
+        run.step("sale", book.sell({book.cards().at(6), book.cards().at(7)}, buyer).ok());
+        run.step("batch", book.generate(QStringLiteral("B"), 20).outcome.ok());
         for (int n : {5, 12, 23, 34, 45, 61, 7, 88, 19, 27, 50, 66, 71, 83})
-            step("draw", session.addNumber(n).outcome.ok());
-        step("undo draw", session.undoLastNumber().outcome.ok());
-        step("buyer", book.editBuyer(book.cards().at(8), buyer).ok());
+            run.step("draw", session.addNumber(n).outcome.ok());
+        run.step("undo draw", session.undoLastNumber().outcome.ok());
+        run.step("buyer", book.editBuyer(book.cards().at(8), buyer).ok());
         const DeletionResult deletion = book.remove({book.cards().at(10), book.cards().at(11)});
-        step("deletion", deletion.outcome.ok());
-        step("undo deletion", book.undo(deletion.token).ok());
-        step("cancel sale", book.cancelSale({book.cards().at(6)}).ok());
-        step("game done", session.setCurrentGameDone(true).ok());
-        step("next game", session.nextGame().outcome.ok());
+        run.step("deletion", deletion.outcome.ok());
+        run.step("undo deletion", book.undo(deletion.token).ok());
+        run.step("cancel sale", book.cancelSale({book.cards().at(6)}).ok());
+        run.step("game done", session.setCurrentGameDone(true).ok());
+        run.step("next game", session.nextGame().outcome.ok());
         for (int n : {90, 1, 44})
-            step("draw", session.addNumber(n).outcome.ok());
-        temp.store().closeAll();
-        const QList<Event> events = recorder.events();
+            run.step("draw", session.addNumber(n).outcome.ok());
+        if (QTest::currentTestFailed())
+            return;
 
-        // Every cut: after each event, and inside each write.
-        Files disk = start;   // what the disk holds for sure
-        int stepDone = 0;     // steps acknowledged before the cut
-        int states = 0;
-        auto check = [&](const Files &files, const QString &where) {
-            ++states;
-            QString openError;
-            const Records seen = openAll(files, &openError);
-            QVERIFY2(openError.isEmpty(), qPrintable(where + ": " + openError));
-            const Records &before = acknowledged.at(stepDone);
-            const Records &after = acknowledged.at(std::min<int>(stepDone + 1, acknowledged.size() - 1));
-            std::map<std::string, int> ids;
-            for (const Records *r : {&before, &after, &seen})
-                for (const auto &[id, json] : *r)
-                    ids[id] = 0;
-            for (const auto &[id, unused] : ids) {
-                auto at = [&id](const Records &r) {
-                    const auto it = r.find(id);
-                    return it == r.end() ? std::string("(absent)") : it->second;
-                };
-                const std::string now = at(seen);
-                QVERIFY2(now == at(before) || now == at(after),
-                         qPrintable(QStringLiteral("%1, step %2, record %3: %4")
-                                        .arg(where).arg(stepDone).arg(QString::fromStdString(id),
-                                                                     QString::fromStdString(now))));
-            }
-        };
-        // The disk holds for sure what was flushed; the writes since the last
-        // flush of a file may be there whole, torn, or not at all.
-        std::map<QString, QList<Event>> unflushed;
-        for (int i = 0; i < events.size(); ++i) {
-            while (stepDone + 1 < ackAt.size() && ackAt.at(stepDone + 1) <= i)
-                ++stepDone;
-            const Event &e = events.at(i);
-            const QString where = QStringLiteral("event %1 (%2)").arg(i).arg(e.file);
-            if (e.flush) {
-                for (const Event &w : unflushed[e.file])
-                    apply(disk, w, w.data.size());
-                unflushed[e.file].clear();
-                check(disk, where + QStringLiteral(" flushed"));
-            } else {
-                unflushed[e.file].append(e);
-                const QList<Event> &pending = unflushed[e.file];
-                check(disk, where + QStringLiteral(" none of %1 unflushed write(s)").arg(pending.size()));
-                const qsizetype n = e.data.size();
-                // Inside the length field, the key, the value and the checksum.
-                QList<qsizetype> takes{0, 1, 3, 4, 5, 6, 20, n / 4, n / 2, 3 * n / 4, n - 5, n - 4, n - 1, n};
-                std::sort(takes.begin(), takes.end());
-                takes.erase(std::unique(takes.begin(), takes.end()), takes.end());
-                for (qsizetype take : takes) {
-                    if (take < 0 || take > n)
-                        continue;
-                    for (bool zeros : {false, true}) {
-                        if (zeros && take == n)
-                            continue;
-                        Files torn = disk;
-                        for (qsizetype k = 0; k + 1 < pending.size(); ++k)
-                            apply(torn, pending.at(k), pending.at(k).data.size());
-                        apply(torn, e, take, zeros);
-                        check(torn, where + QStringLiteral(" torn at %1%2").arg(take).arg(zeros ? ", zeros after" : ""));
-                    }
-                }
-            }
-            if (QTest::currentTestFailed())
-                return;
-        }
-        while (stepDone + 1 < ackAt.size() && ackAt.at(stepDone + 1) <= events.size())
-            ++stepDone;
-        QCOMPARE(stepDone + 1, ackAt.size());
-        QVERIFY(states > 500);
+        Run::Replayed replayed;
+        run.replayEveryCut(&replayed);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(replayed.states > 500);
         qInfo("coupures de courant simulées : %d états vérifiés sur %d écritures et synchronisations",
-              states, int(events.size()));
+              replayed.states, int(run.events().size()));
+    }
+
+    // A run long enough to compact both boxes, each written again after its
+    // compaction: cut before the compacted file is flushed, before or after
+    // it replaces the box, before the folder holds the replacement.
+    void everyCutAcrossCompactions()
+    {
+        test::TempStore temp;
+        QList<std::shared_ptr<LottoCard>> cards;
+        for (int n = 1; n <= 30; ++n)
+            cards.append(card(n, CardState::New));
+        temp.seed(CardsBoxName, cards);
+        temp.seed(GamesBoxName, QList{game(1, GameType::Quine), game(2, GameType::Quine),
+                                      game(3, GameType::FullCard)});
+
+        Run run(temp);
+        {
+            // Cards sold, their sales cancelled and sold again: the cards box
+            // passes 60 replaced records on the third call.
+            CardBook book(temp.store());
+            QVERIFY(book.open().ok());
+            const QList<CardPtr> first = book.cards().mid(0, 24);
+            for (const QString &name : {QStringLiteral("Marie"), QString(), QStringLiteral("Paul")}) {
+                const QList<CardPtr> current = book.cards().mid(0, 24);
+                if (name.isEmpty())
+                    run.step("cancel sales", book.cancelSale(current).ok());
+                else
+                    run.step("sales", book.sell(current, {name, {}, {}, {}, QStringLiteral("2")}).ok());
+            }
+            for (int i : {24, 25})
+                run.step("sale", book.sell({book.cards().at(i)}, {QStringLiteral("Luc"), {}, {}, {}, {}}).ok());
+            book.close();
+        }
+        // Every game write replaces a record: the games box passes 60 of
+        // them during game 2. Each quine flags the 26 sold cards once.
+        DrawSession session(temp.store());
+        QVERIFY(session.open().isEmpty());
+        // Game 1: 45, then 1 to 40, row 1 complete at 34.
+        QList<int> numbers{45};
+        for (int n = 1; n <= 40; ++n)
+            numbers.append(n);
+        // A draw that finds winners writes its game twice: the number, then
+        // (after the flags of the cards) the winners' numbers.
+        const auto draw = [&](int n) {
+            const QString winners = session.currentGame()->winner;
+            const bool ok = session.addNumber(n).outcome.ok();
+            Game numberOnly(*session.currentGame());
+            numberOnly.winner = winners;
+            Records halfway;
+            if (winners != session.currentGame()->winner)
+                halfway[numberOnly.id.toStdString()] = numberOnly.toJson().dump();
+            run.step("draw", ok, halfway);
+        };
+        for (int n : numbers)
+            draw(n);
+        run.step("game done", session.setCurrentGameDone(true).ok());
+        run.step("next game", session.nextGame().outcome.ok());
+        // Game 2, on a cleared board: row 1 first, then 50 to 74.
+        numbers = test::Row1;
+        for (int n = 50; n <= 74; ++n)
+            numbers.append(n);
+        for (int n : numbers)
+            draw(n);
+        run.step("undo draw", session.undoLastNumber().outcome.ok());
+        if (QTest::currentTestFailed())
+            return;
+        session.close();
+
+        // Both boxes compacted, each written and flushed after its file took the box's place.
+        const QList<Event> events = run.events();
+        QMap<QString, int> compactions;
+        for (int i = 0; i < events.size(); ++i) {
+            const Event &e = events.at(i);
+            if (e.kind != Event::Replace)
+                continue;
+            ++compactions[e.to];
+            QVERIFY2(std::any_of(events.cbegin() + i, events.cend(),
+                                 [&e](const Event &later) { return later.kind == Event::Flush && later.file == e.file; }),
+                     qPrintable(e.to + " not written after its compaction"));
+        }
+        const QString cardsFile = QString::fromLatin1(CardsBoxName) + QLatin1String(BoxStore::FileExtension);
+        const QString gamesFile = QString::fromLatin1(GamesBoxName) + QLatin1String(BoxStore::FileExtension);
+        QVERIFY(compactions.value(cardsFile) >= 1);
+        QVERIFY(compactions.value(gamesFile) >= 1);
+
+        Run::Replayed replayed;
+        run.replayEveryCut(&replayed);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(replayed.entriesPending > 0 && replayed.afterReplacement > 0);
+        qInfo("coupures de courant simulées autour des compactages (%d de la boîte des cartons, %d de la "
+              "boîte des parties) : %d états vérifiés sur %d écritures, synchronisations et remplacements, "
+              "dont %d pendant un compactage et %d après le premier",
+              compactions.value(cardsFile), compactions.value(gamesFile), replayed.states, int(events.size()),
+              replayed.entriesPending, replayed.afterReplacement);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
@@ -31,6 +32,7 @@ class TestErrorDialog : public QObject {
         auto *ok = m_window->findChild<QQuickItem *>(QStringLiteral("errorDialogOk"));
         QVERIFY(ok);
         QCOMPARE(ok->property("text").toString(), QStringLiteral("OK"));
+        QVERIFY(QQuickTest::qWaitForPolish(m_window)); // the button at its place
         const QPointF centre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }

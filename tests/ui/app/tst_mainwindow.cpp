@@ -45,8 +45,7 @@ class TestMainWindow : public QObject {
     {
         QVERIFY(item);
         QVERIFY(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(ferovine::test::clickItem(m_window, item)); // once laid out
     }
 
 private slots:

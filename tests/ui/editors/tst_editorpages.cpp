@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
@@ -45,6 +46,33 @@ class TestEditorsView : public QObject {
         QTRY_VERIFY(find(field)->hasActiveFocus());
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         test::typeText(m_window, text);
+    }
+    // Where the named items sit once the window has laid them out: read after
+    // the pending polish and a frame, again and again until two readings
+    // agree. Empty when they never do; (-1, -1) for an item not shown.
+    QList<QPointF> settledPlaces(const QStringList &names)
+    {
+        const auto read = [&] {
+            QList<QPointF> places;
+            for (const QString &name : names) {
+                const QQuickItem *item = find(name);
+                places.append(item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1));
+            }
+            return places;
+        };
+        QList<QPointF> last;
+        for (int reading = 0; reading < 50; ++reading) {
+            if (!QQuickTest::qWaitForPolish(m_window))
+                return {};
+            QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+            m_window->update();
+            swapped.wait(200);
+            const QList<QPointF> places = read();
+            if (places == last)
+                return places;
+            last = places;
+        }
+        return {};
     }
     void openMenuAction(const QString &menu, const QString &action)
     {
@@ -129,23 +157,20 @@ private slots:
         QTRY_VERIFY(find(QStringLiteral("formPane")));
         QCOMPARE(find(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Nouveau lot"));
         // The first keystroke shows the banner; nothing of the form moves.
-        const auto placeOf = [this](const char *name) {
-            QQuickItem *item = find(QString::fromLatin1(name));
-            return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
-        };
-        const QPointF number = placeOf("numberField");
-        const QPointF price = placeOf("priceField");
-        const QPointF info = placeOf("infoField");
+        const QStringList fields{QStringLiteral("numberField"), QStringLiteral("priceField"),
+                                 QStringLiteral("infoField")};
+        const QList<QPointF> form = settledPlaces(fields);
+        QCOMPARE(form.size(), fields.size());
+        QVERIFY(!form.contains(QPointF(-1, -1)));
         type(QStringLiteral("nameField"), QStringLiteral("Vin"));
         QTRY_VERIFY(find(QStringLiteral("changesBanner")));
-        QCOMPARE(placeOf("numberField"), number);
+        QCOMPARE(settledPlaces(fields), form);
         // A price that does not read: said next to the field, nothing saved or listed.
         type(QStringLiteral("priceField"), QStringLiteral("cinquante"));
         QTRY_VERIFY(find(QStringLiteral("priceError")));
         QCOMPARE(find(QStringLiteral("priceError"))->property("text").toString(),
                  QStringLiteral("Veuillez entrer un prix valide"));
-        QCOMPARE(placeOf("priceField"), price);
-        QCOMPARE(placeOf("infoField"), info);
+        QCOMPARE(settledPlaces(fields), form);
         clickNamed(QStringLiteral("changesSave"));
         QVERIFY(state->hasChanges());
         QCOMPARE(state->current()->name, QStringLiteral("Nouveau lot"));

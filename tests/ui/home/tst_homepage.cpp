@@ -94,8 +94,10 @@ class TestHomePageView : public QObject {
     {
         return item(card)->findChild<QQuickItem *>("statSubtitle")->property("text").toString();
     }
+    // Read once the window has laid the item out.
     QPoint centreOf(QQuickItem *it) const
     {
+        QQuickTest::qWaitForPolish(m_window);
         return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
     }
     QList<bool> moneyBlurred() const
