@@ -9,8 +9,11 @@ ApplicationWindow {
     id: app
     objectName: "lotoApp"
     title: "Ferovine"
-    minimumWidth: 1280
-    minimumHeight: 800
+    // 1280 × 800 at least, unless the screen's work area is smaller (a 1366 × 768
+    // laptop): then the work area less a title bar, so that the whole window
+    // fits on the screen.
+    minimumWidth: Math.min(1280, Screen.desktopAvailableWidth)
+    minimumHeight: Math.min(800, Screen.desktopAvailableHeight - 40)
     width: 1280
     height: 800
     font.family: Theme.fontFamily

@@ -171,8 +171,12 @@ Window {
                 objectName: "publicWinners"
                 visible: text.length > 0
                 Layout.fillWidth: true
-                text: screenWindow.drawState && screenWindow.drawState.publicWinners.length > 0
-                      ? "Gagnants : " + screenWindow.drawState.publicWinners.join("  ·  ") : ""
+                // « Carton gagnant : n° 5 », « Cartons gagnants : n° 5, 12 »: never
+                // « Gagnants : 5 », which reads as five winners.
+                readonly property var winners: screenWindow.drawState ? screenWindow.drawState.publicWinners : []
+                text: winners.length === 0 ? ""
+                      : (winners.length > 1 ? "Cartons gagnants : " : "Carton gagnant : ")
+                        + winners.map(w => "n° " + w).join(", ")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.drawOrange

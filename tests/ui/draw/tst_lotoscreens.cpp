@@ -221,13 +221,13 @@ private slots:
             QQuickItem *winners = test::findVisible(screen, QStringLiteral("publicWinners"));
             return winners ? winners->property("text").toString() : QString();
         };
-        QCOMPARE(row(), QStringLiteral("Gagnants : 39"));
+        QCOMPARE(row(), QStringLiteral("Carton gagnant : n° 39"));
         // The banner goes; the row stays.
         QTRY_VERIFY_WITH_TIMEOUT(!test::findVisible(screen, QStringLiteral("publicWinnerBanner")), 4000);
-        QCOMPARE(row(), QStringLiteral("Gagnants : 39"));
+        QCOMPARE(row(), QStringLiteral("Carton gagnant : n° 39"));
 
         state()->setShowWinnerNames(true);
-        QTRY_COMPARE(row(), QStringLiteral("Gagnants : 39 - Marie"));
+        QTRY_COMPARE(row(), QStringLiteral("Carton gagnant : n° 39 - Marie"));
         state()->setShowWinnerNames(false);
 
         // The winner dialog of the organiser's screen, then the next game.
