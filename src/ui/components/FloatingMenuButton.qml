@@ -34,16 +34,18 @@ Item {
         id: fab
         Accessible.onPressAction: clicked()
         objectName: "menuButton"
-        Accessible.name: root.toolTip
+        Accessible.name: root.toolTip.length > 0 ? root.toolTip : "Menu"
         anchors.fill: parent
         implicitWidth: 64
         implicitHeight: 64
         Material.background: root.color
         Material.elevation: 6
         onClicked: root.toggle()
-        ToolTip.visible: root.toolTip.length > 0 && hovered && !root.open
+        ToolTip.visible: root.toolTip.length > 0 && (hovered || visualFocus) && !root.open
         ToolTip.text: root.toolTip
         ToolTip.delay: 600
+
+        FocusRing { round: true }
 
         contentItem: Icon {
             objectName: "menuIcon"
@@ -62,6 +64,8 @@ Item {
         objectName: "menuActions"
         parent: fab
         padding: 0
+        // Opened by the keyboard, its actions are the next Tab stops.
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         x: fab.width - width
         y: -height - Theme.smallSpacing
@@ -115,6 +119,9 @@ Item {
                         text: modelData.text
                         implicitWidth: row.implicitWidth
                         implicitHeight: 48
+                        Accessible.onPressAction: clicked()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         onClicked: {
                             root.open = false
                             root.triggered(modelData.name)

@@ -26,17 +26,7 @@ RoundButton {
     ToolTip.text: toolTip
     ToolTip.delay: visualFocus ? 0 : 600
 
-    // The focus ring, outside the disc.
-    Rectangle {
-        anchors.centerIn: parent
-        width: parent.width + 6
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: 3
-        border.color: Theme.focusRing
-        visible: button.visualFocus
-    }
+    FocusRing { round: true }
 
     contentItem: Icon {
         name: button.iconName

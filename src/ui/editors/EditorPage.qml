@@ -79,10 +79,12 @@ ListFormPage {
             Material.background: Theme.success
             Material.elevation: 6
             contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
+            FocusRing { round: true }
             onClicked: pageState.addGame()
         },
         FloatingMenuButton {
             objectName: "deleteMenu"
+            toolTip: "Supprimer"
             icon: "delete"
             color: Theme.danger
             actions: [
@@ -93,6 +95,7 @@ ListFormPage {
         },
         FloatingMenuButton {
             objectName: "exchangeMenu"
+            toolTip: "Exporter ou importer les tirages"
             icon: "import_export"
             actions: [
                 { name: "export", text: "Exporter les tirages", icon: "upload" },

@@ -90,10 +90,12 @@ ListFormPage {
             Material.background: Theme.success
             Material.elevation: 6
             contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
+            FocusRing { round: true }
             onClicked: pageState.addPrize()
         },
         FloatingMenuButton {
             objectName: "deleteMenu"
+            toolTip: "Supprimer"
             icon: "delete"
             color: Theme.danger
             actions: [

@@ -1,0 +1,20 @@
+import QtQuick
+import Ferovine
+
+// The ring drawn around a control while it has the keyboard focus (3 : 1 at
+// least against the page in both themes). Put it inside the control:
+//   RoundButton { ... FocusRing { round: true } }
+Rectangle {
+    // A circle around a round control, else a rounded rectangle.
+    property bool round: false
+    property real gap: 3
+
+    anchors.centerIn: parent
+    width: parent.width + 2 * gap
+    height: parent.height + 2 * gap
+    radius: round ? width / 2 : Theme.radius
+    color: "transparent"
+    border.width: 3
+    border.color: Theme.focusRing
+    visible: parent.visualFocus === true
+}
