@@ -53,6 +53,9 @@ int main(int argc, char *argv[])
     if (!evening)
         evening = std::make_unique<Evening>(QString(), Evening::defaultPreferencesFile());
 
+    // The dashboard's figures are read while the window loads.
+    evening->readStatisticsAhead();
+
     // The application root, whatever happened above.
     LotoApp lotoApp(*evening, errors);
     lotoApp.follow(app);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ferovine {
 
@@ -46,6 +47,8 @@ Evening::Evening(QString dataFolder, QString preferencesFile)
 
 Evening::~Evening()
 {
+    if (m_statisticsAhead.isValid())
+        m_statisticsAhead.waitForFinished();
     // The services let their boxes go before the store closes them.
     m_draw.reset();
     m_cards.reset();
@@ -85,6 +88,33 @@ QString Evening::cardsPdfPath() const
 CardPrintJob Evening::printJob(const QList<CardPtr> &cards, const QString &pdfPath)
 {
     return m_cards->printJob(cards, pdfPath, m_settings->picturePath());
+}
+
+// ---- the dashboard's figures --------------------------------------------------------
+
+QFuture<std::optional<Statistics>> Evening::readStatistics()
+{
+    BoxStore *store = m_store.get();
+    return QtConcurrent::run([store]() -> std::optional<Statistics> {
+        try {
+            return loadStatistics(*store);
+        } catch (const std::exception &e) {
+            // Silent for the user: the figures keep their previous values.
+            qCDebug(lcShell) << "Statistics not loaded:" << e.what();
+            return std::nullopt;
+        }
+    });
+}
+
+void Evening::readStatisticsAhead()
+{
+    if (!m_statisticsAhead.isValid())
+        m_statisticsAhead = readStatistics();
+}
+
+QFuture<std::optional<Statistics>> Evening::takeStatisticsReadAhead()
+{
+    return std::exchange(m_statisticsAhead, {});
 }
 
 // ---- the evening's report -----------------------------------------------------------

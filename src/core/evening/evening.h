@@ -9,8 +9,10 @@
 #include "print/cardpdf.h"
 #include "report/reportpdf.h"
 #include "shell/outcome.h"
+#include "stats/statistics.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -100,6 +102,15 @@ public:
     // A print of `cards` into `pdfPath`, with the association's logo when one is set.
     CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath);
 
+    // ---- the dashboard's figures ----
+    // Reads the figures (loadStatistics) on a worker; nothing when a box
+    // could not be read. Thread-safe.
+    QFuture<std::optional<Statistics>> readStatistics();
+    // Starts reading them at once, so that the reading runs while the window
+    // loads; takeStatisticsReadAhead() then hands the reading over, once.
+    void readStatisticsAhead();
+    QFuture<std::optional<Statistics>> takeStatisticsReadAhead();
+
     // ---- the evening's report ----
     // The dashboard's report of `date`: its PDF and its CSV files in
     // <data folder>/bilan_ferovine_2026-12-16, made when missing.
@@ -155,6 +166,7 @@ private:
     std::unique_ptr<PrizeBook> m_prizes;
     std::unique_ptr<LogoLibrary> m_logos;
     CardPrintResources m_printResources;
+    QFuture<std::optional<Statistics>> m_statisticsAhead;
 };
 
 } // namespace ferovine

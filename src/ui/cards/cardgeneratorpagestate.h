@@ -29,7 +29,7 @@ class Evening;
 // current, the search keeps applying), the dialogs' fields and answers, the
 // busy state and the notices. Long actions run on workers and report
 // progress; the view only binds and forwards the user's answers.
-class CardGeneratorPageState : public ListPageState, public QQmlParserStatus {
+class CardGeneratorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

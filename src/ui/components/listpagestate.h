@@ -33,7 +33,7 @@ public:
 // search, the marks, the current record, "Tout sélectionner", and deletion
 // with its confirmation. The rules live in one ListController per page; this
 // base gives them to QML under the same names on every page.
-class ListPageState : public NoticeSource {
+class ListPageState : public ferovine::NoticeSource {
     Q_OBJECT
     QML_ANONYMOUS
 

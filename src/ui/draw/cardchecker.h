@@ -19,7 +19,7 @@ class CardChecker : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by LotoPageState")
 
-    Q_PROPERTY(CheckerCardModel *cards READ cards CONSTANT)
+    Q_PROPERTY(ferovine::CheckerCardModel *cards READ cards CONSTANT)
     // The search field: the cards whose number begins with the digits typed,
     // by number (so an exact number comes first).
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)

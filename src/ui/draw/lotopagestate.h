@@ -52,10 +52,10 @@ class LotoPageState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
 
     // The parts.
-    Q_PROPERTY(DrawOptions *options READ options CONSTANT)
-    Q_PROPERTY(CardChecker *checker READ checker CONSTANT)
-    Q_PROPERTY(GameEditForm *gameEdit READ gameEdit CONSTANT)
-    Q_PROPERTY(GameProgress *progress READ progress CONSTANT)
+    Q_PROPERTY(ferovine::DrawOptions *options READ options CONSTANT)
+    Q_PROPERTY(ferovine::CardChecker *checker READ checker CONSTANT)
+    Q_PROPERTY(ferovine::GameEditForm *gameEdit READ gameEdit CONSTANT)
+    Q_PROPERTY(ferovine::GameProgress *progress READ progress CONSTANT)
 
     // What the screen shows from the settings.
     Q_PROPERTY(QString picturePath READ picturePath NOTIFY optionsChanged)

@@ -24,7 +24,7 @@ class Evening;
 // the game ticked becomes current, and on unticking the last game still
 // marked), the current game's form fields, the deletion question and the
 // notices. The view only binds and forwards gestures.
-class EditorPageState : public ListPageState, public QQmlParserStatus {
+class EditorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

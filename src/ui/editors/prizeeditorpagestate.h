@@ -22,7 +22,7 @@ class Evening;
 // marks alone, the current prize only by a tap on its row), the five form
 // fields, the deletion question and the notices. The view only binds and
 // forwards gestures.
-class PrizeEditorPageState : public ListPageState, public QQmlParserStatus {
+class PrizeEditorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -108,17 +108,10 @@ void HomePageState::start()
 void HomePageState::_loadStats()
 {
     const int generation = ++m_loadGeneration;
-    BoxStore *store = &m_evening->store();
-    QFuture<std::optional<Statistics>> future =
-        QtConcurrent::run([store]() -> std::optional<Statistics> {
-            try {
-                return loadStatistics(*store);
-            } catch (const std::exception &e) {
-                // Silent for the user: the figures keep their previous values.
-                qCDebug(lcHome) << "Statistics not loaded:" << e.what();
-                return std::nullopt;
-            }
-        });
+    // At start the figures may already be on their way (read while the window loaded).
+    QFuture<std::optional<Statistics>> future = m_evening->takeStatisticsReadAhead();
+    if (!future.isValid())
+        future = m_evening->readStatistics();
     m_pendingLoads.addFuture(future);
     auto *watcher = new QFutureWatcher<std::optional<Statistics>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {

@@ -27,7 +27,7 @@ inline const QString AppVersion = QStringLiteral(FEROVINE_VERSION);
 // evening, the banners, the rail's destinations and the links of the dialogs,
 // and the evening's report (« Bilan de la soirée »).
 // The page is created once and lives for the whole run.
-class HomePageState : public NoticeSource, public QQmlParserStatus {
+class HomePageState : public ferovine::NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -29,7 +29,7 @@ class SettingsPageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString companyName READ companyName WRITE setCompanyName NOTIFY companyNameChanged)
     // The draw's switches ("Effets sonores", "Annoncer les gagnants", ...),
     // the same as the draw page's options dialog.
-    Q_PROPERTY(DrawOptions *options READ options CONSTANT)
+    Q_PROPERTY(ferovine::DrawOptions *options READ options CONSTANT)
     Q_PROPERTY(bool showFinancialData READ showFinancialData WRITE setShowFinancialData NOTIFY showFinancialDataChanged)
     Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY darkThemeChanged)
     Q_PROPERTY(QColor themeColor READ themeColor WRITE setThemeColor NOTIFY themeColorChanged)

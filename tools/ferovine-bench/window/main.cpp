@@ -7,8 +7,9 @@
 //                                      shows the dashboard's figures;
 //   "route to cards frame: <ms>"       the cards route pushed to the first
 //                                      frame that shows the cards page's list;
-//   "engine ready", "window loaded"    the QML engine made, Main.qml loaded
-//                                      (the steps of the start, for profiles).
+//   "engine ready", "window loaded",  the QML engine made, Main.qml loaded,
+//   "first frame"                      the first frame shown (the steps of
+//                                      the start, for profiles).
 // Started by ferovine-bench with a throw-away HOME that holds the boxes.
 #include "evening/evening.h"
 #include "shell/documentsdir.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     }
 
     Evening evening(documentsDirectory(), Evening::defaultPreferencesFile());
+    evening.readStatisticsAhead(); // as the application does
     ErrorDialogs errors(nullptr);
     LotoApp lotoApp(evening, errors);
     lotoApp.follow(app);
@@ -108,7 +110,10 @@ int main(int argc, char *argv[])
     window->show();
 
     QObject *home = findState(window, "ferovine::HomePageState");
+    double firstFrame = -1;
     const double dashboard = untilFrameAfter(window, clock, [&] {
+        if (firstFrame < 0)
+            firstFrame = clock.nsecsElapsed() / 1e6;
         return home && home->property("cards").toInt() > 0;
     });
 
@@ -120,7 +125,7 @@ int main(int argc, char *argv[])
         return state && state->property("initialized").toBool();
     });
     std::printf("start to dashboard frame: %.3f\nroute to cards frame: %.3f\n"
-                "engine ready: %.3f\nwindow loaded: %.3f\n",
-                dashboard, cards, engineReady, windowLoaded);
+                "engine ready: %.3f\nwindow loaded: %.3f\nfirst frame: %.3f\n",
+                dashboard, cards, engineReady, windowLoaded, firstFrame);
     return dashboard < 0 || cards < 0 ? 1 : 0;
 }
