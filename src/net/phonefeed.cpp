@@ -44,23 +44,29 @@ QByteArray stateJson(const DrawSession &session, quint64 seq)
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }
 
-QByteArray cardJson(const DrawSession &session, qint64 number)
+SoldGrids soldGrids(const DrawSession &session)
 {
+    SoldGrids out;
     for (const auto &card : session.cards()) {
-        if (card->number != number || card->state != CardState::Sold)
-            continue;
-        QJsonArray grid;
-        for (const auto &row : card->numbersList) {
-            QJsonArray cells;
-            for (qint64 cell : row)
-                cells.append(cell);
-            grid.append(cells);
-        }
-        const QJsonObject out{{QStringLiteral("numero"), qint64(card->number)},
-                              {QStringLiteral("grille"), grid}};
-        return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        if (card->state == CardState::Sold && !out.contains(card->number))
+            out.insert(card->number, card->numbersList);
     }
-    return {};
+    return out;
+}
+
+QByteArray cardJson(qint64 number, const Grid &grid)
+{
+    QByteArray out = "{\"numero\":" + QByteArray::number(number) + ",\"grille\":[";
+    for (qsizetype r = 0; r < grid.size(); ++r) {
+        out += r ? ",[" : "[";
+        for (qsizetype c = 0; c < grid[r].size(); ++c) {
+            if (c)
+                out += ',';
+            out += QByteArray::number(grid[r][c]);
+        }
+        out += ']';
+    }
+    return out + "]}";
 }
 
 } // namespace ferovine::PhoneFeed

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/lottocard.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QtGlobal>
 
 namespace ferovine {
@@ -18,9 +21,13 @@ namespace PhoneFeed {
 // (0 for a type that never wins).
 QByteArray stateJson(const DrawSession &session, quint64 seq);
 
-// {"numero", "grille": three rows of nine cells, 0 for a blank} for a sold
-// card; an empty array when there is no sold card of that number.
-QByteArray cardJson(const DrawSession &session, qint64 number);
+// The grids of the sold cards by number: what a phone may ask for. A copy,
+// so that it may be read on another thread while the session goes on.
+using SoldGrids = QHash<qint64, Grid>;
+SoldGrids soldGrids(const DrawSession &session);
+
+// {"numero", "grille": three rows of nine cells, 0 for a blank}.
+QByteArray cardJson(qint64 number, const Grid &grid);
 
 } // namespace PhoneFeed
 } // namespace ferovine

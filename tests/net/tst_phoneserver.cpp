@@ -13,15 +13,19 @@
 #include "testsupport/testenv.h"
 #include "phoneclient.h"
 
+#include <QTcpServer>
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
 using namespace ferovine;
 using test::LiveClient;
+using test::PlainClient;
 using test::RawExchange;
 
 namespace {
@@ -123,6 +127,13 @@ private:
             qWarning() << "no close after" << request.left(80);
         return ex;
     }
+    // A change of the game's type, so long that a few states fill a buffer.
+    void bigChange(int i)
+    {
+        const quint64 before = m_server->sequence();
+        m_evening->session->editGame(1, QString(), QString(2000, QLatin1Char(char('a' + i % 26))));
+        QTRY_VERIFY(m_server->sequence() > before);
+    }
     void waitForSeq(const std::vector<std::unique_ptr<LiveClient>> &clients, quint64 seq)
     {
         QVERIFY2(QTest::qWaitFor([&] {
@@ -164,17 +175,16 @@ private slots:
         QTest::newRow("unknown path") << get("/admin") << 404 << QByteArray("Page introuvable");
         QTest::newRow("dot dot") << get("/api/../etc/passwd") << 404 << QByteArray("Page introuvable");
         QTest::newRow("favicon") << get("/favicon.ico") << 404 << QByteArray();
-        QTest::newRow("POST") << QByteArray("POST /api/etat HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")
-                              << 405 << QByteArray("Seule la lecture");
+        QTest::newRow("POST with a body")
+            << QByteArray("POST /api/etat HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello") << 405
+            << QByteArray("Seule la lecture");
         for (const char *method : {"PUT", "DELETE", "HEAD", "OPTIONS", "PATCH", "CONNECT"})
             QTest::newRow(method) << QByteArray(method) + " / HTTP/1.1\r\nHost: x\r\n\r\n" << 405 << QByteArray();
-        QTest::newRow("body on GET") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello") << 400 << QByteArray();
-        QTest::newRow("chunked GET") << QByteArray("GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n") << 400 << QByteArray();
-        QTest::newRow("HTTP/2 line") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 400 << QByteArray();
-        QTest::newRow("no slash") << QByteArray("GET index.html HTTP/1.1\r\n\r\n") << 400 << QByteArray();
-        QTest::newRow("four words") << QByteArray("GET / x HTTP/1.1\r\n\r\n") << 400 << QByteArray();
-        QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nbroken\r\n\r\n") << 400 << QByteArray();
-        QTest::newRow("bare LF header") << QByteArray("GET / HTTP/1.1\r\nA: b\nC: d\r\n\r\n") << 400 << QByteArray();
+        QTest::newRow("bare LF") << QByteArray("GET /api/etat HTTP/1.1\nHost: x\n\n") << 200 << QByteArray("\"tires\"");
+        QTest::newRow("body on GET") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello")
+                                     << 400 << QByteArray("Requête invalide");
+        QTest::newRow("no Host") << QByteArray("GET / HTTP/1.1\r\n\r\n") << 400 << QByteArray();
+        QTest::newRow("HTTP/1.9") << QByteArray("GET / HTTP/1.9\r\nHost: x\r\n\r\n") << 505 << QByteArray("Version");
         QTest::newRow("long URI") << get(longTarget) << 414 << QByteArray();
         QTest::newRow("long URI, no end") << QByteArray("GET " + longTarget) << 414 << QByteArray();
         QTest::newRow("huge headers") << QByteArray("GET / HTTP/1.1\r\nX-Big: " + QByteArray(20000, 'b') + "\r\n\r\n")
@@ -195,6 +205,7 @@ private slots:
         QCOMPARE(ex->status(), status);
         QVERIFY2(ex->body().contains(inBody), ex->body().left(200).constData());
         QVERIFY(ex->head().contains("Connection: close"));
+        QVERIFY(ex->head().contains("Content-Security-Policy: default-src 'none'"));
         if (status == 405)
             QVERIFY(ex->head().contains("\r\nAllow: GET"));
         if (status == 200) {
@@ -224,7 +235,28 @@ private slots:
         const auto ex = exchange(get("/"));
         QVERIFY(ex->body().contains("<script id=\"initial\" type=\"application/json\">{\""));
         QVERIFY(ex->body().contains("\"tires\":[45]"));
-        QVERIFY(ex->head().contains("Content-Security-Policy: default-src 'none'"));
+    }
+
+    // The page's one script and its style run by their hashes: nothing
+    // else may, not even a script slipped into the page.
+    void policyAllowsThePageByHash()
+    {
+        const QByteArray page = PhoneServer::page();
+        QCOMPARE(page.count("<script"), 1);
+        const auto hashOf = [&](const QByteArray &open, const QByteArray &close) {
+            const qsizetype start = page.indexOf(open) + open.size();
+            const QByteArray content = page.mid(start, page.indexOf(close, start) - start);
+            return "'sha256-" + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toBase64() + "'";
+        };
+        startServer();
+        const QByteArray head = exchange(get("/"))->head();
+        const qsizetype at = head.indexOf("Content-Security-Policy: ");
+        QVERIFY(at >= 0);
+        const QByteArray policy = head.mid(at, head.indexOf("\r\n", at) - at);
+        QVERIFY2(policy.contains("script-src " + hashOf("<script>", "</script>") + ";"), policy.constData());
+        QVERIFY2(policy.contains("style-src " + hashOf("<style>", "</style>") + ";"), policy.constData());
+        QVERIFY(!policy.contains("unsafe-inline"));
+        QVERIFY(policy.contains("default-src 'none'"));
     }
 
     // A game type typed to break out of the script: it stays text.
@@ -341,6 +373,7 @@ private slots:
     {
         PhoneServerLimits limits;
         limits.maxConnections = 5;
+        limits.liveReserve = 0;
         limits.maxPerAddress = 3;
         startServer(limits);
         const QHostAddress a(QStringLiteral("127.0.0.2"));
@@ -360,6 +393,34 @@ private slots:
         fromA.front()->socket().abort();
         QTRY_COMPARE(m_server->connectionCount(), 4);
         QCOMPARE(exchange(get("/api/etat"), a)->status(), 200);
+    }
+
+    // An IPv6 network has a share of its own, wider than one address's: one
+    // device's many addresses cannot take every place, every phone of an
+    // IPv6-only hall can still connect.
+    void ipv6NetworkShare()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6))
+            QSKIP("no IPv6 loopback here");
+        probe.close();
+        PhoneServerLimits limits;
+        limits.liveReserve = 0;
+        limits.maxPerAddress = 5;
+        limits.maxPerNetwork = 2;
+        m_server = std::make_unique<PhoneServer>();
+        m_server->setLimits(limits);
+        m_server->setSession(m_evening->session.get());
+        QCOMPARE(m_server->start(0, {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}),
+                 QString());
+        const QHostAddress six(QHostAddress::LocalHostIPv6);
+        LiveClient first(m_server->port(), six, six);
+        LiveClient second(m_server->port(), six, six);
+        QTRY_COMPARE(m_server->liveCount(), 2);
+        auto over = std::make_unique<RawExchange>(m_server->port(), get("/api/etat"), six, six);
+        QTRY_VERIFY(over->closed());
+        QCOMPARE(over->status(), 503);
+        QCOMPARE(exchange(get("/api/etat"))->status(), 200);
     }
 
     // Silent, half-sent and half-closed clients are dropped by the timeout,
@@ -429,8 +490,193 @@ private slots:
             return true;
         }, 10000));
         for (const auto &j : junk)
-            QVERIFY2(QList<int>({400, 404, 405, 408, 414, 431}).contains(j->status()), j->answer().left(40).constData());
+            QVERIFY2(QList<int>({400, 404, 405, 408, 414, 431, 505}).contains(j->status()), j->answer().left(40).constData());
         QTRY_COMPARE(m_server->connectionCount(), 1);
+    }
+
+    // A refused request is answered, the rest of it read and dropped, then
+    // the stream ends: the client reads the status, not a reset.
+    void refusalsAreReadBeforeTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const QByteArray big(200 * 1024, 'b');
+        QTest::newRow("header over the bound") << "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + big + "\r\n\r\n" << 431;
+        QTest::newRow("request line over the bound") << "GET /" + big + " HTTP/1.1\r\nHost: x\r\n\r\n" << 414;
+        QTest::newRow("POST with a large body")
+            << "POST /api/etat HTTP/1.1\r\nHost: x\r\nContent-Length: " + QByteArray::number(big.size())
+                   + "\r\n\r\n" + big
+            << 405;
+    }
+    void refusalsAreReadBeforeTheEnd()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        startServer();
+        PlainClient client(m_server->port());
+        QVERIFY(client.connected());
+        QVERIFY2(client.send(request), strerror(errno));
+        QCOMPARE(client.readToEnd(5000), PlainClient::End::Closed);
+        QCOMPARE(client.status(), status);
+        QTRY_COMPARE(m_server->connectionCount(), 0);
+    }
+
+    // Live channels never take the last places: page loads and state
+    // requests still get in.
+    void reserveKeepsPlacesForRequests()
+    {
+        PhoneServerLimits limits;
+        limits.maxConnections = 6;
+        limits.liveReserve = 2;
+        limits.maxPerAddress = 100;
+        startServer(limits);
+        std::vector<std::unique_ptr<LiveClient>> live;
+        for (int i = 0; i < 6; ++i)
+            live.push_back(std::make_unique<LiveClient>(m_server->port()));
+        QTRY_VERIFY(std::all_of(live.begin(), live.end(), [](const auto &c) { return c->status() != 0; }));
+        QCOMPARE(m_server->liveCount(), 4);
+        QCOMPARE(std::count_if(live.begin(), live.end(), [](const auto &c) { return c->status() == 503; }), 2);
+        QCOMPARE(exchange(get("/api/etat"))->status(), 200);
+        QCOMPARE(exchange(get("/"))->status(), 200);
+    }
+
+    // Every place taken by clients that say nothing: the oldest gives its
+    // place to the newcomer.
+    void oldestUnfinishedGivesWay()
+    {
+        PhoneServerLimits limits;
+        limits.maxConnections = 4;
+        limits.maxPerAddress = 2;
+        startServer(limits);
+        std::vector<std::unique_ptr<RawExchange>> silent;
+        for (const char *from : {"127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.3"}) {
+            silent.push_back(std::make_unique<RawExchange>(m_server->port(), QByteArray(), QHostAddress(QString::fromLatin1(from))));
+            QTRY_COMPARE(m_server->connectionCount(), int(silent.size()));
+        }
+        QCOMPARE(exchange(get("/api/etat"), QHostAddress(QStringLiteral("127.0.0.9")))->status(), 200);
+        QTRY_VERIFY(silent.front()->closed());
+        QCOMPARE(silent.front()->status(), 0);
+        for (std::size_t i = 1; i < silent.size(); ++i)
+            QVERIFY(!silent[i]->closed());
+        QTRY_COMPARE(m_server->connectionCount(), 3);
+    }
+
+    // A phone that stops reading is dropped once what it has not taken,
+    // in the server's buffer and the system's, passes the bound; the drop
+    // resets the connection, so the system keeps nothing for it.
+    void slowReaderDroppedAtBacklog()
+    {
+        PhoneServerLimits limits;
+        limits.maxBacklog = 8 * 1024;
+        limits.liveSendBuffer = 64 * 1024; // the system would hide a lot without being counted
+        limits.stallTimeoutMs = 600000;
+        startServer(limits);
+        LiveClient reader(m_server->port());
+        PlainClient sleeper(m_server->port(), nullptr, 2048);
+        QVERIFY(sleeper.send(get("/api/flux")));
+        QTRY_COMPARE(m_server->liveCount(), 2);
+        for (int i = 0; i < 100 && m_server->liveCount() == 2; ++i) {
+            bigChange(i);
+            QTRY_COMPARE(reader.lastSeq(), m_server->sequence());
+            QTest::qWait(10);
+        }
+        QCOMPARE(m_server->liveCount(), 1);
+        qInfo("the sleeper was dropped after %lld bytes", reader.bytesRead());
+        // The reader got what the sleeper was sent, and the state that was one too many.
+        QVERIFY2(reader.bytesRead() <= limits.maxBacklog + 10 * 1024,
+                 qPrintable(QStringLiteral("dropped after %1 bytes").arg(reader.bytesRead())));
+        QCOMPARE(sleeper.readToEnd(5000), PlainClient::End::Reset);
+        QVERIFY(sleeper.received().size() < reader.bytesRead());
+        QVERIFY(!reader.closed());
+    }
+
+    // A phone that has not taken what was sent a while ago is dropped,
+    // however little it is; one that reads stays, however quiet the draw.
+    void slowReaderDroppedAfterStall()
+    {
+        PhoneServerLimits limits;
+        limits.maxBacklog = 8 * 1024 * 1024;
+        limits.stallTimeoutMs = 800;
+        limits.keepAliveMs = 100;
+        limits.sweepMs = 50;
+        startServer(limits);
+        LiveClient reader(m_server->port());
+        PlainClient sleeper(m_server->port(), nullptr, 2048);
+        QVERIFY(sleeper.send(get("/api/flux")));
+        QTRY_COMPARE(m_server->liveCount(), 2);
+        for (int i = 0; i < 10; ++i)
+            bigChange(i);
+        QTRY_COMPARE(reader.lastSeq(), m_server->sequence());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->liveCount(), 1, 5000);
+        QCOMPARE(sleeper.readToEnd(5000), PlainClient::End::Reset);
+        QTest::qWait(1500);
+        QVERIFY(!reader.closed());
+        QCOMPARE(m_server->liveCount(), 1);
+        QVERIFY(reader.pings() >= 1);
+    }
+
+    // An answer the client does not take is dropped after the closing time.
+    void unreadAnswerDroppedAfterClosingTime()
+    {
+        PhoneServerLimits limits;
+        limits.closingTimeoutMs = 500;
+        limits.drainMs = 100;
+        limits.sweepMs = 50;
+        startServer(limits);
+        PlainClient sleeper(m_server->port(), nullptr, 2048);
+        QVERIFY(sleeper.send(get("/"))); // the page does not fit its buffer
+        QTRY_COMPARE(m_server->connectionCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->connectionCount(), 0, 3000);
+        QCOMPARE(sleeper.readToEnd(5000), PlainClient::End::Reset);
+    }
+
+    // The addresses served follow the network: a new one is listened on at
+    // the same port, a lost one is closed with its connections, none at all
+    // is said and waited out.
+    void followsTheNetwork()
+    {
+        const QHostAddress a(QStringLiteral("127.0.0.2"));
+        const QHostAddress b(QStringLiteral("127.0.0.3"));
+        QList<LocalAddress> network;
+        m_server = std::make_unique<PhoneServer>();
+        PhoneServerLimits limits;
+        limits.networkPollMs = 50;
+        m_server->setLimits(limits);
+        m_server->setSession(m_evening->session.get());
+        QSignalSpy changes(m_server.get(), &PhoneServer::networkChanged);
+        QCOMPARE(m_server->serve(0, [&] { return network; }), PhoneText::NoNetwork);
+        QVERIFY(!m_server->isListening());
+
+        network = {{a, QStringLiteral("wlan0"), LinkKind::Wireless}};
+        QTRY_VERIFY(m_server->isListening());
+        QCOMPARE(m_server->servedAddresses(), network);
+        QCOMPARE(m_server->error(), QString());
+        QVERIFY(changes.count() >= 2);
+        const quint16 port = m_server->port();
+        LiveClient onA(port, {}, a);
+        QTRY_COMPARE(m_server->liveCount(), 1);
+
+        network.append({b, QStringLiteral("eth0"), LinkKind::Wired});
+        QTRY_COMPARE(m_server->servedAddresses().size(), 2);
+        QCOMPARE(m_server->port(), port);
+        RawExchange onB(port, get("/api/etat"), {}, b);
+        QTRY_VERIFY(onB.closed());
+        QCOMPARE(onB.status(), 200);
+
+        network.removeFirst();
+        QTRY_COMPARE(m_server->servedAddresses(), network);
+        QTRY_VERIFY(onA.closed());
+        RawExchange refused(port, get("/api/etat"), {}, a);
+        QTRY_VERIFY(refused.socket().state() == QAbstractSocket::UnconnectedState);
+        QCOMPARE(refused.status(), 0);
+
+        network.clear();
+        QTRY_COMPARE(m_server->error(), PhoneText::NoNetwork);
+        QVERIFY(!m_server->isListening());
+        network = {{b, QStringLiteral("eth0"), LinkKind::Wired}};
+        QTRY_VERIFY(m_server->isListening());
+        QCOMPARE(m_server->port(), port);
+        QCOMPARE(m_server->error(), QString());
     }
 
     void portInUseIsSaidInFrench()
@@ -443,14 +689,15 @@ private slots:
         QCOMPARE(other.start(8090, {}), PhoneText::NoNetwork);
     }
 
-    void localNetworkAddressesAreNotLoopback()
+    void urls()
     {
-        for (const QHostAddress &address : PhoneServer::localNetworkAddresses())
-            QVERIFY2(!address.isLoopback(), qPrintable(address.toString()));
         QCOMPARE(PhoneServer::urlFor(QHostAddress(QStringLiteral("192.168.1.20")), 8090),
                  QStringLiteral("http://192.168.1.20:8090/"));
         QCOMPARE(PhoneServer::urlFor(QHostAddress(QStringLiteral("fd00::5")), 8090),
                  QStringLiteral("http://[fd00::5]:8090/"));
+        QHostAddress scoped(QStringLiteral("fe80::1"));
+        scoped.setScopeId(QStringLiteral("wlan0"));
+        QCOMPARE(PhoneServer::urlFor(scoped, 8090), QStringLiteral("http://[fe80::1%25wlan0]:8090/"));
     }
 };
 

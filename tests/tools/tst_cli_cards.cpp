@@ -2,6 +2,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/clirunner.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace ferovine;
@@ -58,6 +61,11 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
+        // The application's icon stands on each card as in the window's print
+        // (the QR codes are drawn, not pictures).
+        const QList<QSize> pictures = ferovine::test::imageSizes(pdf);
+        QCOMPARE(pictures.size(), 5);
+        QCOMPARE(pictures.constFirst().width(), pictures.constFirst().height());
         for (const auto &c : storedCards(d))
             QCOMPARE(c->state, CardState::Printed);
         // Nothing new left: the page's notice, and a failure status.
@@ -79,6 +87,39 @@ private slots:
         QCOMPARE(storedCards(other.path()).at(2)->id, storedCards(d).at(2)->id);
     }
 
+    // Planches continue the numbers; printed six a page, a planche of six
+    // takes one page.
+    void planchesGenerateAndPrint()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        CliRun r = runCli({QStringLiteral("generate"), QStringLiteral("--count=1"), QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        r = runCli({QStringLiteral("generate"), QStringLiteral("--planches"), QStringLiteral("6"),
+                    QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("2 planches de 6 créées (planches n° 1 à 2, cartons n° 2 à 13)."));
+        r = runCli({QStringLiteral("generate"), QStringLiteral("--planches=3"), QStringLiteral("--count=1"),
+                    QStringLiteral("--dir"), d});
+        QCOMPARE(r.out.trimmed(), QStringLiteral("1 planches de 3 créées (planches n° 3 à 3, cartons n° 14 à 16)."));
+        const auto cards = storedCards(d);
+        QCOMPARE(cards.size(), 16);
+        QVERIFY(!cards.at(0)->planche);
+        QCOMPARE(cards.at(7)->planche, std::optional(PlancheSeat{2, 1, 6}));
+        QCOMPARE(cards.at(15)->planche, std::optional(PlancheSeat{3, 3, 3}));
+
+        const QString pdf = dir.filePath(QStringLiteral("planches.pdf"));
+        r = runCli({QStringLiteral("print"), QStringLiteral("--all"), QStringLiteral("--per-page"), QStringLiteral("6"),
+                    QStringLiteral("--out"), pdf, QStringLiteral("--dir"), d});
+        QCOMPARE(r.status, 0);
+        // The card on its own, then each planche on a page of its own.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))),
+                 qPrintable(pdf));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -86,6 +127,15 @@ private slots:
         QTest::newRow("count missing") << QStringList{QStringLiteral("generate")} << QStringLiteral("--count");
         QTest::newRow("count too large") << QStringList{QStringLiteral("generate"), QStringLiteral("--count"), QStringLiteral("10001")}
                                          << QStringLiteral("1 à 10000");
+        QTest::newRow("planches of 4") << QStringList{QStringLiteral("generate"), QStringLiteral("--planches=4"),
+                                                      QStringLiteral("--count=1")}
+                                       << QStringLiteral("--planches attend 6 (les 90 numéros) ou 3");
+        QTest::newRow("too many planches") << QStringList{QStringLiteral("generate"), QStringLiteral("--planches=6"),
+                                                          QStringLiteral("--count=1667")}
+                                           << QStringLiteral("--count attend un nombre de 1 à 1666.");
+        QTest::newRow("print 3 a page") << QStringList{QStringLiteral("print"), QStringLiteral("--all"),
+                                                       QStringLiteral("--per-page=3")}
+                                        << QStringLiteral("--per-page attend 2 ou 6");
         QTest::newRow("print needs a choice") << QStringList{QStringLiteral("print")} << QStringLiteral("--all ou --new");
         QTest::newRow("print of nothing") << QStringList{QStringLiteral("print"), QStringLiteral("--all")}
                                           << QStringLiteral("Aucun carton sélectionné.");

@@ -3,6 +3,7 @@
 #include "bench.h"
 
 #include "models/lottocard.h"
+#include "models/planche.h"
 #include "models/qrcode.h"
 
 #include <qrencode.h>
@@ -81,6 +82,31 @@ void cardFigures()
     ratio(QStringLiteral("QR picture / bare QR encode"), pictureSeconds / encodeSeconds, 1.5);
     ratio(QStringLiteral("10000 grids / 10000 QR pictures"),
           (gridSeconds / Grids) / (pictureSeconds / Pictures), 0.05);
+
+    // Planches, drawn on this thread only: the goal is 100 000 planches of
+    // six a second on one core.
+    constexpr int Planches = 100000;
+    std::vector<double> sixTimes, threeTimes;
+    for (int run = 0; run < Runs; ++run) {
+        sixTimes.push_back(medianSeconds(1, [&] {
+            for (int i = 0; i < Planches; ++i)
+                sink = sink + ferovine::generatePlanche(ferovine::PlancheOfSix).size();
+        }));
+        threeTimes.push_back(medianSeconds(1, [&] {
+            for (int i = 0; i < Planches; ++i)
+                sink = sink + ferovine::generatePlanche(ferovine::PlancheOfThree).size();
+        }));
+    }
+    const double sixSeconds = median(sixTimes);
+    const double threeSeconds = median(threeTimes);
+    figure(QStringLiteral("planches of 6 per second, one core"), Planches / sixSeconds, QStringLiteral("planches/s"));
+    figure(QStringLiteral("planches of 3 per second, one core"), Planches / threeSeconds, QStringLiteral("planches/s"));
+    goal(QStringLiteral("planche of 6 grids / 10 us (100 000 a second, one core)"), sixSeconds / Planches / 10e-6, 1.0,
+         QStringLiteral("%1 us a planche of 6, %2 us a planche of 3")
+             .arg(sixSeconds / Planches * 1e6, 0, 'f', 2)
+             .arg(threeSeconds / Planches * 1e6, 0, 'f', 2));
+    ratio(QStringLiteral("planche of 6 grids / its 6 QR pictures"),
+          (sixSeconds / Planches) / (6 * pictureSeconds / Pictures), 0.05);
 }
 
 } // namespace bench

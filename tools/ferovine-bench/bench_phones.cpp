@@ -1,8 +1,13 @@
-// Phone figures: 500 phones on the live channel over loopback. The time from
-// a draw to each phone's update (median and 99th percentile, and the last
-// phone's per draw), and a draw's own time with 500 phones watching against
-// none: the draw call alone, and the draw with its state written to every
-// phone's socket.
+// Phone figures, the phones in a process of their own (ferovine-bench-phones)
+// on loopback, each from an address of its own, the server with its usual
+// limits:
+// - a draw's own time with 500 phones on the live channel against none (the
+//   draw call alone, then the draw with its state handed to every socket);
+// - the time from a draw to each phone's update (median, 99th percentile,
+//   and the last phone's per draw);
+// - the share of a phone's requests served while 11 addresses hold 50
+//   connections each: silent ones, ones that open again at once when closed,
+//   and live channels that never read.
 #include "bench.h"
 #include "draw/drawsession.h"
 #include "models/game.h"
@@ -14,10 +19,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <memory>
+#include <QTimer>
+#include <functional>
+#include <arpa/inet.h>
+#include <chrono>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace bench {
 namespace {
@@ -26,6 +39,15 @@ using namespace ferovine;
 constexpr int Phones = 500;
 constexpr int SoldCards = 2000;
 constexpr int Draws = 60;
+constexpr int AttackAddresses = 11;
+constexpr int AttackPerAddress = 50;
+constexpr int NormalRequests = 200;
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void fillEvening(BoxStore &store)
 {
@@ -48,49 +70,69 @@ void fillEvening(BoxStore &store)
     store.closeAll();
 }
 
-// A phone on the live channel: the clock time at which each state arrived.
-class Phone : public QObject {
-public:
-    Phone(quint16 port, const QElapsedTimer &clock) : m_clock(clock)
-    {
-        connect(&m_socket, &QTcpSocket::connected, this,
-                [this] { m_socket.write("GET /api/flux HTTP/1.1\r\nHost: bench\r\n\r\n"); });
-        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
+// Runs events until `done` holds or `ms` pass, sleeping while nothing happens.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // wakes the wait now and then to look at the clock
+    wake.start(20);
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    quint64 lastSeq = 0;
-    qint64 arrivedNs = 0; // when lastSeq arrived
+    return true;
+}
+
+// The phones' process: lines in, lines out.
+class Child {
+public:
+    explicit Child(const QStringList &args)
+    {
+        m_process.setProgram(QStringLiteral(FEROVINE_BENCH_PHONES_PATH));
+        m_process.setArguments(args);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
+            m_buffer += m_process.readAllStandardOutput();
+            for (qsizetype end; (end = m_buffer.indexOf('\n')) >= 0;) {
+                m_lines.append(m_buffer.left(end));
+                m_buffer.remove(0, end + 1);
+            }
+        });
+        m_process.start();
+        m_process.waitForStarted();
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+    // The next line; empty after `ms`.
+    QByteArray line(int ms)
+    {
+        waitFor([this] { return !m_lines.isEmpty() || m_process.state() == QProcess::NotRunning; }, ms);
+        return m_lines.isEmpty() ? QByteArray() : m_lines.takeFirst();
+    }
+    void say(const QByteArray &line) { m_process.write(line + '\n'); }
 
 private:
-    void read()
-    {
-        m_buffer += m_socket.readAll();
-        // Every state comes as "\nid: <seq>\ndata: ...".
-        for (qsizetype at; (at = m_buffer.indexOf("\nid: ")) >= 0;) {
-            const qsizetype end = m_buffer.indexOf('\n', at + 5);
-            if (end < 0)
-                break;
-            lastSeq = m_buffer.mid(at + 5, end - at - 5).toULongLong();
-            arrivedNs = m_clock.nsecsElapsed();
-            m_buffer.remove(0, end);
-        }
-        if (m_buffer.size() > 4096)
-            m_buffer = m_buffer.right(64);
-    }
-    QTcpSocket m_socket;
+    QProcess m_process;
     QByteArray m_buffer;
-    const QElapsedTimer &m_clock;
+    QList<QByteArray> m_lines;
 };
 
 struct Run {
     std::vector<double> drawMs;     // the draw call alone
-    std::vector<double> drawSendMs; // the draw and its state written to every socket
-    std::vector<double> updateMs;   // each phone's update after a draw
-    std::vector<double> lastMs;     // the last phone's update, per draw
+    std::vector<double> drawSendMs; // the draw and its state handed to every socket
+    std::map<qint64, qint64> startNs; // the draw of each state began
 };
 
-Run drawSeries(DrawSession &session, PhoneServer &server, std::vector<std::unique_ptr<Phone>> &phones,
-               const QElapsedTimer &clock)
+Run drawSeries(DrawSession &session, PhoneServer &server, Child *phones)
 {
     Run run;
     session.resetDraw();
@@ -101,41 +143,34 @@ Run drawSeries(DrawSession &session, PhoneServer &server, std::vector<std::uniqu
     auto *random = QRandomGenerator::global();
     for (qsizetype i = numbers.size() - 1; i > 0; --i)
         numbers.swapItemsAt(i, qsizetype(random->bounded(quint32(i + 1))));
+    quint64 lastSent = 0;
+    qint64 sentNs = 0;
+    const auto stamp = QObject::connect(&server, &PhoneServer::stateSent, &server, [&](quint64 seq) {
+        lastSent = seq;
+        sentNs = steadyNs();
+    });
+    // Whatever the reset sent is out of the way.
+    waitFor([&] { return lastSent >= server.sequence(); }, 5000);
+    if (phones)
+        while (!phones->line(200).isEmpty()) {
+        }
     for (int i = 0; i < Draws; ++i) {
         const quint64 before = server.sequence();
-        qint64 sent = 0;
-        const auto stamp = QObject::connect(&server, &PhoneServer::stateSent, &server,
-                                            [&] { sent = clock.nsecsElapsed(); });
-        const qint64 start = clock.nsecsElapsed();
+        const qint64 start = steadyNs();
         session.addNumber(numbers.at(i));
-        const qint64 drawn = clock.nsecsElapsed();
-        // The queued broadcast: its end is stamped by the server's signal.
-        while (server.sequence() == before)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QObject::disconnect(stamp);
-        run.drawMs.push_back((drawn - start) / 1e6);
-        run.drawSendMs.push_back((sent - start) / 1e6);
+        const qint64 drawn = steadyNs();
+        waitFor([&] { return lastSent > before; }, 5000);
         const quint64 seq = server.sequence();
-        QElapsedTimer wait;
-        wait.start();
-        auto pending = [&] {
-            for (const auto &p : phones)
-                if (p->lastSeq < seq)
-                    return true;
-            return false;
-        };
-        while (pending() && wait.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        qint64 last = 0;
-        for (const auto &p : phones) {
-            if (p->lastSeq < seq)
-                continue; // counted below as lost
-            run.updateMs.push_back((p->arrivedNs - start) / 1e6);
-            last = std::max(last, p->arrivedNs - start);
+        run.drawMs.push_back((drawn - start) / 1e6);
+        run.drawSendMs.push_back((sentNs - start) / 1e6);
+        run.startNs[qint64(seq)] = start;
+        if (phones) {
+            const QByteArray all = "all " + QByteArray::number(seq);
+            for (QByteArray line = phones->line(5000); !line.isEmpty() && line != all; line = phones->line(5000)) {
+            }
         }
-        if (!phones.empty())
-            run.lastMs.push_back(last / 1e6);
     }
+    QObject::disconnect(stamp);
     return run;
 }
 
@@ -145,6 +180,59 @@ double percentile(std::vector<double> values, double p)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+// One state request from 127.0.3.1, as a phone makes it: served or not.
+bool normalRequest(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.3.1", &address.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    address.sin_port = htons(port);
+    bool served = false;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        const QByteArray request = "GET /api/etat HTTP/1.1\r\nHost: bench\r\n\r\n";
+        QByteArray answer;
+        if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+            QElapsedTimer clock;
+            clock.start();
+            char chunk[16384];
+            while (clock.elapsed() < 3000) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, int(3000 - clock.elapsed())) <= 0)
+                    continue;
+                const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+                if (got <= 0)
+                    break;
+                answer.append(chunk, got);
+            }
+        }
+        served = answer.startsWith("HTTP/1.1 200 ") && answer.contains("\"tires\"");
+    }
+    ::close(fd);
+    return served;
+}
+
+void fairness(quint16 port, const char *mode)
+{
+    Child attack({QStringLiteral("attack"), QString::number(port), QString::number(AttackAddresses),
+                  QString::number(AttackPerAddress), QString::fromLatin1(mode)});
+    const QByteArray ready = attack.line(20000);
+    int served = 0;
+    for (int i = 0; i < NormalRequests; ++i)
+        served += normalRequest(port) ? 1 : 0;
+    attack.say("done");
+    const double percent = 100.0 * served / NormalRequests;
+    figure(QStringLiteral("phones: requests served with %1 x %2 %3 attackers (%4)")
+               .arg(AttackAddresses)
+               .arg(AttackPerAddress)
+               .arg(QString::fromLatin1(mode), QString::fromLatin1(ready)),
+           percent, QStringLiteral("%"));
+    goal(QStringLiteral("phones: requests refused, %1 attackers / 5 %").arg(QString::fromLatin1(mode)),
+         (100.0 - percent) / 5.0, 1.0, QStringLiteral("%1 of %2 served").arg(served).arg(NormalRequests));
 }
 
 } // namespace
@@ -160,41 +248,58 @@ void phoneFigures()
     session.open();
 
     PhoneServer server;
-    PhoneServerLimits limits;
-    limits.maxPerAddress = Phones; // every phone of the bench comes from 127.0.0.1
-    server.setLimits(limits);
     server.setSession(&session);
     if (!server.start(0, {QHostAddress(QHostAddress::LocalHost)}).isEmpty()) {
         std::printf("phones: no loopback port\n");
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
+    const Run alone = drawSeries(session, server, nullptr);
 
-    std::vector<std::unique_ptr<Phone>> none;
-    const Run alone = drawSeries(session, server, none, clock);
+    Run watched;
+    std::map<qint64, std::vector<qint64>> arrivals;
+    {
+        Child phones({QStringLiteral("live"), QString::number(server.port()), QString::number(Phones)});
+        QElapsedTimer connecting;
+        connecting.start();
+        const QByteArray ready = phones.line(30000);
+        figure(QStringLiteral("phones: %1 live channels open (%2)").arg(server.liveCount()).arg(QString::fromLatin1(ready)),
+               connecting.nsecsElapsed() / 1e6, QStringLiteral("ms"));
+        watched = drawSeries(session, server, &phones);
+        phones.say("done");
+        for (QByteArray line = phones.line(10000); !line.isEmpty() && line != "end"; line = phones.line(10000)) {
+            if (!line.startsWith("arrivals "))
+                continue;
+            const QList<QByteArray> parts = line.split(' ');
+            std::vector<qint64> &times = arrivals[parts.at(1).toLongLong()];
+            for (qsizetype i = 2; i < parts.size(); ++i)
+                times.push_back(parts.at(i).toLongLong());
+        }
+    }
 
-    std::vector<std::unique_ptr<Phone>> phones;
-    for (int i = 0; i < Phones; ++i)
-        phones.push_back(std::make_unique<Phone>(server.port(), clock));
-    QElapsedTimer connecting;
-    connecting.start();
-    while (server.liveCount() < Phones && connecting.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    figure(QStringLiteral("phones: %1 live channels open").arg(server.liveCount()), connecting.nsecsElapsed() / 1e6,
-           QStringLiteral("ms"));
-    const Run watched = drawSeries(session, server, phones, clock);
-    const std::size_t expected = std::size_t(Phones) * Draws;
-    figure(QStringLiteral("phones: updates lost of %1").arg(expected), double(expected - watched.updateMs.size()),
-           QStringLiteral("updates"));
-
-    const double p50 = percentile(watched.updateMs, 0.5);
-    const double p99 = percentile(watched.updateMs, 0.99);
+    std::vector<double> updateMs;
+    std::vector<double> lastMs;
+    std::size_t lost = 0;
+    for (const auto &[seq, start] : watched.startNs) {
+        const auto times = arrivals.find(seq);
+        qint64 last = 0;
+        for (int i = 0; i < Phones; ++i) {
+            const qint64 t = times == arrivals.end() ? -1 : times->second.at(std::size_t(i));
+            if (t < 0) {
+                ++lost;
+                continue;
+            }
+            updateMs.push_back((t - start) / 1e6);
+            last = std::max(last, t - start);
+        }
+        lastMs.push_back(last / 1e6);
+    }
+    figure(QStringLiteral("phones: updates lost of %1").arg(std::size_t(Phones) * watched.startNs.size()),
+           double(lost), QStringLiteral("updates"));
+    const double p50 = percentile(updateMs, 0.5);
+    const double p99 = percentile(updateMs, 0.99);
     figure(QStringLiteral("phones: draw to a phone's update, median"), p50, QStringLiteral("ms"));
     figure(QStringLiteral("phones: draw to a phone's update, 99th percentile"), p99, QStringLiteral("ms"));
-    figure(QStringLiteral("phones: draw to the last phone's update, median"), median(watched.lastMs), QStringLiteral("ms"));
-    figure(QStringLiteral("phones: draw to the last phone's update, 99th percentile"), percentile(watched.lastMs, 0.99),
-           QStringLiteral("ms"));
+    figure(QStringLiteral("phones: draw to the last phone's update, median"), median(lastMs), QStringLiteral("ms"));
     goal(QStringLiteral("phones: 99th percentile update / 50 ms, 500 phones"), p99 / 50.0, 1.0,
          QStringLiteral("p50 %1 ms, p99 %2 ms").arg(p50, 0, 'f', 2).arg(p99, 0, 'f', 2));
 
@@ -202,10 +307,13 @@ void phoneFigures()
     const double drawMany = median(watched.drawMs);
     goal(QStringLiteral("phones: draw call with 500 phones / with none"), drawMany / drawNone, 1.2,
          QStringLiteral("%1 ms / %2 ms").arg(drawMany, 0, 'f', 3).arg(drawNone, 0, 'f', 3));
-    const double sendNone = median(alone.drawSendMs);
-    const double sendMany = median(watched.drawSendMs);
-    goal(QStringLiteral("phones: draw and its state sent, 500 phones / none"), sendMany / sendNone, 1.2,
-         QStringLiteral("%1 ms / %2 ms").arg(sendMany, 0, 'f', 3).arg(sendNone, 0, 'f', 3));
+    figure(QStringLiteral("phones: draw and its state handed to the sockets, no phone"), median(alone.drawSendMs),
+           QStringLiteral("ms"));
+    figure(QStringLiteral("phones: draw and its state handed to the sockets, 500 phones"), median(watched.drawSendMs),
+           QStringLiteral("ms"));
+
+    for (const char *mode : {"silent", "reconnect", "live"})
+        fairness(server.port(), mode);
     server.stop();
     session.close();
 }

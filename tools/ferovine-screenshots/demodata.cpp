@@ -2,6 +2,7 @@
 
 #include "models/game.h"
 #include "models/lottocard.h"
+#include "models/planche.h"
 #include "models/prize.h"
 #include "store/boxstore.h"
 
@@ -122,13 +123,38 @@ QString writeDemoCardsPdf(BoxStore &store, int count, const QString &logoPath, c
     QList<PrintedCard> printed;
     for (const auto &card : cards.mid(0, count))
         printed.append({card->number, card->numbersList, card->batch, card->title,
-                        qrPayloadText(card->number, card->numbersList)});
+                        qrPayloadText(card->number, card->numbersList), std::nullopt});
     CardPrintResources resources;
     CardPdfOptions options = resources.options();
     options.logoPath = logoPath;
     try {
         const QString warning = writeCardsPdf(pdfPath, printed, options);
         return warning;
+    } catch (const Error &e) {
+        return e.message();
+    }
+}
+
+QString writeDemoPlanchePdf(BoxStore &store, const QString &logoPath, const QString &pdfPath)
+{
+    const QList<std::shared_ptr<LottoCard>> cards = store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>();
+    qint64 next = 1;
+    for (const auto &card : cards)
+        next = std::max(next, card->number + 1);
+    // A fixed seed: the same planche at every run.
+    QRandomGenerator random(14071789);
+    const QList<Grid> grids = generatePlanche(PlancheOfSix, [&random](quint32 below) { return random.bounded(below); });
+    QList<PrintedCard> printed;
+    for (int k = 0; k < PlancheOfSix; ++k)
+        printed.append({next + k, grids.at(k), QStringLiteral("Lot du 14 juillet"),
+                        cards.isEmpty() ? QString() : cards.first()->title,
+                        qrPayloadText(next + k, grids.at(k)), PlancheSeat{1, k + 1, PlancheOfSix}});
+    CardPrintResources resources;
+    CardPdfOptions options = resources.options();
+    options.logoPath = logoPath;
+    options.layout = PrintLayout::SixPerPage;
+    try {
+        return writeCardsPdf(pdfPath, printed, options);
     } catch (const Error &e) {
         return e.message();
     }

@@ -20,4 +20,8 @@ QString writeDemoLogo(const QString &folder);
 // Returns the French failure, or nothing.
 QString writeDemoCardsPdf(BoxStore &store, int count, const QString &logoPath, const QString &pdfPath);
 
+// Writes a planche of six cards, numbered after those of the box, six a page.
+// Returns the French failure, or nothing.
+QString writeDemoPlanchePdf(BoxStore &store, const QString &logoPath, const QString &pdfPath);
+
 } // namespace ferovine

@@ -301,6 +301,15 @@ int main(int argc, char *argv[])
         else if (renderPdfPage(pdf, 1, png))
             std::printf("%s\n", qPrintable(png));
     }
+    {
+        const QString pdf = QDir(documentsDirectory()).filePath(QStringLiteral("planche.pdf"));
+        const QString failure = writeDemoPlanchePdf(store, logo, pdf);
+        const QString png = QDir(outDir).filePath(QStringLiteral("03-cards-pdf-planche") + suffix + QStringLiteral(".png"));
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "Planche PDF: %s\n", qPrintable(failure));
+        else if (renderPdfPage(pdf, 1, png))
+            std::printf("%s\n", qPrintable(png));
+    }
     shooter.shootPopup(QStringLiteral("tutorialsDialog"), QStringLiteral("04-tutorials"));
     shooter.shootPopup(QStringLiteral("donationDialog"), QStringLiteral("05-donation"));
     shooter.shootPopup(QStringLiteral("aboutDialog"), QStringLiteral("06-about"));

@@ -3,6 +3,7 @@
 #include "models/error.h"
 #include "models/integerrange.h"
 #include "models/jsonforms.h"
+#include "models/planche.h"
 #include "models/qrcode.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
@@ -112,7 +113,8 @@ QString CardBook::searchEntry(const LottoCard &card)
     const QChar sep = SearchSeparator;
     return QString::number(card.number) + sep + card.batch.toLower() + sep
            + card.buyer.value_or(QString()).toLower() + sep + card.phone.value_or(QString()).toLower() + sep
-           + card.email.value_or(QString()).toLower() + sep + card.state.toLower();
+           + card.email.value_or(QString()).toLower() + sep + card.state.toLower() + sep
+           + (card.planche ? card.planche->label().toLower() : QString());
 }
 
 bool CardBook::entryMatches(const QString &entry, const QString &lowered)
@@ -197,11 +199,30 @@ bool CardBook::numberTaken(qint64 number) const
     return std::any_of(deleted.begin(), deleted.end(), bears);
 }
 
+qint64 CardBook::nextPlancheNumber() const
+{
+    const auto planche = [](const CardPtr &card) { return card->planche ? card->planche->number : qint64(0); };
+    qint64 highest = m_deleted.highest(planche, qint64(0));
+    for (const CardPtr &card : m_cards)
+        highest = std::max(highest, planche(card));
+    return highest + 1;
+}
+
 // ---- batch ------------------------------------------------------------------
 
 BatchPlan CardBook::planBatch(const QString &batch, int count) const
 {
     return {writableBox(), nextCardNumber(), batch, m_title, std::clamp(count, 0, MaxBatch)};
+}
+
+BatchPlan CardBook::planPlanches(const QString &batch, int planches, int size) const
+{
+    if (!isPlancheSize(size))
+        return planBatch(batch, 0);
+    BatchPlan plan = planBatch(batch, std::clamp(planches, 0, MaxBatch / size) * size);
+    plan.plancheSize = size;
+    plan.firstPlanche = nextPlancheNumber();
+    return plan;
 }
 
 BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
@@ -210,6 +231,7 @@ BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
     struct Job {
         CardPtr card;
         QString error;
+        bool gridMade = false; // a planche's grid, drawn with its planche
     };
     BatchResult result;
     const int count = plan.count;
@@ -219,8 +241,10 @@ BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
         result.outcome = Outcome::failure(CardTexts::numbersExhaustedText());
         return result;
     }
+    // A chunk holds whole planches.
+    const int chunk = plan.plancheSize > 0 ? BatchChunk / plan.plancheSize * plan.plancheSize : BatchChunk;
     while (result.made < count && !(cancel && cancel->load()) && result.outcome.ok()) {
-        const int n = std::min(BatchChunk, count - result.made);
+        const int n = std::min(chunk, count - result.made);
         std::vector<Job> jobs;
         jobs.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
@@ -228,9 +252,23 @@ BatchResult CardBook::runBatch(const BatchPlan &plan, const ChunkStored &stored,
                                                         QString(), CardState::New, plan.title,
                                                         QString(), false),
                             QString()});
+        if (plan.plancheSize > 0) {
+            for (int i = 0; i < n; i += plan.plancheSize) {
+                const int index = result.made + i;
+                const QList<Grid> grids = generatePlanche(plan.plancheSize);
+                for (int k = 0; k < plan.plancheSize; ++k) {
+                    Job &job = jobs[std::size_t(i + k)];
+                    job.card->numbersList = grids.at(k);
+                    job.card->planche = PlancheSeat{plan.firstPlanche + index / plan.plancheSize, k + 1,
+                                                    plan.plancheSize};
+                    job.gridMade = true;
+                }
+            }
+        }
         const auto make = [](Job &job) {
             try {
-                job.card->numbersList = LottoCard::generateCardNumbers();
+                if (!job.gridMade)
+                    job.card->numbersList = LottoCard::generateCardNumbers();
                 job.card->flatNumbersList = LottoCard::flattenNumbersList(job.card->numbersList);
                 job.card->generateAndStoreQrCodeImage();
             } catch (const Error &e) {
@@ -273,8 +311,16 @@ void CardBook::adoptBatch(const QList<CardPtr> &cards)
 
 BatchResult CardBook::generate(const QString &batch, int count, const ChunkStored &stored)
 {
-    const BatchPlan plan = planBatch(batch, count);
-    return runBatch(plan, [&](const QList<CardPtr> &cards, int done, int total) {
+    return runBatch(planBatch(batch, count), [&](const QList<CardPtr> &cards, int done, int total) {
+        adoptBatch(cards);
+        if (stored)
+            stored(cards, done, total);
+    });
+}
+
+BatchResult CardBook::generatePlanches(const QString &batch, int planches, int size, const ChunkStored &stored)
+{
+    return runBatch(planPlanches(batch, planches, size), [&](const QList<CardPtr> &cards, int done, int total) {
         adoptBatch(cards);
         if (stored)
             stored(cards, done, total);
@@ -396,12 +442,45 @@ Outcome CardBook::editBuyer(const CardPtr &card, const SaleResult &fields)
 
 // ---- printing -------------------------------------------------------------
 
-CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath)
+QList<CardPtr> CardBook::printOrder(const QList<CardPtr> &cards)
 {
+    const auto key = [](const PlancheSeat &seat) { return std::pair(seat.number, seat.size); };
+    QHash<std::pair<qint64, int>, QList<CardPtr>> planches;
+    for (const CardPtr &card : cards)
+        if (card->planche)
+            planches[key(*card->planche)].append(card);
+    if (planches.isEmpty())
+        return cards;
+    QList<CardPtr> ordered;
+    ordered.reserve(cards.size());
+    for (const CardPtr &card : cards) {
+        if (!card->planche) {
+            ordered.append(card);
+            continue;
+        }
+        // The planche's cards come at its first card; the others are then taken.
+        auto it = planches.find(key(*card->planche));
+        if (it == planches.end())
+            continue;
+        QList<CardPtr> together = std::move(*it);
+        planches.erase(it);
+        std::stable_sort(together.begin(), together.end(), [](const CardPtr &a, const CardPtr &b) {
+            return a->planche->position < b->planche->position;
+        });
+        ordered.append(together);
+    }
+    return ordered;
+}
+
+CardPrintJob CardBook::printJob(const QList<CardPtr> &given, const QString &pdfPath, const QString &logoPath,
+                                PrintLayout layout)
+{
+    const QList<CardPtr> cards = printOrder(given);
     CardPrintJob job;
     job.path = pdfPath;
     job.options = m_printResources.options();
     job.options.logoPath = logoPath;
+    job.options.layout = layout;
     job.ids.reserve(cards.size());
     job.printed.reserve(cards.size());
     for (const CardPtr &card : cards) {
@@ -409,7 +488,7 @@ CardPrintJob CardBook::printJob(const QList<CardPtr> &cards, const QString &pdfP
             job.withoutPicture.append(int(job.printed.size()));
         job.ids.append(card->id);
         job.printed.append({card->number, card->numbersList, card->batch, card->title,
-                            qrPayloadText(card->number, card->numbersList)});
+                            qrPayloadText(card->number, card->numbersList), card->planche});
     }
     return job;
 }

@@ -40,7 +40,11 @@ struct BatchPlan {
     qint64 firstNumber = 1;
     QString batch;
     QString title;
-    int count = 0;
+    int count = 0; // cards
+    // Planches of this many cards (3 or 6), numbered from firstPlanche; 0
+    // for cards on their own.
+    int plancheSize = 0;
+    qint64 firstPlanche = 1;
 };
 
 // How a batch ended: the cards made and stored, and the failure that ended it.
@@ -121,8 +125,8 @@ public:
 
     // ---- search ----
     // The texts a search of the cards looks in, lower-cased, in this order:
-    // the number, the batch, the buyer, the phone, the e-mail and the state
-    // word. Kept by the page for each card, so that a keystroke only scans.
+    // the number, the batch, the buyer, the phone, the e-mail, the state
+    // word and the planche (« planche 12 · 3/6 »). Kept by the page for each card, so that a keystroke only scans.
     static QString searchEntry(const LottoCard &card);
     // Whether the card of `entry` is shown for the search text `lowered`
     // (already lower-cased): one of its texts contains it.
@@ -135,8 +139,14 @@ public:
     // Whether a listed card, or one whose deletion can be undone, bears `number`.
     bool numberTaken(qint64 number) const;
 
+    // After the highest planche number, counting the cards of deletions
+    // that can still be undone.
+    qint64 nextPlancheNumber() const;
+
     // ---- batch ----
     BatchPlan planBatch(const QString &batch, int count) const;
+    // `planches` planches of `size` cards (3 or 6), at most MaxBatch cards in all.
+    BatchPlan planPlanches(const QString &batch, int planches, int size) const;
     // Makes and stores the cards of `plan` in chunks; thread-safe. A failed
     // card or write ends the batch; the chunks stored before it stay.
     static BatchResult runBatch(const BatchPlan &plan, const ChunkStored &stored,
@@ -146,6 +156,7 @@ public:
     void adoptBatch(const QList<CardPtr> &cards);
     // A whole batch on the calling thread: plan, run and adopt.
     BatchResult generate(const QString &batch, int count, const ChunkStored &stored = {});
+    BatchResult generatePlanches(const QString &batch, int planches, int size, const ChunkStored &stored = {});
 
     // ---- manual card ----
     // Whether a cell may stand as typed in `column`: empty, or a number of the column.
@@ -167,8 +178,12 @@ public:
     // ---- printing ----
     // The cards still "Nouveau", in list order ("Nouveaux uniquement").
     QList<CardPtr> newCards() const;
+    // The cards in the order they print: the cards of each planche together,
+    // in their order, where the first of them stands in `cards`.
+    static QList<CardPtr> printOrder(const QList<CardPtr> &cards);
     // `logoPath`: the association's logo, printed in the icon's place when set.
-    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath = {});
+    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath, const QString &logoPath = {},
+                          PrintLayout layout = PrintLayout::TwoPerPage);
     // Marks the job's "Nouveau" cards "Imprimé" once its document is written
     // and keeps the QR pictures it made; with `reload`, reads the list again.
     Outcome adoptPrint(const CardPrintJob &job, const CardPrintJob::Result &result, bool reload);

@@ -85,9 +85,9 @@ QString Evening::cardsPdfPath() const
     return QDir(m_dataFolder).filePath(CardsPdfFileName);
 }
 
-CardPrintJob Evening::printJob(const QList<CardPtr> &cards, const QString &pdfPath)
+CardPrintJob Evening::printJob(const QList<CardPtr> &cards, const QString &pdfPath, PrintLayout layout)
 {
-    return m_cards->printJob(cards, pdfPath, m_settings->picturePath());
+    return m_cards->printJob(cards, pdfPath, m_settings->picturePath(), layout);
 }
 
 // ---- the dashboard's figures --------------------------------------------------------

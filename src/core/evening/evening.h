@@ -100,7 +100,8 @@ public:
     // The cards PDF of the data folder, rewritten by every print.
     QString cardsPdfPath() const;
     // A print of `cards` into `pdfPath`, with the association's logo when one is set.
-    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath);
+    CardPrintJob printJob(const QList<CardPtr> &cards, const QString &pdfPath,
+                          PrintLayout layout = PrintLayout::TwoPerPage);
 
     // ---- the dashboard's figures ----
     // Reads the figures (loadStatistics) on a worker; nothing when a box

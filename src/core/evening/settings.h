@@ -71,8 +71,10 @@ inline const QString phoneBroadcastPort = QStringLiteral("phoneBroadcastPort");
 // A write changes the store at once and saves it; thread-safe as the store is.
 class Settings {
 public:
-    static inline const QColor DefaultThemeColor = QColor::fromRgba(0xff2196f3);
-    static inline const QColor DefaultDrawnColor = QColor::fromRgba(0xff4caf50);
+    static constexpr QRgb DefaultThemeRgb = 0xff2196f3;
+    static constexpr QRgb DefaultDrawnRgb = 0xff4caf50;
+    static inline const QColor DefaultThemeColor = QColor::fromRgba(DefaultThemeRgb);
+    static inline const QColor DefaultDrawnColor = QColor::fromRgba(DefaultDrawnRgb);
     static constexpr double DefaultCardPrice = 1.0;
     static constexpr int DefaultPhonePort = 8090;
 

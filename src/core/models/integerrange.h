@@ -28,6 +28,8 @@ struct IntegerRange {
 namespace IntegerRanges {
 // A card number: 0 is the number of a card imported without one.
 inline constexpr IntegerRange CardNumber{0, MaxStoredInteger};
+// A planche's number.
+inline constexpr IntegerRange PlancheNumber{1, MaxStoredInteger};
 // A game's place in the evening.
 inline constexpr IntegerRange GameNumber{1, MaxStoredInteger};
 // A prize number is a label: any integer the store keeps.

@@ -25,6 +25,7 @@ const char *const Number = "un nombre";
 const char *const IntegerList = "une liste d'entiers";
 const char *const TextList = "une liste de textes";
 const char *const Rows = "une liste de lignes, chacune une liste d'entiers";
+const char *const Planche = "une liste [numéro de planche à partir de 1, place du carton, cartons de la planche (3 ou 6)]";
 } // namespace Expected
 
 [[noreturn]] void refuse(const char *key, const QString &expected)
@@ -342,6 +343,10 @@ Json LottoCard::toJson() const
     object["qrcodeImage"] = optionalText(qrcodeImage);
     object["notes"] = optionalText(notes);
     object["price"] = price ? Json(*price) : Json(nullptr);
+    // Only on the cards of a planche, so that other cards are written as
+    // they always were.
+    if (planche)
+        object["planche"] = integers(planche->toList());
     return object;
 }
 
@@ -389,6 +394,13 @@ LottoCard LottoCard::fromJson(const Json &object)
             refuse("price", Expected::Number);
         price = value->get<double>();
     }
+    std::optional<PlancheSeat> planche;
+    if (const Json *value = member(object, "planche")) {
+        QList<qint64> list;
+        if (readIntegerList(*value, IntegerRange{}, list) != Reading::Read
+            || !(planche = PlancheSeat::fromList(list)))
+            refuse("planche", Expected::Planche);
+    }
 
     LottoCard card(number, std::move(batch), std::move(date), std::move(state), std::move(title),
                    std::move(buyer), winner, std::move(email), std::move(phone), price);
@@ -398,6 +410,7 @@ LottoCard LottoCard::fromJson(const Json &object)
     card.flatNumbersList = std::move(flat);
     card.qrcodeImage = std::move(qrcodeImage);
     card.notes = std::move(notes);
+    card.planche = planche;
     return card;
 }
 

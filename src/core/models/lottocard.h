@@ -32,6 +32,24 @@ struct ColumnRange {
 // The range of `column` (0 to 8); an empty range for any other column.
 ColumnRange columnRange(int column);
 
+// A card's place in a planche: the planche's number, the card's place in it
+// (from 1) and the planche's number of cards (3 or 6).
+struct PlancheSeat {
+    qint64 number = 0;
+    int position = 0;
+    int size = 0;
+
+    // « Planche 12 · 3/6 »
+    QString label() const;
+    bool operator==(const PlancheSeat &) const = default;
+
+    // The stored and exchanged form: [number, position, size].
+    QList<qint64> toList() const { return {number, position, size}; }
+    // The seat of a stored or exchanged form; nothing unless it holds a
+    // planche number from 1, a size of 3 or 6 and a position within it.
+    static std::optional<PlancheSeat> fromList(const QList<qint64> &list);
+};
+
 // One loto card with its grid, its QR picture and its sale.
 // Field order is the order of the stored and exchanged forms.
 class LottoCard : public Record {
@@ -58,6 +76,8 @@ public:
     std::optional<QByteArray> qrcodeImageBytes;  // 13
     std::optional<QString> notes;                // 14
     std::optional<double> price;                 // 15
+    // Only on the cards of a planche; older cards and files have none.
+    std::optional<PlancheSeat> planche;          // 16
 
     // Set by the box store when the card is stored.
     std::optional<BoxLink> boxLink;

@@ -5,6 +5,8 @@ set(FEROVINE_MODELS_SOURCES
   models/record.h
   models/lottocard.h models/lottocard.cpp
   models/cardgrid.cpp
+  models/randomdraw.h
+  models/planche.h models/planche.cpp
   models/qrcode.h models/qrcode.cpp
   models/game.h models/game.cpp
   models/prize.h models/prize.cpp

@@ -5,6 +5,7 @@
 #include "models/qrcode.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -37,29 +38,49 @@ constexpr double SideMargin = 10;
 constexpr double TopMargin = 15;
 constexpr double Space = 5;
 constexpr double CutLineHeight = 16;
-constexpr double FaceWidth = 500;
-constexpr double FaceHeight = 300;
-constexpr double FaceBorder = 2;
-constexpr double GridTop = 70;
-constexpr double GridBottom = 10;
-constexpr double CellWidth = 52;
-constexpr double CellHeight = 70;
 constexpr double BlankGrey = 0.8;
-constexpr double NumberSize = 28;
-constexpr double NumberGap = 8;
-constexpr double TextSize = 12;
-constexpr double HeaderInset = 5;
 constexpr double IconBoxWidth = 20;
 constexpr double IconHeight = 16;
-constexpr double HeaderGap = 10;
-constexpr double QrSide = 50;
-constexpr double TitleFloor = 7;     // smallest type of a long title before it is cut
+constexpr double TitleFloor = 8;     // smallest type of a long title before it is cut
+constexpr double SmallFloor = 8;     // smallest type of the other header texts
+constexpr double SiteSize = 8;       // the web address, below the association's name
+constexpr double LineSpacing = 1.18; // between the lines of one text, times the type size
 constexpr double PrintDpi = 300;     // resolution the icon is stored at
 constexpr double PointsPerInch = 72;
 constexpr double QrGrain = PointsPerInch / PrintDpi; // one dot at 300 dpi
-constexpr int CardsPerPage = 2;
 constexpr int RowsShown = 3;
 constexpr int CellsPerRow = 9;
+
+// The sizes of one card face.
+struct FaceGeometry {
+    double width;
+    double height;
+    double border;
+    double gridTop;    // the grid's band starts this far below the face's top
+    double gridBottom; // and ends this far above its bottom
+    double cellWidth;
+    double cellHeight;
+    double numberSize; // a number in bold, then again in the small type below it
+    double numberGap;
+    double smallSize;
+    double inset;      // of the header
+    double gap;        // between the header's groups
+    double qrSide;
+    double textSize;   // the association's name and the batch, before they get smaller
+};
+
+// Two faces a page: the large face.
+constexpr FaceGeometry LargeFace{500, 300, 2, 70, 10, 52, 70, 28, 8, 12, 5, 10, 50, 12};
+// Six faces a page, two across and three down: each card keeps a QR code of
+// modules large enough to be read from a page printed at 150 dpi.
+constexpr FaceGeometry SmallFace{276, 234, 1.5, 88, 8, 29, 46, 20, 5, 9, 5, 6, 72, 10};
+// Between the two columns of small faces: a cut line, standing.
+constexpr double ColumnCut = 16;
+
+int cardsPerPage(PrintLayout layout)
+{
+    return layout == PrintLayout::SixPerPage ? 6 : 2;
+}
 
 
 // Windows-1252 code points 0x80 to 0x9F (0 where the code is unused).
@@ -167,15 +188,10 @@ public:
     void addPage(const QList<PrintedCard> &group, const PreparedQr *codes)
     {
         m_page = m_pdf.addA4Page();
-        double y = TopMargin + Space;
-        cutLine(y);
-        y += CutLineHeight + Space;
-        for (const PrintedCard &card : group) {
-            face(card, *codes++, (PageWidth - FaceWidth) / 2, y);
-            y += FaceHeight + Space;
-            cutLine(y);
-            y += CutLineHeight + Space;
-        }
+        if (m_options.layout == PrintLayout::SixPerPage)
+            smallFaces(group, codes);
+        else
+            largeFaces(group, codes);
         m_pdf.check("page content");
     }
 
@@ -196,6 +212,52 @@ public:
 
 private:
     using Text = PdfDocument::Text;
+
+    // A text set to fit: its lines and their type size.
+    struct Fitted {
+        QList<Text> lines;
+        double size = 0;
+        double width = 0; // of the widest line
+    };
+
+    // One column of large faces, a cut line above, between and below them.
+    void largeFaces(const QList<PrintedCard> &group, const PreparedQr *codes)
+    {
+        const double left = (PageWidth - LargeFace.width) / 2;
+        double y = TopMargin + Space;
+        cutLine(SideMargin, PageWidth - SideMargin, y);
+        y += CutLineHeight + Space;
+        for (const PrintedCard &card : group) {
+            face(LargeFace, card, *codes++, left, y);
+            y += LargeFace.height + Space;
+            cutLine(SideMargin, PageWidth - SideMargin, y);
+            y += CutLineHeight + Space;
+        }
+    }
+
+    // Two columns of small faces, filled row after row, with cut lines
+    // across the page and one standing between the columns.
+    void smallFaces(const QList<PrintedCard> &group, const PreparedQr *codes)
+    {
+        const double band = CutLineHeight + 2 * Space;
+        const double left = (PageWidth - 2 * SmallFace.width - ColumnCut) / 2;
+        const int rows = int((group.size() + 1) / 2);
+        double y = TopMargin;
+        for (int row = 0; row <= rows; ++row) {
+            cutLine(SideMargin, PageWidth - SideMargin, y + Space);
+            y += band;
+            if (row == rows)
+                break;
+            for (int column = 0; column < 2; ++column) {
+                const qsizetype i = qsizetype(row) * 2 + column;
+                if (i < group.size())
+                    face(SmallFace, group.at(i), codes[i], left + column * (SmallFace.width + ColumnCut), y);
+            }
+            y += SmallFace.height;
+        }
+        const double middle = PageWidth / 2;
+        standingCutLine(middle, TopMargin + band, TopMargin + band + rows * (SmallFace.height + band) - band);
+    }
 
     // The icon as it is stored in the document: no larger than its printed
     // box at the print resolution, so that it costs a few kilobytes whatever
@@ -250,16 +312,11 @@ private:
         m_pdf.check("QR code");
     }
 
-    // The longest start of `s` that, followed by "…", is at most `room` wide.
-    QString cut(const QString &s, double room, double size, bool bold,
-                const QString &before = {}, const QString &after = {})
+    // The largest n from `low` to `high` for which `fits(n)` holds, given
+    // that it holds up to some n and not beyond; `low` when none does.
+    template <typename Fits>
+    static qsizetype largestFitting(qsizetype low, qsizetype high, Fits fits)
     {
-        const QString ellipsis = QStringLiteral("\u2026");
-        const auto fits = [&](qsizetype keep) {
-            return width(m_pdf.text(before + s.left(keep) + ellipsis + after, bold), size) <= room;
-        };
-        qsizetype low = 0;
-        qsizetype high = s.size();
         while (low < high) {
             const qsizetype middle = (low + high + 1) / 2;
             if (fits(middle))
@@ -267,11 +324,87 @@ private:
             else
                 high = middle - 1;
         }
-        if (low > 0 && s.at(low - 1).isHighSurrogate())
-            --low;
-        return s.left(low).trimmed() + ellipsis;
+        return low;
     }
 
+    // The longest start of `s` that, followed by "…", is at most `room` wide.
+    QString cut(const QString &s, double room, double size, bool bold)
+    {
+        const QString ellipsis = QStringLiteral("\u2026");
+        qsizetype keep = largestFitting(0, s.size(), [&](qsizetype n) {
+            return width(m_pdf.text(s.left(n) + ellipsis, bold), size) <= room;
+        });
+        if (keep > 0 && s.at(keep - 1).isHighSurrogate())
+            --keep;
+        return s.left(keep).trimmed() + ellipsis;
+    }
+
+    // How many characters of `s` from `start` fit in `room`: whole words when
+    // one does, else as many characters as fit (at least one).
+    qsizetype lineBreak(const QString &s, qsizetype start, double room, double size, bool bold)
+    {
+        const auto fits = [&](qsizetype end) {
+            return width(m_pdf.text(s.mid(start, end - start).trimmed(), bold), size) <= room;
+        };
+        if (fits(s.size()))
+            return s.size();
+        qsizetype best = -1;
+        for (qsizetype i = start + 1; i < s.size(); ++i) {
+            if (!s.at(i).isSpace())
+                continue;
+            if (!fits(i))
+                break;
+            best = i;
+        }
+        if (best > start)
+            return best;
+        // A word longer than the line: as much of it as fits.
+        qsizetype end = largestFitting(start + 1, s.size(), fits);
+        if (end < s.size() && end > start + 1 && s.at(end - 1).isHighSurrogate())
+            --end;
+        return end;
+    }
+
+    // `s` on at most `maxLines` lines of `room`: in `size` type when it fits
+    // so, else in smaller type down to `floor`, and at the floor cut with "…".
+    // The same texts come back on every card: each is fitted once.
+    Fitted fit(const QString &s, double room, double size, double floor, int maxLines, bool bold)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|").arg(room).arg(size).arg(floor).arg(maxLines).arg(bold) + s;
+        if (const auto it = m_fitted.constFind(key); it != m_fitted.cend())
+            return *it;
+        const QString text = s.simplified();
+        Fitted out;
+        for (double current = size;; current = std::max(floor, current - 0.25)) {
+            QStringList lines;
+            qsizetype start = 0;
+            qsizetype lastStart = 0;
+            while (start < text.size() && lines.size() < maxLines + 1) {
+                const qsizetype end = lineBreak(text, start, room, current, bold);
+                if (lines.size() < maxLines)
+                    lastStart = start;
+                lines.append(text.mid(start, end - start).trimmed());
+                start = end;
+                while (start < text.size() && text.at(start).isSpace())
+                    ++start;
+            }
+            const bool fits = start >= text.size() && lines.size() <= maxLines;
+            if (!fits && current > floor)
+                continue;
+            if (!fits) {
+                // The last line takes what is left, cut.
+                lines = lines.mid(0, maxLines);
+                lines.last() = cut(text.mid(lastStart).trimmed(), room, current, bold);
+            }
+            out.size = current;
+            for (const QString &line : std::as_const(lines)) {
+                out.lines.append(m_pdf.text(line, bold));
+                out.width = std::max(out.width, width(out.lines.last(), current));
+            }
+            m_fitted.insert(key, out);
+            return out;
+        }
+    }
 
     double width(const Text &t, double size)
     {
@@ -289,6 +422,20 @@ private:
         HPDF_Page_EndText(m_page);
     }
 
+    enum class Align { Left, Centre, Right };
+
+    // Draws the lines of `f` one under the other from `top`, starting at,
+    // centred on or ending at `x`. Returns the top of the next line.
+    double drawLines(const Fitted &f, double top, Align align, double x)
+    {
+        for (const Text &line : f.lines) {
+            const double w = width(line, f.size);
+            draw(line, f.size, align == Align::Left ? x : align == Align::Centre ? x - w / 2 : x - w, top);
+            top += f.size * LineSpacing;
+        }
+        return top;
+    }
+
     void image(HPDF_Image img, double x, double top, double boxW, double boxH)
     {
         const double w = HPDF_Image_GetWidth(img);
@@ -302,51 +449,64 @@ private:
                             HPDF_REAL(PageHeight - top - (boxH + dh) / 2), HPDF_REAL(dw), HPDF_REAL(dh));
     }
 
-    void cutLine(double top)
+    void dashed(double x0, double y0, double x1, double y1)
     {
-        const double y = PageHeight - top - CutLineHeight / 2;
         const HPDF_UINT16 dash[] = {3};
         HPDF_Page_SetLineWidth(m_page, 1);
         HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
         HPDF_Page_SetDash(m_page, dash, 1, 0);
-        HPDF_Page_MoveTo(m_page, HPDF_REAL(SideMargin), HPDF_REAL(y));
-        HPDF_Page_LineTo(m_page, HPDF_REAL(PageWidth - SideMargin), HPDF_REAL(y));
+        HPDF_Page_MoveTo(m_page, HPDF_REAL(x0), HPDF_REAL(PageHeight - y0));
+        HPDF_Page_LineTo(m_page, HPDF_REAL(x1), HPDF_REAL(PageHeight - y1));
         HPDF_Page_Stroke(m_page);
         HPDF_Page_SetDash(m_page, nullptr, 0, 0);
     }
 
-    void face(const PrintedCard &card, const PreparedQr &code, double left, double top)
+    // A cut line band whose top is at `top`: a dashed rule across its middle.
+    void cutLine(double left, double right, double top)
     {
-        // Frame: the 2-point border lies inside the 500 x 300 box.
-        HPDF_Page_SetLineWidth(m_page, HPDF_REAL(FaceBorder));
-        HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
-        HPDF_Page_Rectangle(m_page, HPDF_REAL(left + FaceBorder / 2),
-                            HPDF_REAL(PageHeight - top - FaceHeight + FaceBorder / 2),
-                            HPDF_REAL(FaceWidth - FaceBorder), HPDF_REAL(FaceHeight - FaceBorder));
-        HPDF_Page_Stroke(m_page);
-
-        grid(card.grid, left, top);
-        header(card, code, left, top);
+        dashed(left, top + CutLineHeight / 2, right, top + CutLineHeight / 2);
     }
 
-    void grid(const Grid &rows, double left, double top)
+    void standingCutLine(double x, double top, double bottom)
+    {
+        dashed(x, top, x, bottom);
+    }
+
+    void face(const FaceGeometry &g, const PrintedCard &card, const PreparedQr &code, double left, double top)
+    {
+        // Frame: the border lies inside the face's box.
+        HPDF_Page_SetLineWidth(m_page, HPDF_REAL(g.border));
+        HPDF_Page_SetRGBStroke(m_page, 0, 0, 0);
+        HPDF_Page_Rectangle(m_page, HPDF_REAL(left + g.border / 2),
+                            HPDF_REAL(PageHeight - top - g.height + g.border / 2),
+                            HPDF_REAL(g.width - g.border), HPDF_REAL(g.height - g.border));
+        HPDF_Page_Stroke(m_page);
+
+        grid(g, card.grid, left, top);
+        if (&g == &SmallFace)
+            smallHeader(card, code, left, top);
+        else
+            largeHeader(card, code, left, top);
+    }
+
+    void grid(const FaceGeometry &g, const Grid &rows, double left, double top)
     {
         // Rows centred in the band between the grid's top and bottom spaces.
         const qsizetype shown = std::min<qsizetype>(rows.size(), RowsShown);
-        const double band = FaceHeight - GridTop - GridBottom;
-        double y = top + GridTop + (band - shown * CellHeight) / 2;
-        const double x0 = left + (FaceWidth - CellsPerRow * CellWidth) / 2;
+        const double band = g.height - g.gridTop - g.gridBottom;
+        double y = top + g.gridTop + (band - shown * g.cellHeight) / 2;
+        const double x0 = left + (g.width - CellsPerRow * g.cellWidth) / 2;
         HPDF_Page_SetLineWidth(m_page, 1);
         for (qsizetype r = 0; r < shown; ++r) {
             const QList<qint64> &row = rows.at(r);
             const qsizetype cells = std::min<qsizetype>(row.size(), CellsPerRow);
             for (qsizetype c = 0; c < cells; ++c) {
-                const double x = x0 + double(c) * CellWidth;
+                const double x = x0 + double(c) * g.cellWidth;
                 const qint64 value = row.at(c);
                 const double fill = value == 0 ? BlankGrey : 1.0;
                 HPDF_Page_SetRGBFill(m_page, HPDF_REAL(fill), HPDF_REAL(fill), HPDF_REAL(fill));
-                HPDF_Page_Rectangle(m_page, HPDF_REAL(x), HPDF_REAL(PageHeight - y - CellHeight),
-                                    HPDF_REAL(CellWidth), HPDF_REAL(CellHeight));
+                HPDF_Page_Rectangle(m_page, HPDF_REAL(x), HPDF_REAL(PageHeight - y - g.cellHeight),
+                                    HPDF_REAL(g.cellWidth), HPDF_REAL(g.cellHeight));
                 HPDF_Page_FillStroke(m_page);
                 if (value == 0)
                     continue;
@@ -354,71 +514,108 @@ private:
                 const QString digits = QString::number(value);
                 const Text big = m_pdf.text(digits, true);
                 const Text small = m_pdf.text(digits, false);
-                const double textTop = y + (CellHeight - NumberSize - NumberGap - TextSize) / 2;
-                draw(big, NumberSize, x + (CellWidth - width(big, NumberSize)) / 2, textTop);
-                draw(small, TextSize, x + (CellWidth - width(small, TextSize)) / 2,
-                     textTop + NumberSize + NumberGap);
+                const double textTop = y + (g.cellHeight - g.numberSize - g.numberGap - g.smallSize) / 2;
+                draw(big, g.numberSize, x + (g.cellWidth - width(big, g.numberSize)) / 2, textTop);
+                draw(small, g.smallSize, x + (g.cellWidth - width(small, g.smallSize)) / 2,
+                     textTop + g.numberSize + g.numberGap);
             }
-            y += CellHeight;
+            y += g.cellHeight;
         }
         HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
     }
 
-    void header(const PrintedCard &card, const PreparedQr &code, double left, double top)
+    // The icon and the web address on one line from `left`; returns where it ends.
+    double iconAndSite(double left, double top, double room)
     {
-        const double innerLeft = left + HeaderInset;
-        const double innerRight = left + FaceWidth - HeaderInset;
-        const double y = top + HeaderInset;
+        if (m_icon)
+            image(m_icon, left, top, IconBoxWidth, IconHeight);
+        const double siteX = left + IconBoxWidth + 6;
+        if (m_options.website.isEmpty())
+            return left + IconBoxWidth;
+        const Fitted site = fit(m_options.website, room - IconBoxWidth - 6, SiteSize, SiteSize, 1, false);
+        // Centred on the icon's height.
+        drawLines(site, top + (IconHeight - site.size) / 2, Align::Left, siteX);
+        return siteX + site.width;
+    }
+
+    // The batch, the card number and the planche, one line each, ending at
+    // `right`; the batch in smaller type when long, then cut. Returns the
+    // lines' width and where they end below.
+    std::pair<double, double> cardLines(const PrintedCard &card, double right, double top, double room,
+                                        double size, double plancheSize)
+    {
+        const Fitted lot = fit(QStringLiteral("N° Lot : ") + card.batch, room, size, SmallFloor, 1, false);
+        const Fitted number = fit(QStringLiteral("Carton : # %1").arg(card.number), room, size, SmallFloor, 1, true);
+        double w = std::max(lot.width, number.width);
+        double y = drawLines(lot, top, Align::Right, right);
+        y = drawLines(number, y, Align::Right, right);
+        if (card.planche) {
+            const Fitted planche = fit(card.planche->label(), room, plancheSize, SmallFloor, 1, false);
+            w = std::max(w, planche.width);
+            y = drawLines(planche, y, Align::Right, right);
+        }
+        return {w, y};
+    }
+
+    // Large face: at the left the icon and the web address; at the right the
+    // batch, the card number and the planche beside the QR code; between
+    // them the association's name on up to two lines.
+    void largeHeader(const PrintedCard &card, const PreparedQr &code, double left, double top)
+    {
+        const FaceGeometry &g = LargeFace;
+        const double innerLeft = left + g.inset;
+        const double innerRight = left + g.width - g.inset;
+        const double y = top + g.inset;
         HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
 
-        // Left: icon, gap, web address.
-        const Text site = m_pdf.text(m_options.website, false);
-        if (m_icon)
-            image(m_icon, innerLeft, y, IconBoxWidth, IconHeight);
-        const double siteX = innerLeft + IconBoxWidth + HeaderGap;
-        draw(site, TextSize, siteX, y);
-        const double leftEnd = siteX + width(site, TextSize);
-
-        // Right: batch and number, gap, QR code. A long batch is cut so that
-        // the group keeps to the right half of the face.
-        const Text number = m_pdf.text(QStringLiteral("Carton : # %1").arg(card.number), true);
-        const double numberW = width(number, TextSize);
-        const double textsEnd = innerRight - QrSide - HeaderGap;
-        const QString lotBefore = QStringLiteral("N° Lot : ");
-        const QString lotAfter = QStringLiteral(" / ");
-        Text lot = m_pdf.text(lotBefore + card.batch + lotAfter, false);
-        const double lotRoom = textsEnd - numberW - (left + FaceWidth / 2);
-        if (width(lot, TextSize) > lotRoom)
-            lot = m_pdf.text(lotBefore + cut(card.batch, lotRoom, TextSize, false, lotBefore, lotAfter) + lotAfter, false);
-        const double lotW = width(lot, TextSize);
-        const double rightX = textsEnd - lotW - numberW;
-        draw(lot, TextSize, rightX, y);
-        draw(number, TextSize, rightX + lotW, y);
+        const double leftEnd = iconAndSite(innerLeft, y, 120);
         if (!card.qrPayload.isEmpty())
-            qrCode(code, innerRight - QrSide, y, QrSide);
+            qrCode(code, innerRight - g.qrSide, y, g.qrSide);
+        const double textsEnd = innerRight - g.qrSide - g.gap;
+        // The card's lines keep at most the right 45 % of the face.
+        const double linesRoom = textsEnd - (left + g.width * 0.55);
+        const double linesWidth = cardLines(card, textsEnd, y, linesRoom, g.textSize, 10).first;
 
-        // Middle: the title, halfway between the two other groups, a gap from
-        // each; a long one in smaller type down to a floor, then cut.
-        const double room = rightX - leftEnd - 2 * HeaderGap;
-        if (room <= 0 || card.title.isEmpty())
+        const double titleLeft = leftEnd + g.gap;
+        const double titleRight = textsEnd - linesWidth - g.gap;
+        if (titleRight - titleLeft <= 0 || card.title.isEmpty())
             return;
-        Text title = m_pdf.text(card.title, false);
-        double size = TextSize;
-        double titleW = width(title, size);
-        if (titleW > room) {
-            size = std::max(TitleFloor, size * room / titleW);
-            titleW = width(title, size);
-            // Widths do not scale exactly with the size: step down until it fits.
-            while (titleW > room && size > TitleFloor) {
-                size = std::max(TitleFloor, size - 0.25);
-                titleW = width(title, size);
-            }
-            if (titleW > room) {
-                title = m_pdf.text(cut(card.title, room, size, false), false);
-                titleW = width(title, size);
-            }
+        const Fitted title = fit(card.title, titleRight - titleLeft, g.textSize, TitleFloor, 2, false);
+        drawLines(title, y, Align::Centre, (titleLeft + titleRight) / 2);
+    }
+
+    // Small face: the QR code at the right; at its left, one under the
+    // other, the icon and the web address, the association's name on up to
+    // two lines, then the batch, the card number and the planche.
+    void smallHeader(const PrintedCard &card, const PreparedQr &code, double left, double top)
+    {
+        const FaceGeometry &g = SmallFace;
+        const double innerLeft = left + g.inset;
+        const double innerRight = left + g.width - g.inset;
+        const double y = top + g.inset;
+        HPDF_Page_SetRGBFill(m_page, 0, 0, 0);
+
+        if (!card.qrPayload.isEmpty())
+            qrCode(code, innerRight - g.qrSide, y, g.qrSide);
+        const double textsEnd = innerRight - g.qrSide - g.gap;
+        const double room = textsEnd - innerLeft;
+        iconAndSite(innerLeft, y, room);
+        double lineTop = y + IconHeight + 3;
+        if (!card.title.isEmpty()) {
+            const Fitted title = fit(card.title, room, g.textSize, TitleFloor, 2, false);
+            drawLines(title, lineTop, Align::Left, innerLeft);
         }
-        draw(title, size, leftEnd + (rightX - leftEnd - titleW) / 2, y);
+        lineTop += 2 * g.textSize * LineSpacing + 2;
+        // The card's lines from the left, so that they sit under the name.
+        const Fitted lot = fit(QStringLiteral("N° Lot : ") + card.batch, room, 9, SmallFloor, 1, false);
+        lineTop = drawLines(lot, lineTop, Align::Left, innerLeft);
+        const Fitted number = fit(QStringLiteral("Carton : # %1").arg(card.number), room, g.textSize, SmallFloor, 1, true);
+        drawLines(number, lineTop, Align::Left, innerLeft);
+        if (card.planche) {
+            const double after = innerLeft + number.width + g.gap;
+            const Fitted planche = fit(card.planche->label(), textsEnd - after, 9, SmallFloor, 1, false);
+            drawLines(planche, lineTop + (g.textSize - 9) / 2, Align::Left, after);
+        }
     }
 
     const CardPdfOptions &m_options;
@@ -426,6 +623,7 @@ private:
     HPDF_Page m_page = nullptr;
     HPDF_Image m_icon = nullptr;
     QString m_warning;
+    QHash<QString, Fitted> m_fitted;
 };
 
 } // namespace
@@ -477,21 +675,59 @@ namespace {
 // library builds one at a time, follow in order.
 constexpr int CardsPerRun = 256;
 
-void buildInto(Writer &writer, const QList<PrintedCard> &cards, const PrintProgress &progress)
+// The number of cards on each page, in order: pages are filled in turn,
+// except that a planche starts a new page when its cards do not all fit on
+// what is left of the current one.
+QList<int> pagePlan(const QList<PrintedCard> &cards, int perPage)
+{
+    QList<int> pages;
+    int onPage = 0;
+    const auto samePlanche = [](const PrintedCard &a, const PrintedCard &b) {
+        return a.planche && b.planche && a.planche->number == b.planche->number && a.planche->size == b.planche->size;
+    };
+    for (qsizetype i = 0; i < cards.size();) {
+        qsizetype end = i + 1;
+        while (end < cards.size() && samePlanche(cards.at(i), cards.at(end)))
+            ++end;
+        if (onPage > 0 && cards.at(i).planche && end - i > perPage - onPage) {
+            pages.append(onPage);
+            onPage = 0;
+        }
+        for (; i < end; ++i) {
+            if (onPage == perPage) {
+                pages.append(onPage);
+                onPage = 0;
+            }
+            ++onPage;
+        }
+    }
+    if (onPage > 0)
+        pages.append(onPage);
+    return pages;
+}
+
+void buildInto(Writer &writer, const QList<PrintedCard> &cards, const CardPdfOptions &options,
+               const PrintProgress &progress)
 {
     if (cards.isEmpty())
         throw Error(QStringLiteral("Aucun carton à imprimer"));
     const int total = int(cards.size());
-    std::vector<PreparedQr> codes(std::size_t(std::min(total, CardsPerRun)));
-    std::vector<int> indexes(codes.size());
-    for (int start = 0; start < total; start += CardsPerRun) {
-        const int count = std::min(CardsPerRun, total - start);
+    const QList<int> pages = pagePlan(cards, cardsPerPage(options.layout));
+    std::vector<PreparedQr> codes;
+    std::vector<int> indexes;
+    int start = 0;
+    for (qsizetype page = 0; page < pages.size();) {
+        // A run of whole pages.
+        int count = 0;
+        qsizetype end = page;
+        while (end < pages.size() && (count == 0 || count + pages.at(end) <= CardsPerRun))
+            count += pages.at(end++);
+        codes.assign(std::size_t(count), PreparedQr{});
         indexes.resize(std::size_t(count));
         std::iota(indexes.begin(), indexes.end(), start);
         std::atomic_bool failed = false;
         QtConcurrent::blockingMap(indexes, [&](int i) {
             PreparedQr &code = codes[std::size_t(i - start)];
-            code = {};
             if (cards.at(i).qrPayload.isEmpty())
                 return;
             try {
@@ -503,11 +739,14 @@ void buildInto(Writer &writer, const QList<PrintedCard> &cards, const PrintProgr
         });
         if (failed)
             throw Error(QrFailedMessage);
-        for (int i = 0; i < count; i += CardsPerPage) {
-            writer.addPage(cards.mid(start + i, std::min(CardsPerPage, count - i)), codes.data() + i);
+        int offset = 0;
+        for (; page < end; ++page) {
+            writer.addPage(cards.mid(start + offset, pages.at(page)), codes.data() + offset);
+            offset += pages.at(page);
             if (progress)
-                progress(std::min(start + i + CardsPerPage, total), total);
+                progress(start + offset, total);
         }
+        start += count;
     }
 }
 
@@ -517,7 +756,7 @@ QByteArray buildCardsPdf(const QList<PrintedCard> &cards, const CardPdfOptions &
                          const PrintProgress &progress, QString *warning)
 {
     Writer writer(options);
-    buildInto(writer, cards, progress);
+    buildInto(writer, cards, options, progress);
     if (warning)
         *warning = writer.warning();
     return writer.bytes();
@@ -527,7 +766,7 @@ QString writeCardsPdf(const QString &path, const QList<PrintedCard> &cards, cons
                       const PrintProgress &progress)
 {
     Writer writer(options);
-    buildInto(writer, cards, progress);
+    buildInto(writer, cards, options, progress);
     // The library writes the file as it serialises the document; the former
     // file is replaced only once the new one is complete.
     QTemporaryDir scratch(QFileInfo(path).absolutePath() + QStringLiteral("/.ferovine-pdf-XXXXXX"));

@@ -22,6 +22,15 @@ struct PrintedCard {
     QString batch;
     QString title;
     QByteArray qrPayload; // the text of the card's QR code; none leaves the box empty
+    // The card's place in its planche (printed « Planche 12 · 3/6 »); the
+    // cards of one planche follow each other.
+    std::optional<PlancheSeat> planche;
+};
+
+// How the cards are set on the pages.
+enum class PrintLayout {
+    TwoPerPage, // two large faces, one above the other
+    SixPerPage, // six smaller faces, two across and three down: a planche of six on one page
 };
 
 struct CardPdfOptions {
@@ -34,6 +43,7 @@ struct CardPdfOptions {
     // example Cyrillic or Greek names). Without them such characters print as "?".
     QString fallbackRegularFont;
     QString fallbackBoldFont;
+    PrintLayout layout = PrintLayout::TwoPerPage;
 };
 
 // What the cards say when the logo could not be read.
@@ -43,8 +53,9 @@ inline const QString LogoNotReadable =
 // Called after each card is laid out: (cards done, total).
 using PrintProgress = std::function<void(int done, int total)>;
 
-// The PDF of `cards`, two per A4 page in their order, with cut lines between
-// them. Each QR code is drawn from its encoded modules, one image pixel per
+// The PDF of `cards` in their order, two or six per A4 page (the options'
+// layout), with cut lines between them. A planche starts a new page unless
+// all of its cards fit on what is left of the current one. Each QR code is drawn from its encoded modules, one image pixel per
 // module, so that every renderer and printer draws whole, equal modules. A
 // page-less document is refused: throws Error for an empty list, and when a
 // code cannot be encoded or the document cannot be built.

@@ -225,7 +225,7 @@ constexpr const char *CardFieldNames[] = {
     "id",    "number", "numbersList",     "batch",       "date",
     "state", "title",  "buyer",           "phone",       "email",
     "winner", "flatNumbersList", "qrcodeImage", "qrcodeImageBytes", "notes",
-    "price"};
+    "price", "planche"};
 constexpr const char *GameFieldNames[] = {
     "id",    "number",           "title",      "type",      "prize",  "started",  "done",
     "state", "drawnNumbersList", "typeManual", "resetGame", "winner", "prizeIds"};
@@ -290,7 +290,9 @@ std::type_index LottoCardAdapter::type() const { return typeid(LottoCard); }
 void LottoCardAdapter::write(ValueWriter &w, const Value &value) const
 {
     const LottoCard &c = *value.record<LottoCard>();
-    w.writeByte(16);
+    // A card outside any planche is written with its sixteen fields only,
+    // exactly as before planches existed.
+    w.writeByte(c.planche ? 17 : 16);
     writeText(w, 0, c.id);
     writeInteger(w, 1, c.number);
     fieldIndex(w, 2);
@@ -327,11 +329,15 @@ void LottoCardAdapter::write(ValueWriter &w, const Value &value) const
     } else {
         writeKind(w, ValueKind::Absent);
     }
+    if (c.planche) {
+        fieldIndex(w, 16);
+        writeIntegerList(w, c.planche->toList());
+    }
 }
 
 Value LottoCardAdapter::read(ValueReader &r) const
 {
-    Fields<16> f{{}, "LottoCard", CardFieldNames};
+    Fields<17> f{{}, "LottoCard", CardFieldNames};
     readFields(r, f);
     auto numbers = grid(f[2]);
     if (!numbers)
@@ -341,6 +347,13 @@ Value LottoCardAdapter::read(ValueReader &r) const
         flat = integerList(f[11]);
         if (!flat)
             f.typeError(11, "a list of integers or absent");
+    }
+    std::optional<PlancheSeat> planche;
+    if (!f[16].isAbsent()) {
+        const auto list = integerList(f[16]);
+        planche = list ? PlancheSeat::fromList(*list) : std::nullopt;
+        if (!planche)
+            f.typeError(16, "a planche [number, position, size] or absent");
     }
     std::optional<QByteArray> qrBytes;
     if (!f[13].isAbsent()) {
@@ -359,6 +372,7 @@ Value LottoCardAdapter::read(ValueReader &r) const
     card->qrcodeImage = f.optionalText(12);
     card->qrcodeImageBytes = std::move(qrBytes);
     card->notes = f.optionalText(14);
+    card->planche = planche;
     return card;
 }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Ferovine
 
 // The start-up error dialog: "Erreur", the message and "OK", over whatever
@@ -28,12 +27,11 @@ Item {
     FerovineDialog {
         id: dialog
         objectName: "errorDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(480, parent ? parent.width - 2 * Theme.largeSpacing : 480)
-        modal: true
+        preferredWidth: 480
         title: "Erreur"
         closePolicy: Popup.CloseOnEscape
+        cancelText: "OK"
+        cancelName: "errorDialogOk"
 
         onClosed: ErrorDialogs.dismiss()
 
@@ -41,21 +39,7 @@ Item {
             objectName: "errorDialogMessage"
             text: ErrorDialogs.message
             wrapMode: Text.Wrap
-            font.pixelSize: 16
-        }
-
-        footer: DialogButtonBox {
-            // Text of the flat buttons: the theme colour, deep enough to read.
-            Material.foreground: Theme.primaryText
-            alignment: Qt.AlignRight
-            padding: Theme.spacing
-
-            Button {
-                objectName: "errorDialogOk"
-                text: "OK"
-                flat: true
-                onClicked: dialog.close()
-            }
+            font.pixelSize: Theme.largeBodySize
         }
     }
 }

@@ -2,7 +2,9 @@ pragma Singleton
 import QtQuick
 import Ferovine
 
-// Colours, sizes and fonts of the whole application.
+// Colours, sizes and fonts of the whole application. The colours C++ shares
+// with the window (states, badges, first-launch colours) come from ColourPalette
+// (src/ui/app/palette.h), written once for both.
 QtObject {
     // The theme in use (follows the theme-mode manager).
     readonly property bool dark: ThemeManager.dark
@@ -10,7 +12,7 @@ QtObject {
     readonly property color accent: ThemeManager.accent
 
     // Fixed colours of meaning.
-    readonly property color drawnNumber: "#4caf50"
+    readonly property color drawnNumber: ColourPalette.defaultDrawnNumbers
     readonly property color danger: "#e53935"
     readonly property color dangerLight: dark ? "#3b2323" : "#ffebee"
     readonly property color success: "#43a047"
@@ -33,7 +35,7 @@ QtObject {
     readonly property color settingsCardOutline: dark ? "#3a3b40" : "#e3e5e8"
     readonly property color settingsTileDivider: dark ? "#3a3b40" : "#eceef1"
     readonly property color settingsInset: dark ? "#202125" : "#f3f4f6"
-    readonly property color colourSwatchBorder: "#9e9e9e"
+    readonly property color colourSwatchBorder: ColourPalette.grey
     readonly property color dangerOutline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
     readonly property color dangerDivider: Qt.rgba(0.9, 0.22, 0.21, 0.45)
     readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
@@ -45,7 +47,7 @@ QtObject {
     readonly property color numberBadge: "#bbdefb"
     readonly property color numberBadgeDone: "#e0e0e0"
     readonly property color numberBadgeText: "black"
-    readonly property color statusPillDefault: "#9e9e9e"
+    readonly property color statusPillDefault: ColourPalette.grey
     readonly property color emptyListText: "#757575"
     readonly property color positiveFill: "#e8f5e9"
     readonly property color positiveText: "#1b5e20"
@@ -56,13 +58,13 @@ QtObject {
     readonly property color infoLight: dark ? "#1f3247" : "#e3f2fd"
 
     // Home page figures.
-    readonly property color statGames: "#2196f3"
+    readonly property color statGames: ColourPalette.blue
     readonly property color statCards: dark ? "#ffca28" : "#e0a800"
-    readonly property color statPrizes: "#ff9800"
+    readonly property color statPrizes: ColourPalette.orange
     readonly property color statExpenses: "#f44336"
-    readonly property color statReceipts: "#4caf50"
+    readonly property color statReceipts: ColourPalette.green
     readonly property color statLoss: "#f44336"
-    readonly property color statProfit: "#4caf50"
+    readonly property color statProfit: ColourPalette.green
     // The Ko-fi blue, deep enough for its white label.
     readonly property color kofi: "#187fa9"
     readonly property color paypalButton: "white"
@@ -72,7 +74,7 @@ QtObject {
     readonly property color qrText: "#212121"
 
     // Draw page.
-    readonly property color drawBlue: "#2196f3"
+    readonly property color drawBlue: ColourPalette.blue
     readonly property color drawDarkBlue: "#0d47a1"
     readonly property color drawOrange: "#fb8c00"
     readonly property color drawSeparator: dark ? "#555" : "#cfd8dc"
@@ -83,7 +85,7 @@ QtObject {
     readonly property color progressIdle: "#e0e0e0"
     readonly property color progressIdleText: "#616161"
     readonly property color progressEntryText: "#424242"
-    readonly property color checkerNoPrize: "#9e9e9e"
+    readonly property color checkerNoPrize: ColourPalette.grey
     readonly property color checkerHint: dark ? "#ffcc80" : "#e65100"
     readonly property color checkerBlankCell: "#cccccc"
     readonly property color ballShadow: Qt.rgba(0, 0, 0, 0.28)
@@ -171,13 +173,27 @@ QtObject {
     readonly property int themeAnimation: 200
     readonly property int menuAnimation: 150
 
-    // Text sizes.
-    readonly property int bodySize: 15
-    readonly property int smallSize: 12
-    readonly property int subtitleSize: 13
-    readonly property int titleSize: 20
-    readonly property int sectionSize: 20
-    readonly property int largeTitleSize: 28
+    // Text sizes (pixels): the one type scale of the application. Pages and
+    // dialogs take their sizes here; no other file writes a font size.
+    readonly property int smallSize: 12         // pills, names above fields, small print
+    readonly property int subtitleSize: 13      // the line under a title
+    readonly property int detailSize: 14        // descriptions and secondary lines
+    readonly property int bodySize: 15          // lists and pages
+    readonly property int largeBodySize: 16     // dialog text, names of blocks and tiles
+    readonly property int subheadingSize: 18    // headings in a pane, large fields, verdicts
+    readonly property int titleSize: 20         // titles of questions, large cells
+    readonly property int sectionSize: 20       // sections of the settings
+    readonly property int headingSize: 22       // titles of the dashboard's dialogs, a checked card's numbers
+    readonly property int headlineSize: 24      // bands of the draw page's dialogs, the current card
+    readonly property int largeTitleSize: 28    // titles of a page (the dashboard's welcome, a game)
+    readonly property int displaySize: 36       // the winners' announcement
+    // The smallest text of the hall's screen, which scales with its height.
+    readonly property int screenFloorSize: 11
+    // Sizes that the draw header multiplies by its own scale.
+    readonly property int drawTitleSize: 30
+    readonly property int drawLineSize: 25
+    // A number of the card as printed.
+    readonly property int cardNumberSize: 40
 
     readonly property string fontFamily: "Roboto"
     readonly property string iconFontFamily: "Material Icons"

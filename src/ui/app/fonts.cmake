@@ -1,9 +1,9 @@
 # Fonts bundled as resources of ferovine_ui (loaded by app/fonts.cpp), copied
 # from the system packages fonts-roboto and fonts-material-design-icons-iconfont.
+# Roboto Regular and Bold come with ferovine_core, whose printing uses them
+# (src/core/cards/printresources.cmake), under the same prefix.
 set(FEROVINE_FONT_SOURCES
-  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf
   /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf
-  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
 )
 set(FEROVINE_FONT_FILES)

@@ -1,5 +1,7 @@
 #include "ui/app/materialcolor.h"
 
+#include "ui/app/palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,9 +51,8 @@ MaterialSwatch createMaterialColor(const QColor &color)
 MaterialSwatch standardBlueSwatch()
 {
     MaterialSwatch swatch;
-    swatch.primary = 0xff2196f3;
-    swatch.shades = {0xffe3f2fd, 0xffbbdefb, 0xff90caf9, 0xff64b5f6, 0xff42a5f5,
-                     0xff2196f3, 0xff1e88e5, 0xff1976d2, 0xff1565c0, 0xff0d47a1};
+    swatch.primary = palette::blue;
+    swatch.shades = QList<QRgb>(palette::blueShades.cbegin(), palette::blueShades.cend());
     return swatch;
 }
 
@@ -75,8 +76,8 @@ double contrastRatio(const QColor &a, const QColor &b)
 QColor readableShade(const QColor &colour, const QColor &against, double ratio)
 {
     // Checked as drawn, opaque and in 8 bits a channel.
-    const QColor other = QColor::fromRgb(against.rgb() | 0xff000000u);
-    QColor shade = QColor::fromRgb(colour.rgb() | 0xff000000u);
+    const QColor other = QColor::fromRgb(against.rgb()); // fromRgb drops the alpha
+    QColor shade = QColor::fromRgb(colour.rgb());
     // The lightness moves a step at a time: the first shade that reads is the
     // closest to the colour chosen. Black and white always read.
     const float step = relativeLuminance(other) > 0.18 ? -0.01f : 0.01f;

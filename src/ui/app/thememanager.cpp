@@ -2,6 +2,7 @@
 
 #include "evening/settings.h"
 #include "ui/app/lotoapp.h"
+#include "ui/app/palette.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -10,8 +11,8 @@ namespace ferovine {
 
 namespace {
 
-const QColor greyHint(0xff9e9e9e);
-const QColor amberHint(0xffffc107);
+const QColor greyHint = QColor::fromRgba(palette::standardHint);
+const QColor amberHint = QColor::fromRgba(palette::chosenThemeHint);
 
 QString modeText(ThemeManager::Mode mode)
 {

@@ -15,6 +15,8 @@ Rectangle {
     property string title
     property string batch
     property var number
+    // « Planche 12 · 3/6 », "" outside any planche.
+    property string planche
     property string website
     // A data URL of the QR picture, "" when it could not be made.
     property string qrSource
@@ -57,7 +59,7 @@ Rectangle {
                                 Text {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: String(parent.parent.value)
-                                    font.pixelSize: 40
+                                    font.pixelSize: Theme.cardNumberSize
                                     font.bold: true
                                     color: Theme.cardInk
                                 }
@@ -97,7 +99,7 @@ Rectangle {
             Text {
                 text: face.website
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: Theme.smallSize
                 color: Theme.cardInk
             }
         }
@@ -109,7 +111,7 @@ Rectangle {
             objectName: "cardFaceTitle"
             text: face.title
             textFormat: Text.PlainText
-            font.pixelSize: 16
+            font.pixelSize: Theme.largeBodySize
             color: Theme.cardInk
         }
         Row {
@@ -123,13 +125,23 @@ Rectangle {
                 font.pixelSize: Theme.bodySize
                 color: Theme.cardInk
             }
-            Text {
-                objectName: "cardFaceNumber"
-                text: "Carton : # " + face.number
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.bodySize
-                font.bold: true
-                color: Theme.cardInk
+            Column {
+                Text {
+                    objectName: "cardFaceNumber"
+                    text: "Carton : # " + face.number
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.bodySize
+                    font.bold: true
+                    color: Theme.cardInk
+                }
+                Text {
+                    objectName: "cardFacePlanche"
+                    visible: face.planche.length > 0
+                    text: face.planche
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.smallSize
+                    color: Theme.cardInk
+                }
             }
             Item {
                 width: 50

@@ -2,6 +2,7 @@
 
 #include "models/error.h"
 #include "models/integerrange.h"
+#include "models/planche.h"
 #include "models/qrcode.h"
 #include "evening/evening.h"
 #include "shell/pricetext.h"
@@ -238,6 +239,12 @@ QVariantMap CardGeneratorPageState::currentCard() const
             {QStringLiteral("grid"), grid}};
 }
 
+QString CardGeneratorPageState::currentPlanche() const
+{
+    const CardPtr card = current();
+    return card && card->planche ? card->planche->label() : QString();
+}
+
 QString CardGeneratorPageState::currentQrSource() const
 {
     if (!current())
@@ -258,7 +265,7 @@ qint64 CardGeneratorPageState::nextCardNumber() const
     return book().nextCardNumber();
 }
 
-QString CardGeneratorPageState::clampCount(const QString &text)
+QString CardGeneratorPageState::clampCount(const QString &text, int limit)
 {
     QString digits;
     for (const QChar c : text)
@@ -270,9 +277,63 @@ QString CardGeneratorPageState::clampCount(const QString &text)
     // number too long for any integer is above it.
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok);
-    if (!ok || value > CardBook::MaxBatch)
-        return QString::number(CardBook::MaxBatch);
+    if (!ok || value > limit)
+        return QString::number(limit);
     return QString::number(value);
+}
+
+QVariantList CardGeneratorPageState::batchKinds()
+{
+    const auto kind = [](int size, const QString &text) {
+        return QVariantMap{{QStringLiteral("size"), size}, {QStringLiteral("text"), text}};
+    };
+    return {kind(0, QStringLiteral("Cartons")), kind(PlancheOfSix, QStringLiteral("Planches de 6 (les 90 numéros)")),
+            kind(PlancheOfThree, QStringLiteral("Planches de 3 (45 numéros différents)"))};
+}
+
+int CardGeneratorPageState::countLimit() const
+{
+    return m_batchPlanche > 0 ? CardBook::MaxBatch / m_batchPlanche : CardBook::MaxBatch;
+}
+
+QString CardGeneratorPageState::countLabel() const
+{
+    return m_batchPlanche > 0 ? QStringLiteral("Nombre de planches :") : QStringLiteral("Nombre de cartons :");
+}
+
+QString CardGeneratorPageState::countHint() const
+{
+    // Thousands marked with a point, as the dialog always wrote its limit.
+    const int n = countLimit();
+    const QString limit = n >= 1000 ? QStringLiteral("%1.%2").arg(n / 1000).arg(n % 1000, 3, 10, QLatin1Char('0'))
+                                    : QString::number(n);
+    return m_batchPlanche > 0 ? QStringLiteral("Entrez un nombre de planches (1 à %1)").arg(limit)
+                              : QStringLiteral("Entrez un nombre (1 à %1)").arg(limit);
+}
+
+void CardGeneratorPageState::setBatchPlanche(int size)
+{
+    size = isPlancheSize(size) ? size : 0;
+    if (size == m_batchPlanche)
+        return;
+    m_batchPlanche = size;
+    // A count typed for cards may be too many planches.
+    m_countField = clampCount(m_countField, countLimit());
+    emit batchFieldsChanged();
+}
+
+void CardGeneratorPageState::setSixPerPage(bool six)
+{
+    if (six == m_sixPerPage)
+        return;
+    m_sixPerPage = six;
+    emit printLayoutChanged();
+}
+
+QString CardGeneratorPageState::printLayoutText() const
+{
+    return m_sixPerPage ? QStringLiteral("Mise en page : 6 cartons par page")
+                        : QStringLiteral("Mise en page : 2 cartons par page");
 }
 
 void CardGeneratorPageState::setBatchField(const QString &text)
@@ -285,7 +346,7 @@ void CardGeneratorPageState::setBatchField(const QString &text)
 
 void CardGeneratorPageState::setCountField(const QString &text)
 {
-    const QString clamped = clampCount(text);
+    const QString clamped = clampCount(text, countLimit());
     if (clamped == m_countField)
         return;
     m_countField = clamped;
@@ -296,7 +357,10 @@ bool CardGeneratorPageState::generateFromDialog()
 {
     if (m_countField.isEmpty())
         return false;
-    generateCards(m_batchField, m_countField.toInt());
+    if (m_batchPlanche > 0)
+        generatePlanches(m_batchField, m_countField.toInt(), m_batchPlanche);
+    else
+        generateCards(m_batchField, m_countField.toInt());
     return true;
 }
 
@@ -311,7 +375,18 @@ void CardGeneratorPageState::generateCards(const QString &batch, int count)
 {
     if (count <= 0 || m_busy)
         return;
-    const BatchPlan plan = book().planBatch(batch, count);
+    startBatch(book().planBatch(batch, count));
+}
+
+void CardGeneratorPageState::generatePlanches(const QString &batch, int planches, int size)
+{
+    if (planches <= 0 || !isPlancheSize(size) || m_busy)
+        return;
+    startBatch(book().planPlanches(batch, planches, size));
+}
+
+void CardGeneratorPageState::startBatch(const BatchPlan &plan)
+{
     setBusy(true);
     setProgress(0, plan.count);
     auto cancel = std::make_shared<std::atomic<bool>>(false);
@@ -498,7 +573,8 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
     if (m_busy)
         return;
     setBusy(true);
-    const CardPrintJob job = m_evening->printJob(cards, m_pdfPath);
+    const CardPrintJob job =
+        m_evening->printJob(cards, m_pdfPath, m_sixPerPage ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage);
     setProgress(0, job.size());
     m_cancel.reset();
 

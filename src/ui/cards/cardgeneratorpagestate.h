@@ -41,11 +41,22 @@ class CardGeneratorPageState : public ferovine::ListPageState, public QQmlParser
     Q_PROPERTY(CardListModel *cards READ model CONSTANT)
     Q_PROPERTY(int cardCount READ cardCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY currentCardChanged)
+    // « Planche 12 · 3/6 » for a current card of a planche, else "".
+    Q_PROPERTY(QString currentPlanche READ currentPlanche NOTIFY currentCardChanged)
     Q_PROPERTY(QString companyName READ companyName NOTIFY initializedChanged)
     Q_PROPERTY(QString website READ website CONSTANT)
     // The batch dialog's two fields keep their text while the page is shown.
     Q_PROPERTY(QString batchField READ batchField WRITE setBatchField NOTIFY batchFieldsChanged)
     Q_PROPERTY(QString countField READ countField WRITE setCountField NOTIFY batchFieldsChanged)
+    // What the batch dialog makes: cards (0), or planches of 6 or of 3 cards;
+    // the count field then counts planches.
+    Q_PROPERTY(int batchPlanche READ batchPlanche WRITE setBatchPlanche NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QVariantList batchKinds READ batchKinds CONSTANT)
+    Q_PROPERTY(QString countLabel READ countLabel NOTIFY batchFieldsChanged)
+    Q_PROPERTY(QString countHint READ countHint NOTIFY batchFieldsChanged)
+    // The print layout: 2 cards a page, or 6 (a planche of six on one page).
+    Q_PROPERTY(bool sixPerPage READ sixPerPage WRITE setSixPerPage NOTIFY printLayoutChanged)
+    Q_PROPERTY(QString printLayoutText READ printLayoutText NOTIFY printLayoutChanged)
     Q_PROPERTY(QString pdfPath READ pdfPath CONSTANT)
     // The batch name the manual card dialog proposes.
     Q_PROPERTY(QString manualBatchName READ manualBatchName CONSTANT)
@@ -72,6 +83,7 @@ public:
     CardListModel *model() { return &m_model; }
     int cardCount() const { return book().count(); }
     QVariantMap currentCard() const;
+    QString currentPlanche() const;
     QString companyName() const { return m_companyName; }
     static QString website();
     static QString manualBatchName();
@@ -79,6 +91,17 @@ public:
     void setBatchField(const QString &text);
     QString countField() const { return m_countField; }
     void setCountField(const QString &text);
+    // The batch dialog's choices: { size, text }, size 0 for cards.
+    static QVariantList batchKinds();
+    int batchPlanche() const { return m_batchPlanche; }
+    void setBatchPlanche(int size);
+    // The most the count field takes: cards, or planches of the chosen size.
+    int countLimit() const;
+    QString countLabel() const;
+    QString countHint() const;
+    bool sixPerPage() const { return m_sixPerPage; }
+    void setSixPerPage(bool six);
+    QString printLayoutText() const;
     QString pdfPath() const { return m_pdfPath; }
     // The CLI writes its PDF elsewhere.
     void setPdfPath(const QString &path) { m_pdfPath = path; }
@@ -104,12 +127,14 @@ public:
     // ---- creation ----
     // The number the next new card gets (see CardBook::nextCardNumber).
     Q_INVOKABLE qint64 nextCardNumber() const;
-    // The count field as typed: digits only, at most 10000.
-    Q_INVOKABLE static QString clampCount(const QString &text);
+    // The count field as typed: digits only, at most `limit`.
+    Q_INVOKABLE static QString clampCount(const QString &text, int limit = CardBook::MaxBatch);
     // "Générer": false (dialog stays open) when the count field is empty.
     Q_INVOKABLE bool generateFromDialog();
     // Creates `count` cards on a worker; the page is busy until they are stored.
     Q_INVOKABLE void generateCards(const QString &batch, int count);
+    // The same for `planches` planches of `size` (3 or 6) cards.
+    Q_INVOKABLE void generatePlanches(const QString &batch, int planches, int size);
     Q_INVOKABLE static bool isValidNumber(int column, const QString &text);
     Q_INVOKABLE static bool validateGridNumbers(const QStringList &cells);
     // "Créer le carton": true when the card was made and the dialog may close.
@@ -162,6 +187,7 @@ signals:
     void progressChanged();
     void currentCardChanged();
     void batchFieldsChanged();
+    void printLayoutChanged();
     void saleDialogRequested();
     // A generation or a print ended (ok false when it stopped on a failure).
     void generationFinished(bool ok);
@@ -184,6 +210,7 @@ private:
     bool removeCards(const QList<CardPtr> &cards, bool isAllCards);
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
+    void startBatch(const BatchPlan &plan);
     // Opens the written PDF and says where it is, with the action that opens its folder.
     void showPdf(const QString &path, const Outcome &marks, const QString &warning = {});
     void waitForWorkers();
@@ -205,6 +232,8 @@ private:
     QString m_companyName;
     QString m_batchField;
     QString m_countField;
+    int m_batchPlanche = 0;
+    bool m_sixPerPage = false;
     QThreadPool m_pool;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFuture<void> m_worker;

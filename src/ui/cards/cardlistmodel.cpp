@@ -1,16 +1,18 @@
 #include "ui/cards/cardlistmodel.h"
 
+#include "ui/app/palette.h"
+
 namespace ferovine {
 
 QColor stateBadgeColor(const QString &state)
 {
     if (state == CardState::New)
-        return QColor(0x21, 0x96, 0xF3);
+        return QColor::fromRgba(palette::cardNew);
     if (state == CardState::Printed)
-        return QColor(0xFF, 0xC1, 0x07);
+        return QColor::fromRgba(palette::cardPrinted);
     if (state == CardState::Sold)
-        return QColor(0x4C, 0xAF, 0x50);
-    return QColor(Qt::black);
+        return QColor::fromRgba(palette::cardSold);
+    return QColor::fromRgba(palette::cardUnknown);
 }
 
 QVariant CardListModel::recordData(const LottoCard &card, int role) const
@@ -34,6 +36,8 @@ QVariant CardListModel::recordData(const LottoCard &card, int role) const
         return card.id;
     case SoldRole:
         return card.state == CardState::Sold;
+    case PlancheRole:
+        return card.planche ? card.planche->label() : QString();
     default:
         return {};
     }
@@ -44,7 +48,7 @@ QHash<int, QByteArray> CardListModel::roleNames() const
     return {{NumberRole, "number"},   {BatchRole, "batch"},   {StateRole, "cardState"},
             {BuyerRole, "buyer"},     {WinnerRole, "winner"}, {MarkedRole, "marked"},
             {BadgeColorRole, "badgeColor"}, {CardIdRole, "cardId"},
-            {SoldRole, "sold"}};
+            {SoldRole, "sold"}, {PlancheRole, "planche"}};
 }
 
 } // namespace ferovine

@@ -28,6 +28,7 @@ public:
         BadgeColorRole,
         CardIdRole,
         SoldRole,
+        PlancheRole, // « Planche 12 · 3/6 », "" outside any planche
     };
     Q_ENUM(Role)
 

@@ -36,7 +36,7 @@ Pane {
             Label {
                 text: card.title
                 font.bold: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.largeBodySize
             }
         }
     }

@@ -130,7 +130,7 @@ Page {
                     wrapMode: Text.Wrap
                     text: root.emptyText
                     color: Theme.grey600
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.largeBodySize
                 }
             }
         }

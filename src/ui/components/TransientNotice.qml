@@ -95,7 +95,7 @@ Popup {
                 text: notice.text
                 textFormat: Text.PlainText
                 color: Theme.textOnPrimary
-                font.pixelSize: 18
+                font.pixelSize: Theme.subheadingSize
                 font.bold: true
                 wrapMode: Text.Wrap
                 width: Math.min(implicitWidth, notice.width - 320)

@@ -14,5 +14,5 @@ ConfirmationDialog {
     confirmText: "Oui"
     cancelText: "Non"
     dangerous: true
-    width: Math.min(480, parent ? parent.width - 2 * Theme.largeSpacing : 480)
+    preferredWidth: 480
 }

@@ -11,7 +11,7 @@ Item {
     property bool turned: false
     property color backColor: frontColor
     property color frontColor: Theme.drawBlue
-    property real fontSize: 20
+    property real fontSize: Theme.titleSize
     // False on a board that only shows the draw.
     property bool clickable: true
 

@@ -55,13 +55,13 @@ FerovineDialog {
     }
 
     objectName: "checkerDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: chosen && card.found ? 560 : 400
+    preferredWidth: chosen && card.found ? 560 : 400
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    headerStyle: FerovineDialog.Band
+    icon: "how_to_reg"
+    title: "Vérification d'un carton"
+    cancelText: "Fermer"
 
     onAboutToShow: {
         chosen = false
@@ -70,11 +70,6 @@ FerovineDialog {
         picker.currentIndex = -1
         searchField.text = ""
         searchField.forceActiveFocus()
-    }
-
-    header: DialogBand {
-        icon: "how_to_reg"
-        title: "Vérification d'un carton"
     }
 
     contentItem: ColumnLayout {
@@ -95,7 +90,7 @@ FerovineDialog {
                 RowLayout {
                     spacing: 8
                     Icon { name: "confirmation_number"; color: Theme.primary }
-                    Label { text: "Numéro du carton"; font.bold: true; font.pixelSize: 16 }
+                    Label { text: "Numéro du carton"; font.bold: true; font.pixelSize: Theme.largeBodySize }
                 }
                 // Typing the number shows its card at once; Enter shows the
                 // first card listed.
@@ -109,7 +104,7 @@ FerovineDialog {
                         placeholderTextColor: Theme.fieldHint
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.subheadingSize
                         onTextEdited: {
                             dialog.searched(text)
                             if (text.length > 0 && dialog.cards && dialog.cards.valueAt(0) === text)
@@ -154,7 +149,7 @@ FerovineDialog {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.largeBodySize
                         }
                         onClicked: entry.ListView.view.currentIndex = entry.index
                     }
@@ -176,7 +171,7 @@ FerovineDialog {
                       + (dialog.card.buyer ? " - " + dialog.card.buyer : "") : ""
                 textFormat: Text.PlainText
                 font.bold: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.largeBodySize
             }
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
@@ -208,7 +203,7 @@ FerovineDialog {
                                         anchors.centerIn: parent
                                         visible: !parent.blank
                                         text: modelData.value
-                                        font.pixelSize: 22
+                                        font.pixelSize: Theme.headingSize
                                         font.bold: true
                                         color: modelData.drawn ? Theme.textOnPrimary : Theme.cardInk
                                     }
@@ -223,7 +218,7 @@ FerovineDialog {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.card.rowsText || ""
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodySize
             }
             Label {
                 objectName: "checkerMissing"
@@ -232,7 +227,7 @@ FerovineDialog {
                 visible: text.length > 0
                 text: dialog.card.missingText || ""
                 wrapMode: Text.Wrap
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodySize
                 font.bold: true
                 color: Theme.checkerHint
             }
@@ -259,20 +254,9 @@ FerovineDialog {
                     text: dialog.winning ? "Carton gagnant !" : "Carton non gagnant"
                     color: dialog.winning ? Theme.positiveText : Theme.negativeText
                     font.bold: true
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.subheadingSize
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        Button {
-            text: "Fermer"
-            flat: true
-            onClicked: dialog.close()
         }
     }
 }

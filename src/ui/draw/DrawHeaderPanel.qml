@@ -39,7 +39,7 @@ Rectangle {
                 objectName: "headerTitle"
                 text: panel.drawState ? panel.drawState.headerTitle : ""
                 color: Theme.textOnPrimary
-                font.pixelSize: 30 * panel.textScale
+                font.pixelSize: Theme.drawTitleSize * panel.textScale
                 font.bold: true
             }
         }
@@ -52,7 +52,7 @@ Rectangle {
                 objectName: "headerType"
                 text: panel.drawState ? panel.drawState.currentType : ""
                 color: Theme.textOnPrimary
-                font.pixelSize: 25 * panel.textScale
+                font.pixelSize: Theme.drawLineSize * panel.textScale
             }
         }
         Rectangle {
@@ -77,7 +77,7 @@ Rectangle {
                     text: modelData
                     textFormat: Text.PlainText
                     color: Theme.textOnPrimary
-                    font.pixelSize: 25 * panel.textScale
+                    font.pixelSize: Theme.drawLineSize * panel.textScale
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     horizontalAlignment: Text.AlignHCenter

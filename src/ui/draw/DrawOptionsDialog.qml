@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
@@ -14,76 +13,20 @@ FerovineDialog {
     readonly property color darkBlue: Theme.drawDarkBlue
 
     objectName: "drawOptionsDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    header: DialogBand {
-        icon: "settings"
-        title: "Paramètres du tirage"
-    }
-
-    component SettingTile: RowLayout {
-        id: tile
-        property string icon
-        property string title
-        property string description
-        property bool value
-        property string name
-        // Why the option cannot be turned on; empty when it can.
-        property string unavailable
-        signal toggled(bool on)
-
-        Layout.fillWidth: true
-        spacing: 14
-        Icon {
-            name: tile.icon
-            color: Theme.optionIcon
-            size: 26
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            Label {
-                text: tile.title
-                font.bold: true
-                font.pixelSize: 16
-            }
-            Label {
-                Layout.fillWidth: true
-                text: tile.description
-                color: Theme.grey600
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-            Label {
-                objectName: "optionReason_" + tile.name
-                Layout.fillWidth: true
-                visible: tile.unavailable.length > 0
-                text: tile.unavailable
-                color: Theme.errorText
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
-            }
-        }
-        Switch {
-            objectName: "option_" + tile.name
-            enabled: tile.unavailable.length === 0
-            checked: tile.value
-            Material.accent: Theme.drawDarkBlue
-            onToggled: tile.toggled(checked)
-        }
-    }
+    headerStyle: FerovineDialog.Band
+    icon: "settings"
+    title: "Paramètres du tirage"
+    cancelText: "Fermer"
+    cancelName: "optionsClose"
 
     contentItem: ColumnLayout {
         width: 400
         implicitWidth: 400
         spacing: Theme.smallSpacing
 
-        SettingTile {
+        DrawOptionTile {
             name: "soundEffects"
             icon: "music_note"
             title: "Effets sonores"
@@ -92,7 +35,7 @@ FerovineDialog {
             onToggled: (on) => dialog.pageState.soundEffects = on
         }
         MenuSeparator { Layout.fillWidth: true }
-        SettingTile {
+        DrawOptionTile {
             name: "notifyWinners"
             icon: "emoji_events"
             title: "Annoncer les gagnants"
@@ -101,7 +44,7 @@ FerovineDialog {
             onToggled: (on) => dialog.pageState.notifyWinners = on
         }
         MenuSeparator { Layout.fillWidth: true }
-        SettingTile {
+        DrawOptionTile {
             name: "randomButton"
             icon: "shuffle"
             title: "Tirage aléatoire"
@@ -110,7 +53,7 @@ FerovineDialog {
             onToggled: (on) => dialog.pageState.randomButton = on
         }
         MenuSeparator { Layout.fillWidth: true }
-        SettingTile {
+        DrawOptionTile {
             name: "checkButton"
             icon: "how_to_reg"
             title: "Contrôle des cartons"
@@ -119,7 +62,7 @@ FerovineDialog {
             onToggled: (on) => dialog.pageState.checkButton = on
         }
         MenuSeparator { Layout.fillWidth: true }
-        SettingTile {
+        DrawOptionTile {
             name: "voiceAnnouncements"
             icon: "record_voice_over"
             title: "Annonce vocale"
@@ -127,18 +70,6 @@ FerovineDialog {
             value: dialog.pageState ? dialog.pageState.voiceAnnouncements : false
             unavailable: dialog.pageState ? dialog.pageState.voiceUnavailableReason : ""
             onToggled: (on) => dialog.pageState.voiceAnnouncements = on
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        Button {
-            objectName: "optionsClose"
-            text: "Fermer"
-            flat: true
-            onClicked: dialog.close()
         }
     }
 }

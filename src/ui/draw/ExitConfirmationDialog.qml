@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
@@ -17,19 +16,22 @@ FerovineDialog {
     readonly property color orange: Theme.orangeText
 
     objectName: "exitDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(520, parent ? parent.width - 2 * Theme.largeSpacing : 520)
+    preferredWidth: 520
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    header: DialogBand {
-        icon: "warning"
-        title: "Confirmation de sortie"
-        tint: Theme.orangeLight
-        textColor: dialog.orange
+    headerStyle: FerovineDialog.Band
+    icon: "warning"
+    title: "Confirmation de sortie"
+    bandTint: Theme.orangeLight
+    bandTextColor: dialog.orange
+    cancelText: "Annuler"
+    cancelName: "exitCancel"
+    confirmText: "Quitter"
+    confirmName: "exitQuit"
+    confirmColor: Theme.dangerButton
+    onConfirmClicked: {
+        dialog.close()
+        dialog.quitClicked()
     }
 
     contentItem: ColumnLayout {
@@ -51,7 +53,7 @@ FerovineDialog {
                     Layout.fillWidth: true
                     text: "Un tirage est en cours, voulez-vous vraiment quitter ?"
                     font.bold: true
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.largeBodySize
                     wrapMode: Text.Wrap
                 }
             }
@@ -74,32 +76,9 @@ FerovineDialog {
                     Layout.fillWidth: true
                     text: "La progression sera sauvegardée et reprendra automatiquement"
                     font.italic: true
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                     wrapMode: Text.Wrap
                 }
-            }
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        spacing: Theme.smallSpacing
-        Button {
-            objectName: "exitCancel"
-            text: "Annuler"
-            flat: true
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "exitQuit"
-            text: "Quitter"
-            Material.background: Theme.dangerButton
-            Material.foreground: Theme.textOnPrimary
-            onClicked: {
-                dialog.close()
-                dialog.quitClicked()
             }
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
@@ -13,40 +12,16 @@ FerovineDialog {
     property var pageState
 
     objectName: "gameEditDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    header: DialogBand {
-        icon: "edit"
-        title: "Édition de la partie"
-    }
-
-    component Block: Rectangle {
-        id: block
-        default property alias content: inner.data
-        property string icon
-        property string label
-        Layout.fillWidth: true
-        implicitHeight: inner.implicitHeight + 2 * Theme.spacing
-        radius: 10
-        color: "transparent"
-        border.color: Theme.divider
-        ColumnLayout {
-            id: inner
-            anchors.fill: parent
-            anchors.margins: Theme.spacing
-            spacing: Theme.smallSpacing
-            RowLayout {
-                spacing: 8
-                Icon { name: block.icon; color: Theme.primary }
-                Label { text: block.label; font.bold: true; font.pixelSize: 16 }
-            }
-        }
-    }
+    headerStyle: FerovineDialog.Band
+    icon: "edit"
+    title: "Édition de la partie"
+    cancelText: "Annuler"
+    cancelName: "editCancel"
+    confirmText: "Valider"
+    confirmName: "editValidate"
+    onConfirmClicked: if (dialog.pageState.validateGameEdit()) dialog.close()
 
     contentItem: Flickable {
         implicitWidth: 400
@@ -60,7 +35,7 @@ FerovineDialog {
             width: parent.width
             spacing: 16
 
-            Block {
+            GameEditBlock {
                 icon: "tag"
                 label: "N° tirage"
                 TextField {
@@ -74,7 +49,7 @@ FerovineDialog {
                     onTextEdited: dialog.pageState.editNumberText = text
                 }
             }
-            Block {
+            GameEditBlock {
                 icon: "emoji_events"
                 label: "Lot en jeu"
                 TextField {
@@ -86,7 +61,7 @@ FerovineDialog {
                     onTextEdited: dialog.pageState.editPrizeText = text
                 }
             }
-            Block {
+            GameEditBlock {
                 icon: "videogame_asset"
                 label: "Type de partie"
                 ComboBox {
@@ -102,7 +77,7 @@ FerovineDialog {
                     spacing: 8
                     Layout.topMargin: Theme.smallSpacing
                     Icon { name: "edit"; color: Theme.primary }
-                    Label { text: "Type personnalisé"; font.bold: true; font.pixelSize: 16 }
+                    Label { text: "Type personnalisé"; font.bold: true; font.pixelSize: Theme.largeBodySize }
                 }
                 TextField {
                     objectName: "editCustomTypeField"
@@ -114,26 +89,6 @@ FerovineDialog {
                     onTextEdited: dialog.pageState.editCustomTypeText = text
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        spacing: Theme.smallSpacing
-        Button {
-            objectName: "editCancel"
-            text: "Annuler"
-            flat: true
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "editValidate"
-            text: "Valider"
-            Material.background: Theme.primaryButton
-            Material.foreground: Theme.textOnPrimary
-            onClicked: if (dialog.pageState.validateGameEdit()) dialog.close()
         }
     }
 }

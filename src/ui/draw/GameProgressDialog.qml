@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
@@ -16,7 +15,6 @@ FerovineDialog {
     property bool summary: false
     property int highlight: -1
 
-    signal cancelClicked()
     signal startClicked()
     signal freeDrawClicked()
 
@@ -28,13 +26,25 @@ FerovineDialog {
     readonly property color lightGrey: Theme.progressIdle
 
     objectName: summary ? "summaryDialog" : "progressDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: parent ? parent.width * 0.6 : 600
+    preferredWidth: parent ? parent.width * 0.6 : 600
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    headerStyle: FerovineDialog.Band
+    icon: summary ? "list" : (marking ? "skip_next" : "list")
+    title: summary ? "Résumé des parties" : (marking ? "Partie suivante" : "Partie en cours")
+    // « Annuler » closes, then reports cancelClicked().
+    cancelText: "Annuler"
+    cancelName: "progressCancel"
+    confirmText: summary ? "Continuer en tirage libre" : (marking ? "Démarrer la partie" : "Commencer")
+    confirmName: "progressStart"
+    confirmColor: summary ? Theme.warningButton : Theme.primaryButton
+    onConfirmClicked: {
+        dialog.close()
+        if (dialog.summary)
+            dialog.freeDrawClicked()
+        else
+            dialog.startClicked()
+    }
 
     onOpened: if (highlight >= 0) scrollToHighlight()
 
@@ -46,12 +56,6 @@ FerovineDialog {
         list.contentY = from
         scrollTo.to = target
         scrollTo.restart()
-    }
-
-    header: DialogBand {
-        icon: dialog.summary ? "list" : (dialog.marking ? "skip_next" : "list")
-        title: dialog.summary ? "Résumé des parties"
-                              : (dialog.marking ? "Partie suivante" : "Partie en cours")
     }
 
     contentItem: ColumnLayout {
@@ -121,7 +125,7 @@ FerovineDialog {
                 Label {
                     text: "Toutes les parties sont terminées"
                     font.bold: true
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.largeBodySize
                 }
             }
         }
@@ -180,7 +184,7 @@ FerovineDialog {
                                 spacing: 8
                                 Label {
                                     text: "Partie " + entry.modelData.number
-                                    font.pixelSize: 16
+                                    font.pixelSize: Theme.largeBodySize
                                     font.bold: entry.current
                                 }
                                 Rectangle {
@@ -201,7 +205,7 @@ FerovineDialog {
                                         Label {
                                             text: entry.modelData.resetGame ? "Remise à 0 des numéros"
                                                                             : "Conserver les numéros"
-                                            font.pixelSize: 12
+                                            font.pixelSize: Theme.smallSize
                                             color: entry.modelData.resetGame ? Theme.negativeText : Theme.positiveText
                                         }
                                     }
@@ -254,35 +258,5 @@ FerovineDialog {
         property: "contentY"
         duration: 300
         easing.type: Easing.InOutQuad
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        spacing: Theme.smallSpacing
-        Button {
-            objectName: "progressCancel"
-            text: "Annuler"
-            flat: true
-            onClicked: {
-                dialog.close()
-                dialog.cancelClicked()
-            }
-        }
-        Button {
-            objectName: "progressStart"
-            text: dialog.summary ? "Continuer en tirage libre"
-                                 : (dialog.marking ? "Démarrer la partie" : "Commencer")
-            Material.background: dialog.summary ? Theme.warningButton : Theme.primaryButton
-            Material.foreground: Theme.textOnPrimary
-            onClicked: {
-                dialog.close()
-                if (dialog.summary)
-                    dialog.freeDrawClicked()
-                else
-                    dialog.startClicked()
-            }
-        }
     }
 }

@@ -21,7 +21,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         number: row.drawState ? row.drawState.thirdLastNumber : 0
         diameter: 120 * row.ballScale
-        fontSize: 72 * row.ballScale
         color: Theme.underWhiteLarge(Theme.blend(row.backdrop, row.color, 0.6))
     }
     NumberBall {
@@ -29,7 +28,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         number: row.drawState ? row.drawState.secondLastNumber : 0
         diameter: 180 * row.ballScale
-        fontSize: 108 * row.ballScale
         color: Theme.underWhiteLarge(Theme.blend(row.backdrop, row.color, 0.8))
     }
     NumberBall {
@@ -37,7 +35,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         number: row.drawState ? row.drawState.lastNumber : 0
         diameter: 240 * row.ballScale
-        fontSize: 144 * row.ballScale
         color: Theme.underWhiteLarge(row.color)
         animate: true
     }

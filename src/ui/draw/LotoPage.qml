@@ -185,7 +185,7 @@ Page {
                     visible: text.length > 0
                     text: draw.nearWinText
                     color: draw.nearWinCount > 0 ? page.orange : Theme.grey600
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.subheadingSize
                     font.bold: draw.nearWinCount > 0
                 }
 
@@ -233,7 +233,7 @@ Page {
                         visible: winnersList.count > 0
                         text: "Carton(s) gagnant(s)"
                         color: page.orange
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.subheadingSize
                         font.bold: true
                     }
                     ListView {
@@ -253,7 +253,7 @@ Page {
                             text: modelData.line
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.pixelSize: 18
+                            font.pixelSize: Theme.subheadingSize
                             topPadding: 2
                             bottomPadding: 2
                         }
@@ -268,7 +268,7 @@ Page {
                     Label {
                         text: "N° tiré (clavier)"
                         color: Theme.grey600
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.subtitleSize
                     }
                     TextField {
                         id: entryField
@@ -276,7 +276,7 @@ Page {
                         Layout.preferredWidth: 180
                         placeholderText: "1-90"
                         placeholderTextColor: Theme.fieldHint
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.subheadingSize
                         leftPadding: 40
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }

@@ -12,7 +12,8 @@ Item {
     property int number
     property real diameter: 120
     property color color: Theme.drawBlue
-    property real fontSize: 72
+    // The number fills three fifths of the ball.
+    property real fontSize: diameter * 0.6
     property bool animate: false
 
     implicitWidth: diameter

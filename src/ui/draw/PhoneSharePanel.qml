@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Ferovine
 
 // "Diffuser sur les téléphones": the switch, the port while it is off, and,
-// while the phones can connect, the address with its QR code.
+// while the phones can connect, the address with its QR code and the network
+// it is served on.
 ColumnLayout {
     id: panel
 
@@ -73,8 +74,16 @@ ColumnLayout {
                 readOnly: true
                 selectByMouse: true
                 color: Theme.primary
-                font.pixelSize: 18
+                font.pixelSize: Theme.subheadingSize
                 font.bold: true
+            }
+            Label {
+                objectName: "phoneShareNetwork"
+                visible: text !== ""
+                Layout.maximumWidth: 420
+                text: panel.share.network
+                color: Theme.grey600
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "phoneShareCount"

@@ -233,14 +233,14 @@ Window {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Suivez le tirage sur votre téléphone"
                 color: Theme.qrText
-                font.pixelSize: Math.max(12, screenWindow.height / 60)
+                font.pixelSize: Math.max(Theme.smallSize, screenWindow.height / 60)
                 font.bold: true
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: screenWindow.phoneShare ? screenWindow.phoneShare.address : ""
                 color: Theme.qrText
-                font.pixelSize: Math.max(11, screenWindow.height / 70)
+                font.pixelSize: Math.max(Theme.screenFloorSize, screenWindow.height / 70)
             }
         }
     }

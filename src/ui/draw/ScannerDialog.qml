@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import QtMultimedia
 import Ferovine
@@ -22,13 +21,14 @@ FerovineDialog {
     signal cardScanned(string value)
 
     objectName: "scannerDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(640, parent ? parent.width - 2 * Theme.largeSpacing : 640)
+    preferredWidth: 640
     padding: Theme.largeSpacing
     topPadding: Theme.spacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    headerStyle: FerovineDialog.Band
+    icon: "qr_code_scanner"
+    title: "Scanner un carton"
+    cancelText: "Fermer"
+    cancelName: "scannerClose"
 
     onAboutToShow: {
         message = ""
@@ -52,11 +52,6 @@ FerovineDialog {
                 dialog.message = answer.message
             }
         }
-    }
-
-    header: DialogBand {
-        icon: "qr_code_scanner"
-        title: "Scanner un carton"
     }
 
     contentItem: ColumnLayout {
@@ -102,7 +97,7 @@ FerovineDialog {
                     wrapMode: Text.Wrap
                     text: cardScanner.cameraError
                     color: Theme.textOnPrimary
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.subheadingSize
                     font.bold: true
                 }
             }
@@ -116,20 +111,8 @@ FerovineDialog {
             text: dialog.message.length > 0 ? dialog.message
                                             : "Présentez le code du carton devant la caméra"
             color: dialog.message.length > 0 ? Theme.errorText : Theme.fieldLabel
-            font.pixelSize: 16
+            font.pixelSize: Theme.largeBodySize
             font.bold: dialog.message.length > 0
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        Button {
-            objectName: "scannerClose"
-            text: "Fermer"
-            flat: true
-            onClicked: dialog.close()
         }
     }
 }

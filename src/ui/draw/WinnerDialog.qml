@@ -1,7 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ferovine
 
 // "Carton(s) gagnant(s) !": one line per winning card announced since it
@@ -12,31 +10,18 @@ FerovineDialog {
     property var lines: []
 
     objectName: "winnerDialog"
-    modal: true
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(760, parent ? parent.width - 2 * Theme.largeSpacing : 760)
+    preferredWidth: 760
     padding: Theme.largeSpacing
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    header: RowLayout {
-        spacing: 14
-        Item { Layout.fillWidth: true }
-        Icon {
-            Layout.topMargin: Theme.largeSpacing
-            name: "emoji_events"
-            size: 50
-            color: Theme.drawOrange
-        }
-        Label {
-            Layout.topMargin: Theme.largeSpacing
-            text: "Carton(s) gagnant(s) !"
-            color: Theme.orangeText
-            font.pixelSize: 36
-            font.bold: true
-        }
-        Item { Layout.fillWidth: true }
-    }
+    headerStyle: FerovineDialog.Centred
+    icon: "emoji_events"
+    iconSize: 50
+    iconColor: Theme.drawOrange
+    title: "Carton(s) gagnant(s) !"
+    titleColor: Theme.orangeText
+    titleSize: Theme.displaySize
+    confirmText: "OK"
+    confirmName: "winnerOk"
+    onConfirmClicked: dialog.close()
 
     contentItem: ListView {
         objectName: "winnerLines"
@@ -51,23 +36,10 @@ FerovineDialog {
             width: ListView.view.width
             text: modelData
             textFormat: Text.PlainText
-            font.pixelSize: 24
+            font.pixelSize: Theme.headlineSize
             topPadding: 4
             bottomPadding: 4
             wrapMode: Text.Wrap
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        padding: Theme.spacing
-        Button {
-            objectName: "winnerOk"
-            text: "OK"
-            Material.background: Theme.primaryButton
-            Material.foreground: Theme.textOnPrimary
-            onClicked: dialog.close()
         }
     }
 }

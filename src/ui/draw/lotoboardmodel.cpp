@@ -1,9 +1,11 @@
 #include "ui/draw/lotoboardmodel.h"
 
+#include "ui/app/palette.h"
+
 namespace ferovine {
 
 LotoBoardModel::LotoBoardModel(QObject *parent)
-    : QAbstractListModel(parent), m_drawnColor(QColor::fromRgba(0xff4caf50))
+    : QAbstractListModel(parent), m_drawnColor(QColor::fromRgba(palette::defaultDrawnNumbers))
 {
 }
 

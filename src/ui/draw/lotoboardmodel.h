@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include "ui/app/palette.h"
+
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 #include <array>
@@ -17,7 +19,7 @@ class LotoBoardModel : public QAbstractListModel {
 
 public:
     static constexpr int Size = 90;
-    static inline const QColor UndrawnColor = QColor::fromRgba(0xff2196f3);
+    static inline const QColor UndrawnColor = QColor::fromRgba(palette::undrawnNumber);
 
     enum Role { NumberRole = Qt::UserRole + 1, DrawnRole, TurnedRole, CellColorRole };
 

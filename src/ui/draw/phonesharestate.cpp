@@ -10,13 +10,16 @@ namespace ferovine {
 PhoneShareState::PhoneShareState(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &PhoneServer::connectionCountChanged, this, &PhoneShareState::phoneCountChanged);
+    connect(&m_server, &PhoneServer::networkChanged, this, &PhoneShareState::refresh);
 }
 
 PhoneShareState::PhoneShareState(Settings &settings, QList<QHostAddress> addresses, QObject *parent)
     : PhoneShareState(parent)
 {
-    m_fixedAddresses = std::move(addresses);
-    m_useFixedAddresses = true;
+    QList<LocalAddress> fixed;
+    for (const QHostAddress &address : addresses)
+        fixed.append({address, QStringLiteral("lo"), LinkKind::Wired});
+    m_source = [fixed] { return fixed; };
     readSettings(settings);
 }
 
@@ -31,6 +34,11 @@ void PhoneShareState::readSettings(Settings &settings)
     m_settings = &settings;
     m_active = settings.phoneBroadcast();
     m_port = settings.phoneBroadcastPort();
+}
+
+void PhoneShareState::setAddressSource(PhoneServer::AddressSource source)
+{
+    m_source = std::move(source);
 }
 
 PhoneShareState::~PhoneShareState()
@@ -82,16 +90,19 @@ void PhoneShareState::close()
 void PhoneShareState::apply()
 {
     const bool wanted = m_active && m_page && !m_closed;
-    m_error.clear();
-    if (!wanted) {
+    if (!wanted)
         m_server.stop();
-    } else if (!m_server.isListening()) {
-        m_error = m_server.start(quint16(m_port), m_useFixedAddresses ? m_fixedAddresses
-                                                                      : PhoneServer::localNetworkAddresses());
-    }
-    const QString address = m_server.isListening()
-                                ? PhoneServer::urlFor(m_server.listeningAddresses().constFirst(), m_server.port())
-                                : QString();
+    else if (!m_server.isServing())
+        m_server.serve(quint16(m_port), m_source); // follows the network from now on
+    refresh();
+}
+
+void PhoneShareState::refresh()
+{
+    m_error = m_server.error();
+    const QList<LocalAddress> &served = m_server.servedAddresses();
+    m_network = describeNetwork(served);
+    const QString address = served.isEmpty() ? QString() : PhoneServer::urlFor(served.constFirst().address, m_server.port());
     if (address != m_address) {
         m_address = address;
         m_qrSource.clear();

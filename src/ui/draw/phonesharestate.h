@@ -27,6 +27,7 @@ class PhoneShareState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int port READ port WRITE setPort NOTIFY stateChanged)
     Q_PROPERTY(bool listening READ listening NOTIFY stateChanged)
     Q_PROPERTY(QString address READ address NOTIFY stateChanged)
+    Q_PROPERTY(QString network READ network NOTIFY stateChanged)
     Q_PROPERTY(QUrl qrSource READ qrSource NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
     Q_PROPERTY(int phoneCount READ phoneCount NOTIFY phoneCountChanged)
@@ -59,11 +60,15 @@ public:
     bool listening() const { return m_server.isListening(); }
     // "http://192.168.1.20:8090/" while listening.
     QString address() const { return m_address; }
+    // The interfaces and addresses served: "Wi-Fi « wlp2s0 » (192.168.1.20)".
+    QString network() const { return m_network; }
     QUrl qrSource() const { return m_qrSource; }
     QString error() const { return m_error; }
     int phoneCount() const { return m_server.liveCount(); }
 
     PhoneServer &server() { return m_server; }
+    // Tests: the local network as it comes and goes.
+    void setAddressSource(PhoneServer::AddressSource source);
 
     // Leaving the draw page: every connection is closed (the switch stays as
     // the organiser left it for the next time).
@@ -77,16 +82,17 @@ signals:
 private:
     void apply();
     void readSettings(Settings &settings);
+    void refresh();
 
     Settings *m_settings = nullptr;
-    QList<QHostAddress> m_fixedAddresses;
-    bool m_useFixedAddresses = false;
+    PhoneServer::AddressSource m_source = &localNetworkAddresses;
     LotoPageState *m_page = nullptr;
     PhoneServer m_server;
     bool m_active = false;
     bool m_closed = false;
     int m_port = DefaultPort;
     QString m_address;
+    QString m_network;
     QUrl m_qrSource;
     QString m_error;
 };

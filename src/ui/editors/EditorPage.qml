@@ -43,8 +43,7 @@ ListFormPage {
     onNoticeClosed: pageState.noticeClosed()
     onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
 
-    rowDelegate: ItemDelegate {
-        id: row
+    rowDelegate: ListRow {
         required property int index
         required property var number
         required property string title
@@ -55,69 +54,16 @@ ListFormPage {
         required property bool hasWinner
         required property bool marked
         objectName: "gameRow_" + index
-        width: ListView.view.width
-        padding: 4
+        checkName: "gameCheck"
+        rowMarked: marked
+        rowTitle: title
+        trophy: hasWinner
+        detail: "Type : " + gameType
+        note: prize.length > 0 ? "Lot(s) : " + prize : ""
+        pillText: stateLabel
+        pillColor: stateColor
         onClicked: pageState.selectRow(index)
-        background: Rectangle {
-            color: row.marked ? Theme.selectionBand : "transparent"
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Theme.divider
-            }
-        }
-        contentItem: RowLayout {
-            spacing: Theme.smallSpacing
-            ToolButton {
-                objectName: "gameCheck"
-                contentItem: Icon {
-                    name: row.marked ? "check_box" : "check_box_outline_blank"
-                    color: Theme.primary
-                }
-                onClicked: pageState.toggleMark(row.index)
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                RowLayout {
-                    spacing: 4
-                    Label {
-                        text: row.title
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        font.pixelSize: Theme.bodySize
-                    }
-                    Icon {
-                        visible: row.hasWinner
-                        name: "emoji_events"
-                        color: Theme.trophy
-                        size: 18
-                    }
-                }
-                Label {
-                    text: "Type : " + row.gameType
-                    font.pixelSize: Theme.smallSize
-                    elide: Text.ElideRight
-                    // A column with no filling child cannot grow past its text.
-                    Layout.fillWidth: true
-                }
-                Label {
-                    visible: row.prize.length > 0
-                    text: "Lot(s) : " + row.prize
-                    textFormat: Text.PlainText
-                    color: Theme.successText
-                    font.italic: true
-                    font.pixelSize: Theme.smallSize
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                }
-            }
-            StatusPill {
-                text: row.stateLabel
-                fill: row.stateColor
-            }
-        }
+        onCheckClicked: pageState.toggleMark(index)
     }
 
     floatingButtons: [
@@ -382,29 +328,8 @@ ListFormPage {
         }
     }
 
-    FerovineDialog {
+    DraftInfoDialog {
         id: infoDialog
-        objectName: "draftInfoDialog"
-        title: "Information"
-        modal: true
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 480
-        Label {
-            width: parent.width
-            text: "En remettant la partie en brouillon, les numéros tirés de la partie seront effacés lors de la sauvegarde."
-            wrapMode: Text.Wrap
-        }
-        footer: DialogButtonBox {
-            // Text of the flat buttons: the theme colour, deep enough to read.
-            Material.foreground: Theme.primaryText
-            Button {
-                objectName: "infoUnderstood"
-                text: "Compris"
-                flat: true
-                onClicked: infoDialog.close()
-            }
-        }
         // Whichever way it closes, the change goes on.
         onClosed: pageState.setGameState(page.pendingState)
     }

@@ -34,7 +34,7 @@ ListFormPage {
     onWarningAnswered: (yes) => yes ? pageState.confirmDelete() : pageState.dismissDelete()
     onNoticeClosed: pageState.noticeClosed()
 
-    rowDelegate: ItemDelegate {
+    rowDelegate: ListRow {
         id: row
         required property int index
         required property var number
@@ -46,76 +46,34 @@ ListFormPage {
         required property color statusColor
         required property bool marked
         objectName: "prizeRow_" + index
-        width: ListView.view.width
-        padding: 4
+        checkName: "prizeCheck"
+        rowMarked: marked
+        rowTitle: name
+        detail: "Fournisseur: " + provider
+        pillText: statusLabel
+        pillColor: statusColor
         onClicked: pageState.selectRow(index)
-        background: Rectangle {
-            color: "transparent"
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Theme.divider
+        onCheckClicked: pageState.toggleMark(index)
+        titleLeading: Rectangle {
+            objectName: "numberBadge"
+            visible: row.hasNumber
+            radius: 4
+            color: Theme.numberBadge
+            implicitWidth: badge.implicitWidth + 10
+            implicitHeight: badge.implicitHeight + 4
+            Label {
+                id: badge
+                anchors.centerIn: parent
+                text: "N°" + (row.hasNumber ? row.number : "")
+                font.pixelSize: Theme.smallSize
+                color: Theme.numberBadgeText
             }
         }
-        contentItem: RowLayout {
-            spacing: Theme.smallSpacing
-            ToolButton {
-                objectName: "prizeCheck"
-                contentItem: Icon {
-                    name: row.marked ? "check_box" : "check_box_outline_blank"
-                    color: Theme.primary
-                }
-                onClicked: pageState.toggleMark(row.index)
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                RowLayout {
-                    spacing: 6
-                    Rectangle {
-                        objectName: "numberBadge"
-                        visible: row.hasNumber
-                        radius: 4
-                        color: Theme.numberBadge
-                        implicitWidth: badge.implicitWidth + 10
-                        implicitHeight: badge.implicitHeight + 4
-                        Label {
-                            id: badge
-                            anchors.centerIn: parent
-                            text: "N°" + (row.hasNumber ? row.number : "")
-                            font.pixelSize: Theme.smallSize
-                            color: Theme.numberBadgeText
-                        }
-                    }
-                    Label {
-                        text: row.name
-                        textFormat: Text.PlainText
-                        font.bold: true
-                        font.pixelSize: Theme.bodySize
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                    }
-                }
-                RowLayout {
-                    spacing: Theme.spacing
-                    Label {
-                        text: "Fournisseur: " + row.provider
-                        textFormat: Text.PlainText
-                        font.pixelSize: Theme.smallSize
-                    }
-                    Label {
-                        text: row.price + " €"
-                        font.bold: true
-                        font.pixelSize: Theme.smallSize
-                        color: Theme.grey600
-                    }
-                }
-            }
-            StatusPill {
-                text: row.statusLabel
-                fill: row.statusColor
-            }
+        detailTrailing: Label {
+            text: row.price + " €"
+            font.bold: true
+            font.pixelSize: Theme.smallSize
+            color: Theme.grey600
         }
     }
 
@@ -148,7 +106,7 @@ ListFormPage {
         Label {
             text: "Numéro du lot"
             color: Theme.grey600
-            font.pixelSize: 12
+            font.pixelSize: Theme.smallSize
             Layout.topMargin: 4
         }
         TextField {
@@ -160,7 +118,7 @@ ListFormPage {
         Label {
             text: "Nom du lot"
             color: Theme.grey600
-            font.pixelSize: 12
+            font.pixelSize: Theme.smallSize
             Layout.topMargin: 4
         }
         TextField {
@@ -172,7 +130,7 @@ ListFormPage {
         Label {
             text: "Fournisseur"
             color: Theme.grey600
-            font.pixelSize: 12
+            font.pixelSize: Theme.smallSize
             Layout.topMargin: 4
         }
         TextField {
@@ -190,7 +148,7 @@ ListFormPage {
             Label {
                 text: "Prix d'achat (€)"
                 color: Theme.grey600
-                font.pixelSize: 12
+                font.pixelSize: Theme.smallSize
             }
             Label {
                 objectName: "priceError"
@@ -199,7 +157,7 @@ ListFormPage {
                 elide: Text.ElideRight
                 text: pageState.priceError
                 color: Theme.danger
-                font.pixelSize: 12
+                font.pixelSize: Theme.smallSize
                 font.bold: true
             }
         }
@@ -213,7 +171,7 @@ ListFormPage {
         Label {
             text: "Informations complémentaires"
             color: Theme.grey600
-            font.pixelSize: 12
+            font.pixelSize: Theme.smallSize
             Layout.topMargin: 4
         }
         TextArea {

@@ -1,5 +1,7 @@
 #include "ui/editors/gamelistmodel.h"
 
+#include "ui/app/palette.h"
+
 namespace ferovine {
 
 QString gameStateLabel(const QString &state)
@@ -16,12 +18,12 @@ QString gameStateLabel(const QString &state)
 QColor gameStateColor(const QString &state)
 {
     if (state == GameState::Done)
-        return QColor(0x4c, 0xaf, 0x50);
+        return QColor::fromRgba(palette::gameDone);
     if (state == GameState::Started)
-        return QColor(0xff, 0xc1, 0x07);
+        return QColor::fromRgba(palette::gameStarted);
     if (state == GameState::Draft)
-        return QColor(0x21, 0x96, 0xf3);
-    return QColor(0x9e, 0x9e, 0x9e);
+        return QColor::fromRgba(palette::gameDraft);
+    return QColor::fromRgba(palette::gameUnknown);
 }
 
 QVariant GameListModel::recordData(const Game &game, int role) const

@@ -1,6 +1,7 @@
 #include "ui/editors/prizelistmodel.h"
 
 #include "shell/pricetext.h"
+#include "ui/app/palette.h"
 
 namespace ferovine {
 
@@ -13,13 +14,13 @@ QColor prizeStatusColor(PrizeStatus status)
 {
     switch (status) {
     case PrizeStatus::pending:
-        return QColor(0xff, 0x98, 0x00);
+        return QColor::fromRgba(palette::prizePending);
     case PrizeStatus::validated:
-        return QColor(0x4c, 0xaf, 0x50);
+        return QColor::fromRgba(palette::prizeValidated);
     case PrizeStatus::draft:
         break;
     }
-    return QColor(0x9e, 0x9e, 0x9e);
+    return QColor::fromRgba(palette::prizeDraft);
 }
 
 QVariant PrizeListModel::recordData(const Prize &prize, int role) const

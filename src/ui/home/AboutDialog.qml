@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Ferovine
 
@@ -16,61 +15,15 @@ FerovineDialog {
     signal licenceClicked()
 
     objectName: "aboutDialog"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(600, (parent ? parent.width : 600) - 2 * Theme.largeSpacing)
-    height: Math.min(implicitHeight, (parent ? parent.height : 700) - 2 * Theme.largeSpacing)
+    preferredWidth: 600
     padding: Theme.largeSpacing
-
-    header: RowLayout {
-        spacing: 12
-        Item { Layout.fillWidth: true }
-        Icon {
-            Layout.topMargin: Theme.largeSpacing
-            name: "info"
-            size: 28
-            color: dialog.accent
-        }
-        Label {
-            Layout.topMargin: Theme.largeSpacing
-            text: "À propos"
-            font.pixelSize: 22
-            font.bold: true
-        }
-        Item { Layout.fillWidth: true }
-    }
-
-    component InfoCard: Pane {
-        id: infoCard
-        property string icon
-        property string title
-        default property alias content: cardBody.data
-        Layout.fillWidth: true
-        padding: 20
-        Material.elevation: 2
-        Material.background: Theme.surface
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 10
-            RowLayout {
-                spacing: 10
-                Icon { name: infoCard.icon; size: 22; color: dialog.accent }
-                Label { text: infoCard.title; font.pixelSize: 18; font.bold: true }
-            }
-            ColumnLayout {
-                id: cardBody
-                Layout.fillWidth: true
-                spacing: 6
-            }
-        }
-    }
-
-    component LinkButton: Button {
-        flat: true
-        Material.foreground: dialog.accent
-        leftPadding: 8
-        rightPadding: 8
-    }
+    headerStyle: FerovineDialog.Centred
+    icon: "info"
+    iconColor: dialog.accent
+    title: "À propos"
+    titleSize: Theme.headingSize
+    cancelText: "Fermer"
+    cancelName: "aboutClose"
 
     contentItem: ScrollView {
         id: scroller
@@ -81,47 +34,47 @@ FerovineDialog {
             width: scroller.availableWidth
             spacing: Theme.spacing
 
-            InfoCard {
+            AboutInfoCard {
                 icon: "code"
                 title: "Développeur"
                 Label {
                     Layout.fillWidth: true
                     text: "L'équipe Ferovine, bénévoles au service des associations"
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.bodySize
                     wrapMode: Text.Wrap
                 }
                 RowLayout {
                     spacing: Theme.smallSpacing
-                    LinkButton {
+                    AboutLinkButton {
                         objectName: "websiteButton"
                         text: "Site web"
                         onClicked: dialog.websiteClicked()
                     }
-                    LinkButton {
+                    AboutLinkButton {
                         objectName: "contactButton"
                         text: "Nous écrire"
                         onClicked: dialog.contactClicked()
                     }
                 }
             }
-            InfoCard {
+            AboutInfoCard {
                 icon: "policy"
                 title: "Mentions légales"
                 RowLayout {
                     spacing: Theme.smallSpacing
-                    LinkButton {
+                    AboutLinkButton {
                         objectName: "privacyButton"
                         text: "Politique de confidentialité"
                         onClicked: dialog.privacyClicked()
                     }
-                    LinkButton {
+                    AboutLinkButton {
                         objectName: "licenceButton"
                         text: "Licence"
                         onClicked: dialog.licenceClicked()
                     }
                 }
             }
-            InfoCard {
+            AboutInfoCard {
                 icon: "attribution"
                 title: "Crédits"
                 Repeater {
@@ -134,25 +87,11 @@ FerovineDialog {
                         required property string modelData
                         Layout.fillWidth: true
                         text: "• " + modelData
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         wrapMode: Text.Wrap
                     }
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        alignment: Qt.AlignRight
-        padding: Theme.spacing
-        Button {
-            objectName: "aboutClose"
-            text: "Fermer"
-            flat: true
-            Material.foreground: dialog.accent
-            onClicked: dialog.close()
         }
     }
 }

@@ -51,7 +51,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: banner.title
-                font.pixelSize: 14
+                font.pixelSize: Theme.detailSize
                 font.weight: Font.Medium
                 color: Theme.tintInk(banner.tint)
                 elide: Text.ElideRight

@@ -14,29 +14,14 @@ FerovineDialog {
     signal paypalClicked()
 
     objectName: "donationDialog"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(620, (parent ? parent.width : 620) - 2 * Theme.largeSpacing)
-    height: Math.min(implicitHeight, (parent ? parent.height : 700) - 2 * Theme.largeSpacing)
+    preferredWidth: 620
     padding: Theme.largeSpacing
-
-    header: RowLayout {
-        spacing: 12
-        Icon {
-            Layout.leftMargin: Theme.largeSpacing
-            Layout.topMargin: Theme.largeSpacing
-            name: "volunteer_activism"
-            size: 28
-            color: dialog.accent
-        }
-        Label {
-            Layout.topMargin: Theme.largeSpacing
-            Layout.fillWidth: true
-            text: "Faire un don"
-            font.pixelSize: 22
-            font.bold: true
-        }
-    }
+    icon: "volunteer_activism"
+    iconColor: dialog.accent
+    title: "Faire un don"
+    titleSize: Theme.headingSize
+    cancelText: "Fermer"
+    cancelName: "donationClose"
 
     contentItem: ScrollView {
         id: scroller
@@ -66,7 +51,7 @@ FerovineDialog {
                         Icon { name: "info"; size: 22; color: dialog.accent }
                         Label {
                             text: "Pourquoi faire un don ?"
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.largeBodySize
                             font.bold: true
                         }
                     }
@@ -74,20 +59,20 @@ FerovineDialog {
                         Layout.fillWidth: true
                         text: "Cette application gratuite et sans pub à été développée volontairement "
                               + "pour les associations dans le but de maximiser les profits."
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         wrapMode: Text.Wrap
                     }
                     Label {
                         Layout.fillWidth: true
                         text: "En faisant un don, vous participez activement au développement de "
                               + "mises à jour et frais tels que l'hébergement."
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         wrapMode: Text.Wrap
                     }
                     Label {
                         Layout.fillWidth: true
                         text: "L'ensemble des bénéfices receuillis seront reversés à une association."
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.detailSize
                         font.weight: Font.Medium
                         color: Theme.successText
                         wrapMode: Text.Wrap
@@ -99,7 +84,7 @@ FerovineDialog {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "Choisissez votre méthode de don"
-                font.pixelSize: 16
+                font.pixelSize: Theme.largeBodySize
                 font.weight: Font.Medium
             }
 
@@ -120,7 +105,7 @@ FerovineDialog {
                         Label {
                             text: "Soutenir sur Ko-fi"
                             color: Theme.textOnPrimary
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.detailSize
                             font.weight: Font.Medium
                         }
                     }
@@ -144,27 +129,13 @@ FerovineDialog {
                         Label {
                             text: "Faire un don"
                             color: Theme.paypalText
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.detailSize
                             font.weight: Font.Medium
                         }
                     }
                     onClicked: dialog.paypalClicked()
                 }
             }
-        }
-    }
-
-    footer: DialogButtonBox {
-        // Text of the flat buttons: the theme colour, deep enough to read.
-        Material.foreground: Theme.primaryText
-        alignment: Qt.AlignRight
-        padding: Theme.spacing
-        Button {
-            objectName: "donationClose"
-            text: "Fermer"
-            flat: true
-            Material.foreground: dialog.accent
-            onClicked: dialog.close()
         }
     }
 }

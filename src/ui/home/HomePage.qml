@@ -126,7 +126,7 @@ Page {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 text: destination.modelData.label
-                                font.pixelSize: 12
+                                font.pixelSize: Theme.smallSize
                                 font.weight: destination.selected ? Font.Bold : Font.Normal
                                 color: destination.selected ? Theme.tintInk(page.accent) : Material.foreground
                                 wrapMode: Text.Wrap
@@ -143,7 +143,7 @@ Page {
                     visible: !homeState.showDonationBanner
                     Layout.alignment: Qt.AlignHCenter
                     flat: true
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.smallSize
                     text: "Faire un don"
                     icon.source: ""
                     leftPadding: 10
@@ -151,7 +151,7 @@ Page {
                     contentItem: RowLayout {
                         spacing: 6
                         Icon { name: "volunteer_activism"; size: 18; color: Theme.danger }
-                        Label { text: "Faire un don"; font.pixelSize: 12; font.weight: Font.Medium }
+                        Label { text: "Faire un don"; font.pixelSize: Theme.smallSize; font.weight: Font.Medium }
                     }
                     onClicked: donationDialog.open()
                 }
@@ -164,7 +164,7 @@ Page {
                     contentItem: RowLayout {
                         spacing: 6
                         Icon { name: "help_outline"; size: 18; color: Theme.grey600 }
-                        Label { text: "A propos"; font.pixelSize: 13; font.weight: Font.Medium }
+                        Label { text: "A propos"; font.pixelSize: Theme.subtitleSize; font.weight: Font.Medium }
                     }
                     onClicked: aboutDialog.open()
                 }
@@ -173,7 +173,7 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     text: "Version " + homeState.version
                     color: Theme.grey600
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.detailSize
                 }
             }
         }
@@ -203,7 +203,7 @@ Page {
                     Layout.topMargin: 36
                     horizontalAlignment: Text.AlignHCenter
                     text: "Bienvenue sur Ferovine"
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.largeTitleSize
                     font.bold: true
                 }
 
@@ -234,7 +234,7 @@ Page {
                             Icon { name: "dashboard"; size: 24; color: page.accent }
                             Label {
                                 text: "Tableau de bord"
-                                font.pixelSize: 18
+                                font.pixelSize: Theme.subheadingSize
                                 font.bold: true
                                 color: Theme.tintInk(page.accent)
                             }
@@ -367,7 +367,7 @@ Page {
                             required property string modelData
                             Layout.fillWidth: true
                             text: modelData
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.detailSize
                             wrapMode: Text.Wrap
                         }
                     }
@@ -391,7 +391,7 @@ Page {
                             Layout.fillWidth: true
                             text: "Ferovine est gratuit et sans publicité. Un don, même modeste, "
                                   + "aide à financer les mises à jour et l'hébergement."
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.detailSize
                             wrapMode: Text.Wrap
                         }
                         Button {

@@ -54,7 +54,7 @@ Rectangle {
                 objectName: "statTitle"
                 text: card.title
                 color: Theme.tintInk(card.tint)
-                font.pixelSize: 15
+                font.pixelSize: Theme.bodySize
                 font.weight: Font.Medium
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -72,7 +72,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: card.subtitle
                     color: Theme.tintInk(card.tint)
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.smallSize
                     font.bold: true
                 }
             }
@@ -87,7 +87,7 @@ Rectangle {
                 id: valueLabel
                 objectName: "statValue"
                 text: card.value
-                font.pixelSize: 24
+                font.pixelSize: Theme.headlineSize
                 font.bold: true
                 // Drawn only through the blur while blurred.
                 visible: !card.blurred

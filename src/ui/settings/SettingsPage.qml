@@ -28,155 +28,6 @@ Page {
         }
     }
 
-    // ---- Building blocks ------------------------------------------------
-
-    component SectionHeader: RowLayout {
-        property string icon
-        property string title
-        spacing: 12
-        Layout.topMargin: Theme.largeSpacing
-        Layout.bottomMargin: 4
-        Layout.leftMargin: 4
-
-        Icon {
-            name: parent.icon
-            color: Theme.primary
-            size: 26
-        }
-        Label {
-            text: parent.title
-            font.pixelSize: Theme.sectionSize
-            font.bold: true
-            Layout.fillWidth: true
-        }
-    }
-
-    component SettingsCard: Pane {
-        default property alias content: column.data
-        property color tint: Theme.surface
-        property color outline: Theme.settingsCardOutline
-        Layout.fillWidth: true
-        padding: 0
-        background: Rectangle {
-            color: parent.tint
-            radius: Theme.radius
-            border.color: parent.outline
-        }
-        contentItem: ColumnLayout {
-            id: column
-            spacing: 0
-        }
-    }
-
-    component TileDivider: Rectangle {
-        Layout.fillWidth: true
-        Layout.leftMargin: 64
-        implicitHeight: 1
-        color: Theme.settingsTileDivider
-    }
-
-    // Leading icon, title, subtitle, then the trailing controls.
-    component Tile: Control {
-        id: tile
-        property string icon
-        property string title
-        property string subtitle
-        property color iconColor: Theme.grey600
-        property color titleColor: Material.foreground
-        property color subtitleColor: Theme.grey600
-        property bool boldTitle: false
-        default property alias trailing: trailingRow.data
-        property alias below: belowColumn.data
-
-        Layout.fillWidth: true
-        leftPadding: 20
-        rightPadding: 20
-        topPadding: 14
-        bottomPadding: 14
-
-        contentItem: RowLayout {
-            spacing: 20
-            Icon {
-                name: tile.icon
-                color: tile.iconColor
-                // Beside the title when the tile carries more below it.
-                Layout.alignment: belowColumn.visible ? Qt.AlignTop : Qt.AlignVCenter
-                Layout.topMargin: belowColumn.visible ? 2 : 0
-            }
-            ColumnLayout {
-                spacing: 3
-                Layout.fillWidth: true
-                Label {
-                    text: tile.title
-                    font.pixelSize: 16
-                    font.bold: tile.boldTitle
-                    color: tile.titleColor
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                }
-                Label {
-                    visible: tile.subtitle.length > 0
-                    text: tile.subtitle
-                    font.pixelSize: Theme.subtitleSize
-                    color: tile.subtitleColor
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                }
-                ColumnLayout {
-                    id: belowColumn
-                    spacing: 8
-                    visible: children.length > 0
-                    Layout.topMargin: 4
-                }
-            }
-            RowLayout {
-                id: trailingRow
-                spacing: Theme.smallSpacing
-                Layout.alignment: Qt.AlignVCenter
-            }
-        }
-    }
-
-    component SwitchTile: Tile {
-        id: switchTile
-        property alias checked: toggle.checked
-        property alias switchName: toggle.objectName
-        property alias switchEnabled: toggle.enabled
-        signal toggled(bool on)
-        Switch {
-            id: toggle
-            onToggled: switchTile.toggled(checked)
-        }
-    }
-
-    component Swatch: Rectangle {
-        implicitWidth: 25
-        implicitHeight: 25
-        radius: width / 2
-        border.width: 1
-        border.color: Theme.colourSwatchBorder
-    }
-
-    component DangerButton: Button {
-        Material.background: Theme.dangerButton
-        Material.foreground: Theme.textOnPrimary
-        leftPadding: 16
-        rightPadding: 20
-        contentItem: RowLayout {
-            spacing: 8
-            Icon {
-                name: "warning"
-                color: Theme.textOnPrimary
-                size: 20
-            }
-            Label {
-                text: "Réinitialiser"
-                color: Theme.textOnPrimary
-                font.weight: Font.Medium
-            }
-        }
-    }
-
     // ---- The page --------------------------------------------------------
 
     ScrollView {
@@ -197,9 +48,9 @@ Page {
             Item { implicitHeight: Theme.smallSpacing }
 
             // 1. Général
-            SectionHeader { icon: "settings"; title: "Général" }
+            SettingsSectionHeader { icon: "settings"; title: "Général" }
             SettingsCard {
-                Tile {
+                SettingsTile {
                     icon: "language"
                     title: "Langue"
                     below: RowLayout {
@@ -224,8 +75,8 @@ Page {
                         }
                     }
                 }
-                TileDivider {}
-                Tile {
+                SettingsTileDivider {}
+                SettingsTile {
                     icon: "business"
                     title: "Nom de l'association"
                     subtitle: "Affiché sur l'écran de tirage et les cartons"
@@ -240,8 +91,8 @@ Page {
                         onTextEdited: settings.companyName = text
                     }
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "volume_up"
                     title: "Effets sonores"
                     subtitle: "Sons lors du tirage des numéros"
@@ -249,8 +100,8 @@ Page {
                     checked: settings.options.soundEffects
                     onToggled: on => settings.options.soundEffects = on
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "visibility"
                     title: "Afficher les données financières"
                     subtitle: "Afficher les recettes, dépenses et profits sur le tableau de bord"
@@ -261,9 +112,9 @@ Page {
             }
 
             // 2. Apparence
-            SectionHeader { icon: "palette"; title: "Apparence" }
+            SettingsSectionHeader { icon: "palette"; title: "Apparence" }
             SettingsCard {
-                SwitchTile {
+                SettingsSwitchTile {
                     icon: "dark_mode"
                     title: "Thème sombre"
                     subtitle: "Activer le mode sombre"
@@ -271,11 +122,11 @@ Page {
                     checked: settings.darkTheme
                     onToggled: on => settings.darkTheme = on
                 }
-                TileDivider {}
-                Tile {
+                SettingsTileDivider {}
+                SettingsTile {
                     icon: "color_lens"
                     title: "Couleur du thème"
-                    below: Swatch {
+                    below: ColourSwatch {
                         objectName: "themeColorSwatch"
                         color: settings.themeColor
                     }
@@ -287,11 +138,11 @@ Page {
                         onClicked: colorDialog.pick("theme")
                     }
                 }
-                TileDivider {}
-                Tile {
+                SettingsTileDivider {}
+                SettingsTile {
                     icon: "format_color_text"
                     title: "Couleur des numéros tirés"
-                    below: Swatch {
+                    below: ColourSwatch {
                         objectName: "drawnNumbersSwatch"
                         color: settings.drawnNumbersColor
                     }
@@ -312,9 +163,9 @@ Page {
             }
 
             // 3. Logos
-            SectionHeader { icon: "photo_album"; title: "Logos" }
+            SettingsSectionHeader { icon: "photo_album"; title: "Logos" }
             SettingsCard {
-                Tile {
+                SettingsTile {
                     icon: "image"
                     title: "Votre logo"
                     subtitle: "Logo de votre association, affiché sur l'écran de tirage et les cartons."
@@ -367,8 +218,8 @@ Page {
                         }
                     }
                 }
-                TileDivider {}
-                Tile {
+                SettingsTileDivider {}
+                SettingsTile {
                     icon: "collections"
                     title: "Logo des partenaires"
                     subtitle: "Logo de vos partenaires, affichés via un carrousel sur l'écran de tirage"
@@ -442,9 +293,9 @@ Page {
             }
 
             // 4. Tirages
-            SectionHeader { icon: "casino"; title: "Tirages" }
+            SettingsSectionHeader { icon: "casino"; title: "Tirages" }
             SettingsCard {
-                SwitchTile {
+                SettingsSwitchTile {
                     icon: "celebration"
                     title: "Annoncer cartons gagnants"
                     subtitle: "Notification des cartons gagnants pendant la partie"
@@ -452,8 +303,8 @@ Page {
                     checked: settings.options.notifyWinners
                     onToggled: on => settings.options.notifyWinners = on
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "badge"
                     title: "Afficher le nom des gagnants"
                     subtitle: "Le nom de l'acheteur à côté du carton gagnant, sur l'écran public"
@@ -461,8 +312,8 @@ Page {
                     checked: settings.options.showWinnerNames
                     onToggled: on => settings.options.showWinnerNames = on
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "casino"
                     title: "Bouton tirage aléatoire"
                     subtitle: "Afficher le bouton de tirage aléatoire"
@@ -470,8 +321,8 @@ Page {
                     checked: settings.options.randomButton
                     onToggled: on => settings.options.randomButton = on
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "check_circle"
                     title: "Bouton contrôleur de carton"
                     subtitle: "Afficher le bouton de vérification"
@@ -479,8 +330,8 @@ Page {
                     checked: settings.options.checkButton
                     onToggled: on => settings.options.checkButton = on
                 }
-                TileDivider {}
-                SwitchTile {
+                SettingsTileDivider {}
+                SettingsSwitchTile {
                     icon: "record_voice_over"
                     title: "Annonce vocale"
                     subtitle: "Lire chaque numéro tiré à voix haute"
@@ -501,9 +352,9 @@ Page {
             }
 
             // 5. Cartons
-            SectionHeader { icon: "grid_on"; title: "Cartons" }
+            SettingsSectionHeader { icon: "grid_on"; title: "Cartons" }
             SettingsCard {
-                Tile {
+                SettingsTile {
                     icon: "euro"
                     title: "Prix de vente par défaut"
                     subtitle: "Prix par défaut pour les nouveaux cartons"
@@ -515,7 +366,7 @@ Page {
                         selectByMouse: true
                         horizontalAlignment: TextInput.AlignRight
                         rightPadding: 32
-                        font.pixelSize: 18
+                        font.pixelSize: Theme.subheadingSize
                         Layout.preferredWidth: 160
                         onTextEdited: settings.setDefaultPriceText(text)
                         Material.accent: settings.defaultPriceError.length > 0 ? Theme.danger : Theme.primary
@@ -524,7 +375,7 @@ Page {
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
                             text: "€"
-                            font.pixelSize: 18
+                            font.pixelSize: Theme.subheadingSize
                             color: Theme.grey600
                         }
                         // Below the field, over the tile's margin: nothing moves when it shows.
@@ -535,7 +386,7 @@ Page {
                             visible: text.length > 0
                             text: settings.defaultPriceError
                             color: Theme.danger
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.smallSize
                             font.bold: true
                         }
                     }
@@ -543,11 +394,11 @@ Page {
             }
 
             // 6. Zone de danger
-            SectionHeader { icon: "warning"; title: "Zone de danger" }
+            SettingsSectionHeader { icon: "warning"; title: "Zone de danger" }
             SettingsCard {
                 tint: Theme.dangerLight
                 outline: Theme.dangerOutline
-                Tile {
+                SettingsTile {
                     icon: "delete_forever"
                     iconColor: Theme.danger
                     title: "Réinitialiser les données"
@@ -555,7 +406,7 @@ Page {
                     boldTitle: true
                     subtitle: "Cette action supprimera définitivement tous les cartons et parties enregistrés"
                     subtitleColor: Theme.danger
-                    DangerButton {
+                    ResetButton {
                         objectName: "resetDataButton"
                         onClicked: resetDataDialog.open()
                     }
@@ -567,7 +418,7 @@ Page {
                     implicitHeight: 1
                     color: Theme.dangerDivider
                 }
-                Tile {
+                SettingsTile {
                     icon: "restore"
                     iconColor: Theme.danger
                     title: "Réinitialiser les paramètres"
@@ -575,7 +426,7 @@ Page {
                     boldTitle: true
                     subtitle: "Cette action réinitialisera tous les paramètres à leurs valeurs par défaut"
                     subtitleColor: Theme.danger
-                    DangerButton {
+                    ResetButton {
                         objectName: "resetSettingsButton"
                         onClicked: resetSettingsDialog.open()
                     }

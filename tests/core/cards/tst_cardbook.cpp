@@ -233,6 +233,87 @@ private slots:
         QCOMPARE(stored().size(), 1200);
     }
 
+    // ---- planches ----
+
+    // Planches continue the card numbers and the planche numbers; chunks
+    // hold whole planches; each card's planche, grid and number reach the box.
+    void planchesAreNumberedAndStored()
+    {
+        openNumbers(1, 4);
+        QCOMPARE(m_book->nextPlancheNumber(), 1);
+        QList<int> chunks;
+        const BatchResult six = m_book->generatePlanches(QStringLiteral("P"), 90, 6,
+                                                         [&](const QList<CardPtr> &made, int done, int) {
+                                                             QCOMPARE(made.size() % 6, 0);
+                                                             chunks.append(done);
+                                                         });
+        QVERIFY(six.outcome);
+        QCOMPARE(six.made, 540);
+        QCOMPARE(chunks, (QList<int>{498, 540}));
+        QVERIFY(m_book->generatePlanches(QStringLiteral("T"), 2, 3).outcome);
+        QCOMPARE(m_book->nextPlancheNumber(), 93);
+
+        const QList<CardPtr> onDisk = stored();
+        QCOMPARE(onDisk.size(), 4 + 540 + 6);
+        for (int i = 0; i < onDisk.size(); ++i) {
+            const CardPtr &c = onDisk.at(i);
+            QCOMPARE(c->number, qint64(i + 1));
+            if (i < 4) {
+                QVERIFY(!c->planche);
+                continue;
+            }
+            const int k = i - 4;
+            const PlancheSeat seat = k < 540 ? PlancheSeat{k / 6 + 1, k % 6 + 1, 6}
+                                             : PlancheSeat{(k - 540) / 3 + 91, (k - 540) % 3 + 1, 3};
+            QCOMPARE(c->planche, std::optional(seat));
+            QVERIFY(c->flatNumbersList && c->qrcodeImageBytes);
+        }
+        // The six cards of a planche hold every number once.
+        QList<qint64> numbers;
+        for (int i = 4; i < 10; ++i)
+            numbers += LottoCard::flattenNumbersList(onDisk.at(i)->numbersList);
+        numbers.removeAll(0);
+        std::sort(numbers.begin(), numbers.end());
+        QCOMPARE(numbers.size(), 90);
+        QCOMPARE(numbers.first(), 1);
+        QCOMPARE(numbers.last(), 90);
+        QCOMPARE(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+
+        // Planche numbers are not given again while their deletion can be undone.
+        const DeletionResult deleted = m_book->remove(m_book->cards().mid(544));
+        QCOMPARE(m_book->nextPlancheNumber(), 93);
+        m_book->forget(deleted.token);
+        QCOMPARE(m_book->nextPlancheNumber(), 91);
+        // At most a full batch of cards.
+        QCOMPARE(m_book->planPlanches(QString(), 5000, 3).count, 9999);
+        QCOMPARE(m_book->planPlanches(QString(), 5, 4).count, 0);
+    }
+
+    // The cards of a planche print together and in order, where the first of
+    // them stands; other cards keep their place.
+    void planchesPrintTogether()
+    {
+        QList<CardPtr> cards;
+        for (int n = 1; n <= 8; ++n)
+            cards.append(makeCard(n));
+        for (int k = 0; k < 3; ++k)
+            cards[k + 1]->planche = PlancheSeat{4, k + 1, 3};
+        cards[5]->planche = PlancheSeat{5, 1, 3};
+        cards[7]->planche = PlancheSeat{5, 2, 3};
+        const QList<CardPtr> marked = {cards[7], cards[0], cards[3], cards[6], cards[1], cards[5], cards[2]};
+        QCOMPARE(numbersOf(CardBook::printOrder(marked)), (QList<qint64>{6, 8, 1, 2, 3, 4, 7}));
+
+        openWith(cards);
+        const CardPrintJob job = m_book->printJob(marked, QDir(dir()).filePath(CardsPdfFileName), {},
+                                                  PrintLayout::SixPerPage);
+        QCOMPARE(job.options.layout, PrintLayout::SixPerPage);
+        QStringList labels;
+        for (const PrintedCard &p : job.printed)
+            labels.append(QStringLiteral("%1 %2").arg(p.number).arg(p.planche ? p.planche->label() : QString()));
+        QCOMPARE(labels, (QStringList{"6 Planche 5 · 1/3", "8 Planche 5 · 2/3", "1 ", "2 Planche 4 · 1/3",
+                                      "3 Planche 4 · 2/3", "4 Planche 4 · 3/3", "7 "}));
+    }
+
     // ---- manual card ----
 
     void isValidNumber_data()

@@ -6,6 +6,8 @@
 #include "models/lottocard.h"
 #include "testsupport/testenv.h"
 
+#include <QFile>
+
 #include <memory>
 
 using namespace ferovine;
@@ -106,6 +108,28 @@ private slots:
         QVERIFY(read.flatNumbersList->isEmpty());
     }
 
+    // The card of a planche adds one last member; an older exchange file,
+    // whose cards have none, reads and is written again byte for byte.
+    void plancheMember()
+    {
+        LottoCard card = soldCard();
+        card.planche = PlancheSeat{12, 3, 6};
+        const QString written = text(card.toJson());
+        QVERIFY2(written.endsWith(QStringLiteral("\"price\":2.0,\"planche\":[12,3,6]}")), qPrintable(written));
+        QCOMPARE(LottoCard::fromJson(parse(written.toUtf8())).planche, card.planche);
+        QCOMPARE(LottoCard::fromJson(parse("{\"planche\":null}")).planche, std::nullopt);
+
+        QFile older(QStringLiteral(FEROVINE_CORPUS "/fuzz_jsonimport/cards.json"));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        const QByteArray before = older.readAll();
+        QList<LottoCard> cards;
+        for (const Json &object : parse(before))
+            cards.append(LottoCard::fromJson(object));
+        QCOMPARE(cards.size(), 2);
+        QVERIFY(!cards.at(0).planche && !cards.at(1).planche);
+        QCOMPARE(toCompactJsonArray(cards), before);
+    }
+
     // Objects that read as a blank card: number 0, empty texts, no sale, a new id.
     void cardDefaults_data()
     {
@@ -192,6 +216,14 @@ private slots:
         QTest::newRow("notes number") << QByteArray("{\"notes\":0}") << QStringLiteral("\"notes\" doit être un texte");
         QTest::newRow("price text") << QByteArray("{\"price\":\"2.0\"}") << QStringLiteral("\"price\" doit être un nombre");
         QTest::newRow("price true") << QByteArray("{\"price\":true}") << QStringLiteral("\"price\" doit être un nombre");
+        const QString planche = QStringLiteral("\"planche\" doit être une liste [numéro de planche à partir de 1, "
+                                               "place du carton, cartons de la planche (3 ou 6)]");
+        QTest::newRow("planche text") << QByteArray("{\"planche\":\"12 3/6\"}") << planche;
+        QTest::newRow("planche of 4") << QByteArray("{\"planche\":[12,3,4]}") << planche;
+        QTest::newRow("planche place 7") << QByteArray("{\"planche\":[12,7,6]}") << planche;
+        QTest::newRow("planche 0") << QByteArray("{\"planche\":[0,1,3]}") << planche;
+        QTest::newRow("planche two numbers") << QByteArray("{\"planche\":[12,3]}") << planche;
+        QTest::newRow("planche real") << QByteArray("{\"planche\":[12,3.0,6]}") << planche;
         QTest::newRow("first refused member named")
             << QByteArray("{\"price\":\"x\",\"number\":1.5,\"batch\":2}") << integer;
         QTest::newRow("array") << QByteArray("[{\"number\":1}]") << QStringLiteral("Un carton doit être un objet JSON");

@@ -1,4 +1,5 @@
 #include "models/error.h"
+#include "models/planche.h"
 #include "models/qrcode.h"
 #include "print/cardpdf.h"
 #include "testsupport/pdftools.h"
@@ -116,6 +117,65 @@ QStringList storedImages(const QString &pdf, int *uses = nullptr)
     return images;
 }
 
+// Where the first `count` faces of a page lie, in points from the top left.
+QList<QRectF> faces(int perPage, int count)
+{
+    QList<QRectF> out;
+    for (int i = 0; i < count; ++i) {
+        if (perPage == 2)
+            out.append(QRectF((595.28 - 500) / 2, 41 + i * 326, 500, 300));
+        else
+            out.append(QRectF((595.28 - 568) / 2 + (i % 2) * 292, 41 + (i / 2) * 260, 276, 234));
+    }
+    return out;
+}
+
+// The words whose middle lies in the top `band` points of `face`.
+QList<Word> headerWords(const QList<Word> &words, const QRectF &face, double band)
+{
+    QList<Word> header;
+    for (const Word &w : words)
+        if (QRectF(face.left(), face.top(), face.width(), band).contains(w.box.center()))
+            header.append(w);
+    return header;
+}
+
+// The height of the web address's word (printed at 8 points), or 0.
+double siteHeight(const QList<Word> &words)
+{
+    for (const Word &w : words)
+        if (w.text == QLatin1String("www.ferovine.fr"))
+            return w.box.height();
+    return 0;
+}
+
+double heightOf(const QList<Word> &words, const QString &text)
+{
+    for (const Word &w : words)
+        if (w.text == text)
+            return w.box.height();
+    return 0;
+}
+
+// Whether the characters of `text` (spaces left out) come in order among
+// those of `words`: a text on two lines, with other words between them.
+bool printedWhole(const QList<Word> &words, const QString &text)
+{
+    QString all;
+    for (const Word &w : words)
+        all += w.text;
+    qsizetype at = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        at = all.indexOf(c, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 } // namespace
 
 // The cards PDF, read back with poppler's tools and zbar.
@@ -147,9 +207,11 @@ private slots:
         const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         const QStringList pages = text.split(QLatin1Char('\f'));
         QVERIFY(pages.size() >= 2);
-        QVERIFY2(pages.at(0).contains(QStringLiteral("N° Lot : 2024-001 / Carton : # 1")), qPrintable(pages.at(0)));
+        QVERIFY2(pages.at(0).contains(QStringLiteral("N° Lot : 2024-001")), qPrintable(pages.at(0)));
+        QVERIFY(pages.at(0).contains(QStringLiteral("Carton : # 1")));
         QVERIFY(pages.at(0).contains(QStringLiteral("Carton : # 2")));
-        QVERIFY(pages.at(1).contains(QStringLiteral("N° Lot : Été / Carton : # 3")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("N° Lot : Été")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("Carton : # 3")));
         QVERIFY(!pages.at(1).contains(QStringLiteral("# 1")));
         QVERIFY(pages.at(0).contains(QStringLiteral("Comité des fêtes")));
         QVERIFY(pages.at(0).contains(QStringLiteral("www.ferovine.fr")));
@@ -321,40 +383,46 @@ private slots:
     // batch is cut too.
     void headerFitsBetweenItsGroups_data()
     {
+        QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("batch");
         const QString forty = QStringLiteral("Association des parents d'élèves Vernoux");
-        QTest::newRow("short") << QStringLiteral("Loto") << QStringLiteral("2024-001");
-        QTest::newRow("20 characters") << QStringLiteral("Comité des fêtes de Vernoux") << QStringLiteral("2024-001");
-        QTest::newRow("40 characters") << forty << QStringLiteral("Été");
-        QTest::newRow("200 characters") << (forty + QLatin1Char(' ')).repeated(5).left(200) << QStringLiteral("2024-001");
-        QTest::newRow("wide letters") << QStringLiteral("ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ") << QStringLiteral("MMMM");
-        QTest::newRow("other script") << QStringLiteral("Ассоциация любителей лото города Вернё и окрестностей")
-                                      << QStringLiteral("Серия-7");
-        QTest::newRow("long batch") << QStringLiteral("Comité des fêtes de Vernoux")
-                                    << QStringLiteral("Lot de la grande soirée de printemps 2024");
+        for (const int layout : {2, 6}) {
+            const auto row = [layout](const char *name) -> QTestData & { return QTest::addRow("%d per page, %s", layout, name) << layout; };
+            row("short") << QStringLiteral("Loto") << QStringLiteral("2024-001");
+            row("20 characters") << QStringLiteral("Comité des fêtes de Vernoux") << QStringLiteral("2024-001");
+            row("40 characters") << forty << QStringLiteral("Été");
+            row("200 characters") << (forty + QLatin1Char(' ')).repeated(5).left(200) << QStringLiteral("2024-001");
+            row("wide letters") << QStringLiteral("ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ") << QStringLiteral("MMMM");
+            row("one long word") << QStringLiteral("Anticonstitutionnellementanticonstitutionnellement") << QStringLiteral("1");
+            row("other script") << QStringLiteral("Ассоциация любителей лото города Вернё и окрестностей")
+                                << QStringLiteral("Серия-7");
+            row("long batch") << QStringLiteral("Comité des fêtes de Vernoux")
+                              << QStringLiteral("Lot de la grande soirée de printemps 2024");
+        }
     }
 
     void headerFitsBetweenItsGroups()
     {
+        QFETCH(int, layout);
         QFETCH(QString, title);
         QFETCH(QString, batch);
-        const QString pdf = write({card(1, batch, title), card(22, batch, title)});
+        CardPdfOptions o = options();
+        o.layout = layout == 6 ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage;
+        QList<PrintedCard> cards = {card(1, batch, title), card(22, batch, title)};
+        cards[1].planche = PlancheSeat{4, 6, 6};
+        const QString pdf = write(cards, o);
         const QList<Word> words = pageWords(pdf, 1);
         QVERIFY(!words.isEmpty());
-        const double faceLeft = (595.28 - 500) / 2;
-        for (const double faceTop : {41.0, 367.0}) {
+        for (const QRectF &face : faces(layout, 2)) {
             // The header's words: those above the grid.
-            QList<Word> header;
-            for (const Word &w : words)
-                if (w.box.top() >= faceTop && w.box.bottom() < faceTop + 60)
-                    header.append(w);
+            const QList<Word> header = headerWords(words, face, layout == 6 ? 86 : 68);
             QString line;
             for (const Word &w : header) {
                 line += w.text + QLatin1Char(' ');
-                QVERIFY2(w.box.left() >= faceLeft + 2 && w.box.right() <= faceLeft + 498, qPrintable(w.text));
-                // The title keeps readable type.
-                QVERIFY2(w.box.height() >= 6.0, qPrintable(w.text)); // 7 points at least
+                QVERIFY2(w.box.left() >= face.left() + 2 && w.box.right() <= face.right() - 2, qPrintable(w.text));
+                // Never under 8 points: the web address (at 8) has the smallest words.
+                QVERIFY2(w.box.height() >= siteHeight(header) - 0.05, qPrintable(w.text));
             }
             for (qsizetype i = 0; i < header.size(); ++i)
                 for (qsizetype j = i + 1; j < header.size(); ++j) {
@@ -363,14 +431,160 @@ private slots:
                              qPrintable(header[i].text + QStringLiteral(" / ") + header[j].text));
                 }
             // Every group is there: the title whole or its beginning and "…".
-            QVERIFY2(line.contains(QStringLiteral("www.ferovine.fr")), qPrintable(line));
+            QVERIFY2(siteHeight(header) > 0, qPrintable(line));
             QVERIFY2(line.contains(QStringLiteral("Carton : # ")), qPrintable(line));
             QVERIFY2(line.contains(QStringLiteral("N° Lot : ")), qPrintable(line));
             const QString firstWord = title.section(QLatin1Char(' '), 0, 0).left(5);
             QVERIFY2(line.contains(firstWord), qPrintable(line));
-            if (!line.contains(title))
+            if (!printedWhole(header, title))
                 QVERIFY2(line.contains(QStringLiteral("…")), qPrintable(line));
         }
+    }
+
+    // The association's name keeps the normal size on up to two lines (12
+    // points on the large face, 10 on the small one), above the web address;
+    // a batch of 20 characters is printed whole; a name too long for two
+    // lines gets smaller, never under 8 points (the web address's size),
+    // then is cut.
+    void headerKeepsTheNameReadable_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("normalSize");
+        const QString forty = QStringLiteral("Comité des fêtes de Saint-Just-en-Chevalet");
+        QCOMPARE(forty.size(), 42);
+        const QString hundred = QStringLiteral("Amicale laïque et comité des fêtes réunis des communes de "
+                                               "Saint-Just-en-Chevalet, de Cherier et de Saint-Romain-d'Urfé (Loire)");
+        for (const int layout : {2, 6}) {
+            QTest::addRow("%d per page, 42 characters", layout) << layout << forty << true;
+            QTest::addRow("%d per page, 126 characters", layout) << layout << hundred << false;
+        }
+    }
+
+    void headerKeepsTheNameReadable()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, title);
+        QFETCH(bool, normalSize);
+        CardPdfOptions o = options();
+        o.layout = layout == 6 ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage;
+        const QString batch = QStringLiteral("IMPORT MANUEL 2024-1");
+        QCOMPARE(batch.size(), 20);
+        const QString pdf = write({card(1234, batch, title)}, o);
+        const QList<Word> header = headerWords(pageWords(pdf, 1), faces(layout, 1).first(), layout == 6 ? 86 : 68);
+        const double site = siteHeight(header);
+        // "Carton" is set in the normal size.
+        const double normal = heightOf(header, QStringLiteral("Carton"));
+        QVERIFY(site > 0 && normal > site);
+        QVERIFY2(printedWhole(header, QStringLiteral("N° Lot : ") + batch), qPrintable(pdf));
+        QVERIFY(heightOf(header, QStringLiteral("MANUEL")) >= site);
+        QStringList lines;
+        QSet<int> lineTops;
+        for (const QString &word : title.split(QLatin1Char(' '))) {
+            for (const Word &w : header) {
+                if (w.text != word && !(w.text.endsWith(QStringLiteral("…")) && word.startsWith(w.text.chopped(1))))
+                    continue;
+                QVERIFY2(w.box.height() >= site - 0.05, qPrintable(w.text));
+                QVERIFY2(w.box.height() > site || !normalSize, qPrintable(w.text));
+                if (normalSize)
+                    QVERIFY2(qAbs(w.box.height() - normal) < 0.05, qPrintable(w.text));
+                lineTops.insert(qRound(w.box.top()));
+            }
+        }
+        QVERIFY2(lineTops.size() <= 2, qPrintable(QString::number(lineTops.size())));
+        QCOMPARE(printedWhole(header, title), normalSize);
+    }
+
+    // Six faces a page: a planche of six on one A4 page, every code read by
+    // zbar from the page rendered at 150 dpi, for generated grids and for
+    // imported ones with long numbers (larger codes).
+    void sixPerPageHoldsAPlanche_data()
+    {
+        QTest::addColumn<int>("digits"); // 0: a generated planche
+        QTest::newRow("generated planche") << 0;
+        QTest::newRow("imported, 3 digits") << 3;
+    }
+
+    void sixPerPageHoldsAPlanche()
+    {
+        QFETCH(int, digits);
+        const QList<Grid> grids = generatePlanche(PlancheOfSix);
+        QList<PrintedCard> cards;
+        QStringList payloads;
+        for (int k = 0; k < 6; ++k) {
+            PrintedCard c = card(95 + k);
+            c.grid = digits > 0 ? fullGrid(digits, k) : grids.at(k);
+            c.qrPayload = qrPayloadText(c.number, c.grid);
+            c.planche = PlancheSeat{5000, k + 1, 6};
+            cards.append(c);
+            payloads.append(QString::fromUtf8(c.qrPayload));
+        }
+        CardPdfOptions o = options();
+        o.layout = PrintLayout::SixPerPage;
+        const QString pdf = write(cards, o);
+        QCOMPARE(pageCount(pdf), 1);
+        payloads.sort();
+        QCOMPARE(scanQr(renderPages(pdf, 150).value(0)), payloads);
+
+        // Each face holds its own number, planche and grid, inside its frame.
+        const QList<Word> words = pageWords(pdf, 1);
+        const QList<QRectF> places = faces(6, 6);
+        for (int k = 0; k < 6; ++k) {
+            QStringList inside;
+            for (const Word &w : words)
+                if (places.at(k).contains(w.box.center())) {
+                    QVERIFY2(places.at(k).adjusted(1, 1, -1, -1).contains(w.box), qPrintable(w.text));
+                    inside.append(w.text);
+                }
+            const QString text = inside.join(QLatin1Char(' '));
+            QVERIFY2(text.contains(QStringLiteral("Carton : # %1").arg(95 + k)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Planche 5000 · %1/6").arg(k + 1)), qPrintable(text));
+            for (const QList<qint64> &row : cards.at(k).grid)
+                for (const qint64 n : row)
+                    if (n != 0)
+                        QVERIFY2(inside.count(QString::number(n)) == 2, qPrintable(QString::number(n)));
+        }
+    }
+
+    // Pages filled in order, except that a planche starts a new page when
+    // its cards do not all fit on what is left of the current one.
+    void planchesStartAPageWhenTheyDoNotFit_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("cards"); // "-": a card on its own; "6", "3": a planche of that size
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("2 a page, a card then a planche of 6") << 2 << "- 6" << QList<int>{1, 2, 2, 2};
+        QTest::newRow("2 a page, two planches of 3") << 2 << "3 3" << QList<int>{2, 1, 2, 1};
+        QTest::newRow("6 a page, mixed") << 6 << "- - 6 3 3 -" << QList<int>{2, 6, 6, 1};
+        QTest::newRow("6 a page, a planche of 3 after 4 cards") << 6 << "- - - - 3" << QList<int>{4, 3};
+        QTest::newRow("6 a page, a planche of 3 after 3 cards") << 6 << "- - - 3 -" << QList<int>{6, 1};
+    }
+
+    void planchesStartAPageWhenTheyDoNotFit()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, cards);
+        QFETCH(QList<int>, pages);
+        QList<PrintedCard> list;
+        int planche = 0;
+        for (const QString &part : cards.split(QLatin1Char(' '))) {
+            const int size = part == QLatin1String("-") ? 1 : part.toInt();
+            ++planche;
+            for (int k = 1; k <= size; ++k) {
+                list.append(card(list.size() + 1));
+                if (size > 1)
+                    list.last().planche = PlancheSeat{planche, k, size};
+            }
+        }
+        CardPdfOptions o = options();
+        o.layout = layout == 6 ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage;
+        const QString pdf = write(list, o);
+        QList<int> found;
+        const QStringList texts = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+        for (const QString &text : texts)
+            if (text.contains(QStringLiteral("Carton")))
+                found.append(int(text.count(QStringLiteral("Carton : #"))));
+        QCOMPARE(found, pages);
     }
 
     void textsOutsideTheStandardFonts()
@@ -386,7 +600,7 @@ private slots:
         plain.fallbackBoldFont.clear();
         const QString second = write({card(2, QStringLiteral("Лот"))}, plain);
         QCOMPARE(pageCount(second), 1);
-        QVERIFY(run(QStringLiteral("pdftotext"), {second, QStringLiteral("-")}).contains(QStringLiteral("N° Lot : ??? /")));
+        QVERIFY(run(QStringLiteral("pdftotext"), {second, QStringLiteral("-")}).contains(QStringLiteral("N° Lot : ???")));
     }
 
     void unusualGridsPrintWithoutFault()

@@ -9,6 +9,8 @@
 #include "store/valuewriter.h"
 #include "testsupport/testenv.h"
 
+#include <QFile>
+
 #include <cmath>
 #include <limits>
 
@@ -319,6 +321,78 @@ private slots:
         QVERIFY(!back->buyer && !back->phone && !back->email && !back->flatNumbersList);
         QVERIFY(!back->qrcodeImage && !back->qrcodeImageBytes && !back->notes && !back->price);
         QCOMPARE(back->numbersList, card->numbersList);
+    }
+
+    // A card of a planche carries one more field, 16, as a list of three
+    // integers; every other card is written as before planches existed: the
+    // card of an older file reads back without a planche and is written
+    // again byte for byte.
+    void plancheFieldOnlyOnPlancheCards()
+    {
+        const auto table = recordTable();
+        QFile older(QStringLiteral(FEROVINE_CORPUS "/fuzz_valuereader/card.bin"));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        const QByteArray before = older.readAll();
+        const auto old = decode(before, *table).record<LottoCard>();
+        QVERIFY(old && !old->planche);
+        QCOMPARE(encode(Value(old), *table), before);
+
+        auto card = std::make_shared<LottoCard>(soldCard());
+        const QByteArray plain = encode(Value(card), *table);
+        card->planche = PlancheSeat{12, 3, 6};
+        const QByteArray bytes = encode(Value(card), *table);
+        QCOMPARE(quint8(bytes.at(1)), quint8(17));
+        // The sixteen fields as before, then field 16.
+        QCOMPARE(bytes.mid(2, plain.size() - 2), plain.mid(2));
+        QCOMPARE(bytes.mid(plain.size()).toHex(),
+                 QByteArray("10" "0603000000" "0000000000002840" "0000000000000840" "0000000000001840"));
+        const auto back = decode(bytes, *table).record<LottoCard>();
+        QCOMPARE(back->planche, std::optional(PlancheSeat{12, 3, 6}));
+        QCOMPARE(back->planche->label(), QStringLiteral("Planche 12 · 3/6"));
+    }
+
+    // Field 16 as another list kind is taken; anything but a planche is a
+    // type error, as for every other field.
+    void plancheFieldReading_data()
+    {
+        QTest::addColumn<QByteArray>("hex");
+        QTest::addColumn<int>("number"); // 0: refused
+        const QByteArray three = "0000000000000840";
+        const QByteArray six = "0000000000001840";
+        const QByteArray one = "000000000000f03f";
+        QTest::newRow("absent") << QByteArray("00") << -1;
+        QTest::newRow("integer list") << QByteArray("0603000000" + six + one + three) << 6;
+        QTest::newRow("list of values") << QByteArray("0a0300000001" + three + "01" + three + "01" + three) << 3;
+        QTest::newRow("text") << QByteArray("040100000036") << 0;
+        QTest::newRow("two integers") << QByteArray("0602000000" + one + six) << 0;
+        QTest::newRow("place beyond the size") << QByteArray("0603000000" + one + "0000000000001c40" + six) << 0;
+        QTest::newRow("place 0") << QByteArray("0603000000" + one + "0000000000000000" + three) << 0;
+        QTest::newRow("size 4") << QByteArray("0603000000" + one + one + "0000000000001040") << 0;
+        QTest::newRow("planche 0") << QByteArray("0603000000" "0000000000000000" + one + six) << 0;
+    }
+
+    void plancheFieldReading()
+    {
+        QFETCH(QByteArray, hex);
+        QFETCH(int, number);
+        const auto table = recordTable();
+        QByteArray bytes = encode(Value(std::make_shared<LottoCard>(soldCard())), *table);
+        bytes[1] = char(17);
+        bytes += QByteArray::fromHex("10" + hex);
+        if (number == 0) {
+            try {
+                decode(bytes, *table);
+                QFAIL("the planche should be refused");
+            } catch (const Error &e) {
+                QCOMPARE(e.message(), QStringLiteral("Type error: field 16 (planche) of LottoCard must be a planche "
+                                                     "[number, position, size] or absent."));
+            }
+            return;
+        }
+        const auto card = decode(bytes, *table).record<LottoCard>();
+        QCOMPARE(card->planche.has_value(), number > 0);
+        if (number > 0)
+            QCOMPARE(card->planche->number, qint64(number));
     }
 
     void gameRoundTrip()

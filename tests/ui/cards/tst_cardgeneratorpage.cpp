@@ -132,6 +132,41 @@ private slots:
 
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
+
+    // Planches of three through the same dialog: the count counts planches,
+    // and each row shows its card's planche.
+    void planchesThroughTheDialog()
+    {
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        QCOMPARE(state->cardCount(), 0);
+        // The question of the last deletion, answered in the state only.
+        if (QObject *warning = m_window->findChild<QObject *>(QStringLiteral("cardsWarning")))
+            QMetaObject::invokeMethod(warning, "close");
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("cardsWarning")));
+        click(find(QStringLiteral("createMenu"))->findChild<QQuickItem *>(QStringLiteral("menuButton")));
+        QTRY_VERIFY(findAnywhere(QStringLiteral("action_batch")));
+        click(findAnywhere(QStringLiteral("action_batch")));
+        QTRY_VERIFY(findAnywhere(QStringLiteral("batchKind_3")));
+        click(findAnywhere(QStringLiteral("batchKind_3")));
+        QCOMPARE(state->batchPlanche(), 3);
+        QQuickItem *count = findAnywhere(QStringLiteral("countField"));
+        QCOMPARE(count->property("placeholderText").toString(), QStringLiteral("Entrez un nombre de planches (1 à 3.333)"));
+        count->setProperty("text", QString());
+        state->setCountField(QString());
+        type(count, QStringLiteral("2"));
+        click(findAnywhere(QStringLiteral("generateButton")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(state->cardCount(), 6, 30000);
+        QTRY_VERIFY(!state->busy());
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("batchDialog")));
+        QTRY_VERIFY(findAnywhere(QStringLiteral("cardRow_5")));
+        QQuickItem *label = findAnywhere(QStringLiteral("cardRow_5"))->findChild<QQuickItem *>(QStringLiteral("cardRowPlanche"));
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Planche 2 · 2/3"));
+
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
+    }
 };
 
 FEROVINE_TEST_GUI_MAIN(TestCardGeneratorView)

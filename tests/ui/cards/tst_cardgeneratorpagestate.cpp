@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -277,6 +279,56 @@ private slots:
         QVERIFY(page->generateFromDialog()); // 0: closes, creates nothing
         QVERIFY(!page->busy());
         QCOMPARE(page->cardCount(), 0);
+    }
+
+    // The batch dialog makes planches: its count field counts planches (a
+    // full batch of cards at most); the rows, the pane and the search show
+    // each card's planche; printed six a page, a planche takes one page.
+    void planchesFromTheBatchDialog()
+    {
+        seedNumbers(1, 1);
+        auto page = openPage();
+        QCOMPARE(page->batchKinds().size(), 3);
+        QCOMPARE(page->countLabel(), QStringLiteral("Nombre de cartons :"));
+        QCOMPARE(page->countHint(), QStringLiteral("Entrez un nombre (1 à 10.000)"));
+        page->setCountField(QStringLiteral("5000"));
+        page->setBatchPlanche(6);
+        QCOMPARE(page->countField(), QStringLiteral("1666"));
+        QCOMPARE(page->countLabel(), QStringLiteral("Nombre de planches :"));
+        QCOMPARE(page->countHint(), QStringLiteral("Entrez un nombre de planches (1 à 1.666)"));
+        page->setBatchPlanche(3);
+        page->setCountField(QStringLiteral("99999"));
+        QCOMPARE(page->countField(), QStringLiteral("3333"));
+        page->setBatchPlanche(4); // not a planche: cards
+        QCOMPARE(page->batchPlanche(), 0);
+
+        page->setBatchPlanche(6);
+        page->setCountField(QStringLiteral("2"));
+        page->setBatchField(QStringLiteral("P"));
+        QSignalSpy done(page.get(), &CardGeneratorPageState::generationFinished);
+        QVERIFY(page->generateFromDialog());
+        QVERIFY(done.wait(30000));
+        QCOMPARE(page->cardCount(), 13);
+        const QModelIndex first = page->model()->index(1, 0);
+        QCOMPARE(first.data(CardListModel::NumberRole).toLongLong(), 2);
+        QCOMPARE(first.data(CardListModel::PlancheRole).toString(), QStringLiteral("Planche 1 · 1/6"));
+        QCOMPARE(page->model()->index(0, 0).data(CardListModel::PlancheRole).toString(), QString());
+        page->selectRow(12);
+        QCOMPARE(page->currentPlanche(), QStringLiteral("Planche 2 · 6/6"));
+        page->setSearchText(QStringLiteral("planche 2 "));
+        QCOMPARE(page->shownCount(), 6);
+        page->setSearchText(QString());
+
+        QSignalSpy layout(page.get(), &CardGeneratorPageState::printLayoutChanged);
+        page->setSixPerPage(true);
+        QCOMPARE(layout.size(), 1);
+        QCOMPARE(page->printLayoutText(), QStringLiteral("Mise en page : 6 cartons par page"));
+        QVERIFY(print(*page, &CardGeneratorPageState::printAll));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {page->pdfPath()});
+        QVERIFY(info.waitForFinished());
+        // The card on its own, then a page for each planche.
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
     }
 
     void manualEntry()

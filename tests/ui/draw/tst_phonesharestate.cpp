@@ -91,6 +91,38 @@ private slots:
         QCOMPARE(noNetwork.error(), PhoneText::NoNetwork);
     }
 
+    // Switched on with no network, it waits and starts by itself when one
+    // comes, showing which; when the network goes, it says so again.
+    void waitsForTheNetwork()
+    {
+        DrawEvening evening;
+        auto page = evening.open();
+        PhoneShareState share(evening.settings(), {});
+        QList<LocalAddress> network;
+        share.setAddressSource([&] { return network; });
+        PhoneServerLimits limits;
+        limits.networkPollMs = 50;
+        share.server().setLimits(limits);
+        share.setPage(page.get());
+        const int port = freePort();
+        share.setPort(port);
+        share.setActive(true);
+        QCOMPARE(share.error(), PhoneText::NoNetwork);
+        QVERIFY(!share.listening());
+
+        network = {{QHostAddress(QHostAddress::LocalHost), QStringLiteral("wlp2s0"), LinkKind::Wireless}};
+        QTRY_VERIFY(share.listening());
+        QCOMPARE(share.error(), QString());
+        QCOMPARE(share.address(), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        QCOMPARE(share.network(), QStringLiteral("Wi-Fi « wlp2s0 » (127.0.0.1)"));
+        QVERIFY(!share.qrSource().isEmpty());
+
+        network.clear();
+        QTRY_COMPARE(share.error(), PhoneText::NoNetwork);
+        QVERIFY(share.address().isEmpty());
+        QVERIFY(share.network().isEmpty());
+    }
+
     // The phones follow the page's own session; leaving the page closes them.
     void followsThePageAndClosesOnLeaving()
     {

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Ferovine
+
+// One draw option: its icon, name and description, why it cannot be turned on
+// (when it cannot), and its switch (objectName "option_" + name).
+RowLayout {
+    id: tile
+
+    property string icon
+    property string title
+    property string description
+    property bool value
+    property string name
+    // Why the option cannot be turned on; empty when it can.
+    property string unavailable
+
+    signal toggled(bool on)
+
+    Layout.fillWidth: true
+    spacing: 14
+    Icon {
+        name: tile.icon
+        color: Theme.optionIcon
+        size: 26
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 2
+        Label {
+            text: tile.title
+            font.bold: true
+            font.pixelSize: Theme.largeBodySize
+        }
+        Label {
+            Layout.fillWidth: true
+            text: tile.description
+            color: Theme.grey600
+            font.pixelSize: Theme.detailSize
+            wrapMode: Text.Wrap
+        }
+        Label {
+            objectName: "optionReason_" + tile.name
+            Layout.fillWidth: true
+            visible: tile.unavailable.length > 0
+            text: tile.unavailable
+            color: Theme.errorText
+            font.pixelSize: Theme.subtitleSize
+            wrapMode: Text.Wrap
+        }
+    }
+    Switch {
+        objectName: "option_" + tile.name
+        enabled: tile.unavailable.length === 0
+        checked: tile.value
+        Material.accent: Theme.drawDarkBlue
+        onToggled: tile.toggled(checked)
+    }
+}
