@@ -1,8 +1,9 @@
 # Our own pictures and sounds, compiled into the QML module as
 # qrc:/Ferovine/assets/<path>. Included from src/ui/CMakeLists.txt after the
-# ferovine_ui target exists. make_assets.sh regenerates the files.
+# ferovine_ui target exists. make_assets.sh regenerates the files. The icon,
+# which printing needs too, is a resource of ferovine_core at the same path
+# (src/core/cards/printresources.cmake).
 set(FEROVINE_ASSET_FILES
-  icon/icon.png
   images/background.jpg
   images/logo_paypal.png
   images/flags/fr.png

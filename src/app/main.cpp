@@ -4,15 +4,17 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "ui/app/errordialogs.h"
-#include "ui/app/qmlsetup.h"
+#include "evening/evening.h"
 #include "shell/boxcutnotice.h"
 #include "shell/documentsdir.h"
 #include "shell/errordialog.h"
 #include "shell/startupsequence.h"
 #include "shell/windowsetup.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
+#include "ui/app/qmlsetup.h"
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
@@ -27,16 +29,17 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry (name and icon in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.ferovine.Ferovine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    ErrorDialogs::install();
+    ErrorDialogs errors(nullptr);
+    errors.install();
 
+    // The evening of the documents folder, made by the start-up sequence.
+    std::unique_ptr<Evening> evening;
     bool windowPrepared = false;
     StartupSequence::Steps steps;
     steps.documentsDir = documentsDirectory;
-    steps.initStore = [](const QString &dir) {
-        BoxStore &store = BoxStore::instance();
-        store.setDirectory(dir);
-        registerRecordAdapters(store);
-        reportBoxCuts(store);
+    steps.initStore = [&evening](const QString &dir) {
+        evening = std::make_unique<Evening>(dir, Evening::defaultPreferencesFile());
+        reportBoxCuts(evening->store());
     };
     // The window exists once the root is loaded; its options are applied then.
     steps.prepareWindow = [&windowPrepared] {
@@ -45,10 +48,19 @@ int main(int argc, char *argv[])
     };
     steps.showError = showErrorDialog;
     StartupSequence(std::move(steps)).run();
+    // Without a documents folder the application still starts; every box
+    // then refuses to open.
+    if (!evening)
+        evening = std::make_unique<Evening>(QString(), Evening::defaultPreferencesFile());
+
+    // The dashboard's figures are read while the window loads.
+    evening->readStatisticsAhead();
 
     // The application root, whatever happened above.
+    LotoApp lotoApp(*evening, errors);
+    lotoApp.follow(app);
     QQmlApplicationEngine engine;
-    prepareQmlEngine(engine);
+    lotoApp.prepare(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(mainQmlUrl());

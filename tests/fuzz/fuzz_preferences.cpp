@@ -2,6 +2,7 @@
 // never fails, every read gives a value of the asked type or nothing, and a
 // write afterwards is saved and read back.
 #include "fuzzsupport.h"
+#include "evening/settings.h"
 #include "shell/preferences.h"
 
 #include <QDir>

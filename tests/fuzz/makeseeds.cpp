@@ -5,6 +5,7 @@
 #include "models/jsonforms.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
+#include "evening/settings.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"

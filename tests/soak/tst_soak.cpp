@@ -5,6 +5,7 @@
 //
 // FEROVINE_SOAK_SECONDS sets the length (default 120), FEROVINE_SOAK_SEED
 // repeats a run; the seed is printed at the start and in every failure.
+#include "evening/evening.h"
 #include "models/error.h"
 #include "models/game.h"
 #include "models/lottocard.h"
@@ -220,21 +221,20 @@ public:
 // ---- the evening --------------------------------------------------------
 
 // Drives one page at a time, as the window does, with random valid actions.
-class Evening {
+class SoakEvening {
 public:
     enum class Page { None, Cards, Games, Draw };
 
     // Called before each action with the keys it may touch ("*" for any new key).
     std::function<void(const QStringList &)> beforeAction;
 
-    Evening(QString dir, quint32 seed, Contents start)
+    SoakEvening(QString dir, quint32 seed, Contents start)
         : model(std::move(start)), m_dir(std::move(dir)), m_random(seed),
-          m_prefs(QDir(m_dir).filePath("prefs.json"))
+          m_evening(m_dir, QDir(m_dir).filePath("prefs.json")), m_prefs(m_evening.preferences()),
+          m_store(m_evening.store())
     {
-        m_store.setDirectory(m_dir);
-        registerRecordAdapters(m_store);
     }
-    ~Evening() { leavePage(); }
+    ~SoakEvening() { leavePage(); }
 
     Contents model;
     qint64 actions = 0;
@@ -309,7 +309,7 @@ private:
         m_page = page;
         switch (page) {
         case Page::Cards: {
-            m_cards = std::make_unique<CardGeneratorPageState>(m_prefs, m_store, m_dir);
+            m_cards = std::make_unique<CardGeneratorPageState>(m_evening);
             m_cards->setPdfPath(QDir(m_dir).filePath("soak.pdf"));
             m_cards->start();
             std::map<QString, CardRow> listed;
@@ -319,13 +319,13 @@ private:
             break;
         }
         case Page::Games: {
-            m_games = std::make_unique<EditorPageState>(m_store);
+            m_games = std::make_unique<EditorPageState>(m_evening);
             m_games->start();
             require(m_games->gameCount() == int(model.games.size()), "games page list size");
             break;
         }
         case Page::Draw:
-            m_draw = std::make_unique<LotoPageState>(m_prefs, m_store, std::make_unique<SilentSound>());
+            m_draw = std::make_unique<LotoPageState>(m_evening, std::make_unique<SilentSound>());
             m_draw->start();
             m_draw->waitForStorage();
             openDrawModel();
@@ -633,7 +633,7 @@ private:
             const bool reset = m_random.bounded(2) == 0;
             if (reset)
                 m_board.clear();
-            act = [this, reset] { m_draw->nextFreeGame(reset); };
+            act = [this, reset] { m_draw->progress()->nextFreeGame(reset); };
         } else {
             compact(m_random.bounded(2) ? GamesBoxName : CardsBoxName);
             return;
@@ -649,12 +649,12 @@ private:
     // leads to a free draw.
     void endGame(GameRow &game, const Contents &before)
     {
-        QSignalSpy progress(m_draw.get(), &LotoPageState::progressDialogRequested);
-        QSignalSpy summary(m_draw.get(), &LotoPageState::summaryDialogRequested);
-        QSignalSpy finished(m_draw.get(), &LotoPageState::drawsFinishedDialogRequested);
+        QSignalSpy progress(m_draw->progress(), &GameProgress::progressDialogRequested);
+        QSignalSpy summary(m_draw->progress(), &GameProgress::summaryDialogRequested);
+        QSignalSpy finished(m_draw->progress(), &GameProgress::drawsFinishedDialogRequested);
         game.done = true;
         announce(changedKeys(before, model));
-        m_draw->showGameProgressDialog(true);
+        m_draw->progress()->show(true);
         m_draw->waitForStorage();
         const bool allDone = std::all_of(model.games.cbegin(), model.games.cend(),
                                          [](const auto &g) { return g.second.done; });
@@ -672,9 +672,9 @@ private:
                 return;
             if (choice == 0 || m_random.bounded(2) == 0) {
                 m_board.clear();
-                choice == 0 ? m_draw->enterFreeDraw() : m_draw->nextFreeGame(true);
+                choice == 0 ? m_draw->progress()->enterFreeDraw() : m_draw->progress()->nextFreeGame(true);
             } else {
-                m_draw->nextFreeGame(false);
+                m_draw->progress()->nextFreeGame(false);
             }
             m_currentGame.clear();
             ++freeDraws;
@@ -684,7 +684,7 @@ private:
         if (m_random.bounded(5) == 0) {
             game.done = false; // "Annuler"
             announce(changedKeys(marked, model));
-            m_draw->cancelGameProgress();
+            m_draw->progress()->cancel();
             m_draw->waitForStorage();
             return;
         }
@@ -698,11 +698,11 @@ private:
                 nextId = id;
             }
         announce(changedKeys(marked, model));
-        m_draw->confirmGameProgress();
+        m_draw->progress()->confirm();
         m_draw->waitForStorage();
         if (!next) {
             require(finished.size() == 1, "« Tirages terminés » when no game is left after this one");
-            m_draw->enterFreeDraw();
+            m_draw->progress()->enterFreeDraw();
             m_currentGame.clear();
             m_board.clear();
             ++freeDraws;
@@ -727,8 +727,9 @@ private:
 
     QString m_dir;
     QRandomGenerator m_random;
-    Preferences m_prefs;
-    BoxStore m_store;
+    ferovine::Evening m_evening;
+    Preferences &m_prefs;
+    BoxStore &m_store;
     Page m_page = Page::None;
     std::unique_ptr<CardGeneratorPageState> m_cards;
     std::unique_ptr<EditorPageState> m_games;
@@ -778,7 +779,7 @@ void emitChanges(const char *kind, const std::map<QString, Row> &before, const s
 int runChild(const QString &dir, quint32 seed)
 {
     try {
-        Evening evening(dir, seed, readDisk(dir));
+        SoakEvening evening(dir, seed, readDisk(dir));
         evening.beforeAction = [](const QStringList &keys) { emitLine("act " + keys.join(' ')); };
         emitLine(QStringLiteral("ready"));
         for (;;) {
@@ -822,7 +823,7 @@ private slots:
     {
         QTemporaryDir dir(ferovine::test::documentsDir() + "/soak-XXXXXX");
         QVERIFY(dir.isValid());
-        Evening evening(dir.path(), m_seed, {});
+        SoakEvening evening(dir.path(), m_seed, {});
         QElapsedTimer clock;
         clock.start();
         const qint64 budget = qint64(m_seconds) * 550; // 55 % of the time

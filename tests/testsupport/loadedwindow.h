@@ -2,10 +2,11 @@
 // The application's window with the QML module loaded, for the GUI tests.
 // Needs Qt Quick: include it only from tests that link ferovine_uiplugin.
 
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
+#include "evening/evening.h"
 #include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
 #include "ui/app/qmlsetup.h"
 
 #include <QQmlApplicationEngine>
@@ -17,18 +18,26 @@
 
 namespace ferovine::test {
 
-// The shared store on the test's documents folder, with the record adapters,
-// as the start-up sequence leaves it. Call it before seeding the boxes a
-// window will read; later calls do nothing.
-inline BoxStore &useDocumentsStore()
+// The evening of the test's documents folder and configuration, as the
+// start-up sequence makes it: one for the whole test process, as in the
+// program. Seed its boxes before a window reads them.
+inline Evening &documentsEvening()
 {
-    static const bool ready = [] {
-        BoxStore::instance().setDirectory(documentsDir());
-        registerRecordAdapters(BoxStore::instance());
-        return true;
+    static Evening evening(documentsDir(), Evening::defaultPreferencesFile());
+    return evening;
+}
+
+// The application over that evening, which every window of the process
+// shows (routes, themes, error dialogs). Made on first use and kept until
+// the process ends, as the program's.
+inline LotoApp &testApp()
+{
+    static LotoApp *app = [] {
+        auto *errors = new ErrorDialogs(nullptr);
+        errors->install();
+        return new LotoApp(documentsEvening(), *errors);
     }();
-    (void)ready;
-    return BoxStore::instance();
+    return *app;
 }
 
 // Main.qml loaded and shown in the Material style. Every warning, critical or
@@ -56,11 +65,10 @@ public:
     bool load(Welcome welcome = Welcome::Close, QSize size = {})
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        useDocumentsStore();
         s_current = this;
         s_previous = qInstallMessageHandler(record);
         m_engine = new QQmlApplicationEngine;
-        prepareQmlEngine(*m_engine);
+        testApp().prepare(*m_engine);
         m_engine->load(mainQmlUrl());
         if (m_engine->rootObjects().size() != 1)
             return false;
@@ -81,6 +89,8 @@ public:
     }
 
     QQuickWindow *window() const { return m_window; }
+    LotoApp &app() const { return testApp(); }
+    Evening &evening() const { return documentsEvening(); }
     QQmlApplicationEngine *engine() const { return m_engine; }
     const QStringList &messages() const { return m_messages; }
     QString messageText() const { return m_messages.join(QLatin1Char('\n')); }

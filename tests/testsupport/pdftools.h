@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRectF>
+#include <QSize>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,20 @@ inline QList<QImage> renderPages(const QString &pdf, int dpi)
                                                                      QDir::Files, QDir::Name))
         pages.append(QImage(info.absolutePath() + QLatin1Char('/') + name).convertToFormat(QImage::Format_Grayscale8));
     return pages;
+}
+
+// The pixel sizes of the pictures `pdf` holds, as pdfimages lists them
+// (their soft masks left out).
+inline QList<QSize> imageSizes(const QString &pdf)
+{
+    QList<QSize> sizes;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4 && cells.at(2) == QLatin1String("image"))
+            sizes.append(QSize(cells.at(3).toInt(), cells.at(4).toInt()));
+    }
+    return sizes;
 }
 
 struct Word {

@@ -11,6 +11,22 @@
 
 namespace ferovine::test {
 
+// The records of `boxName` in the folder `dir` as its file holds them: a copy
+// of the file, read by a fresh store (the service under test may keep the
+// box open).
+template <class T> QList<std::shared_ptr<T>> recordsOnDisk(const QString &dir, const char *boxName)
+{
+    QTemporaryDir copy;
+    const QString file = QString::fromLatin1(boxName) + QLatin1String(BoxStore::FileExtension);
+    QFile::copy(QDir(dir).filePath(file), QDir(copy.path()).filePath(file));
+    BoxStore store;
+    store.setDirectory(copy.path());
+    registerRecordAdapters(store);
+    auto records = store.open(QString::fromLatin1(boxName))->valuesOf<T>();
+    store.closeAll();
+    return records;
+}
+
 // A box store on a private temporary folder, with the record adapters, for
 // the tests of the services: seed a box, then read what its file holds.
 class TempStore {
@@ -41,15 +57,7 @@ public:
     // read by a fresh store (the service under test may keep the box open).
     template <class T> QList<std::shared_ptr<T>> onDisk(const char *boxName) const
     {
-        QTemporaryDir copy;
-        const QString file = QString::fromLatin1(boxName) + QLatin1String(BoxStore::FileExtension);
-        QFile::copy(QDir(m_dir.path()).filePath(file), QDir(copy.path()).filePath(file));
-        BoxStore store;
-        store.setDirectory(copy.path());
-        registerRecordAdapters(store);
-        auto records = store.open(QString::fromLatin1(boxName))->valuesOf<T>();
-        store.closeAll();
-        return records;
+        return recordsOnDisk<T>(m_dir.path(), boxName);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/clirunner.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -60,6 +61,11 @@ private slots:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
+        // The application's icon stands on each card as in the window's print
+        // (the QR codes are drawn, not pictures).
+        const QList<QSize> pictures = ferovine::test::imageSizes(pdf);
+        QCOMPARE(pictures.size(), 5);
+        QCOMPARE(pictures.constFirst().width(), pictures.constFirst().height());
         for (const auto &c : storedCards(d))
             QCOMPARE(c->state, CardState::Printed);
         // Nothing new left: the page's notice, and a failure status.

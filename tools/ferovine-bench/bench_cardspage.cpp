@@ -4,9 +4,8 @@
 #include "child.h"
 
 #include "cards/cardbook.h"
+#include "evening/evening.h"
 #include "models/qrcode.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,18 +17,14 @@ namespace bench {
 
 namespace {
 
-// The search of the cards page: the lower-cased texts of each card, then a
-// scan of them for the typed text.
+// The search of the cards page: the search entry of each card, then a scan
+// of them for the typed text.
 QStringList searchEntries(const QList<ferovine::CardPtr> &cards)
 {
     QStringList entries;
     entries.reserve(cards.size());
-    const QChar sep(0x1F);
     for (const auto &card : cards)
-        entries.append(QString::number(card->number) + sep + card->batch.toLower() + sep
-                       + card->buyer.value_or(QString()).toLower() + sep
-                       + card->phone.value_or(QString()).toLower() + sep
-                       + card->email.value_or(QString()).toLower() + sep + card->state.toLower());
+        entries.append(ferovine::CardBook::searchEntry(*card));
     return entries;
 }
 
@@ -50,11 +45,9 @@ void cardsPageFigures()
     // spell of the machine hits all three.
     for (int run = 0; run < Runs; ++run) {
         QTemporaryDir dir;
-        ferovine::BoxStore store;
-        store.setDirectory(dir.path());
-        ferovine::registerRecordAdapters(store);
-        ferovine::CardBook book(store);
-        book.open();
+        ferovine::Evening evening(dir.path(), QDir(dir.path()).filePath(QStringLiteral("preferences.json")));
+        ferovine::CardBook &book = evening.cards();
+        evening.openCards();
 
         // Generation, end to end: grids, QR pictures, durable storage.
         QElapsedTimer timer;
@@ -74,9 +67,9 @@ void cardsPageFigures()
         }));
 
         // Printing every card: the document, then the marks.
-        const QString pdfPath = QDir(dir.path()).filePath(ferovine::CardsPdfFileName);
+        const QString pdfPath = evening.cardsPdfPath();
         timer.restart();
-        const ferovine::CardPrintJob job = book.printJob(book.cards(), pdfPath);
+        const ferovine::CardPrintJob job = evening.printJob(book.cards(), pdfPath);
         book.adoptPrint(job, job.run(), false);
         printTimes.push_back(timer.nsecsElapsed() / 1e9);
         pdfBytes = QFileInfo(pdfPath).size();
@@ -92,11 +85,11 @@ void cardsPageFigures()
             const QString needle = keys.at(key++ % keys.size());
             int shown = 0;
             for (const QString &entry : entries)
-                shown += entry.contains(needle) ? 1 : 0;
+                shown += ferovine::CardBook::entryMatches(entry, needle) ? 1 : 0;
             sink = sink + shown;
         });
         book.close();
-        store.closeAll();
+        evening.closeBoxes();
 
         // The memory printing takes, in a process of its own: the command
         // that prints every card of this folder, as the page does.

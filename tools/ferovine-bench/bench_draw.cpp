@@ -7,12 +7,13 @@
 
 #include "draw/drawsession.h"
 #include "draw/winnerindex.h"
+#include "evening/evening.h"
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "store/box.h"
 #include "store/boxstore.h"
-#include "store/recordadapters.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -71,14 +72,13 @@ QList<int> shuffledNumbers()
 void drawFigures()
 {
     QTemporaryDir dir;
-    BoxStore store;
-    store.setDirectory(dir.path());
-    registerRecordAdapters(store);
+    Evening evening(dir.path(), QDir(dir.path()).filePath(QStringLiteral("preferences.json")));
+    BoxStore &store = evening.store();
     fillEvening(store);
 
     QElapsedTimer opening;
     opening.start();
-    DrawSession session(store);
+    DrawSession &session = evening.draw();
     session.open();
     figure(QStringLiteral("draw page opening, 10 000 sold cards"), opening.nsecsElapsed() / 1e6,
            QStringLiteral("ms"));

@@ -1,16 +1,18 @@
 // Window figures, with 10 000 cards stored: the application's start to the
-// dashboard's first frame with its figures, and the cards route to the cards
-// page's first frame with its list, each against the box's own open + read.
-// The window runs in a child process (ferovine-bench-window) on a throw-away
-// home folder; without a display it renders off screen.
+// dashboard's first frame with its figures, against the floor of the engine
+// itself (an empty Qt Quick Controls window in the same style, started the
+// same way in the same run) and against the box's own open + read; and the
+// cards route to the cards page's first frame with its list. The windows run
+// in child processes (ferovine-bench-window) on a throw-away home folder;
+// without a display they render off screen.
 #include "bench.h"
 #include "child.h"
 
 #include "cards/cardbook.h"
+#include "evening/evening.h"
 #include "models/lottocard.h"
 #include "store/box.h"
 #include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,21 +37,17 @@ double valueOf(const QByteArray &output, const char *name)
 void windowFigures()
 {
     constexpr int Cards = 10000;
-    constexpr int Runs = 3;
+    constexpr int Runs = 7;
     QTemporaryDir home;
     const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
     QDir().mkpath(documents);
 
-    ferovine::BoxStore store;
-    store.setDirectory(documents);
-    ferovine::registerRecordAdapters(store);
-    {
-        ferovine::CardBook book(store);
-        book.open();
-        book.generate(QStringLiteral("Bench"), Cards);
-        book.close();
-    }
-    store.closeAll();
+    ferovine::Evening evening(documents, QDir(home.path()).filePath(QStringLiteral("bench-preferences.json")));
+    ferovine::BoxStore &store = evening.store();
+    evening.openCards();
+    evening.cards().generate(QStringLiteral("Bench"), Cards);
+    evening.cards().close();
+    evening.closeBoxes();
 
     const QString cardsBox = QString::fromLatin1(ferovine::CardsBoxName);
     const auto openBox = [&] {
@@ -71,16 +69,21 @@ void windowFigures()
     if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    std::vector<double> boxTimes, dashboardTimes, cardsTimes, loadedTimes;
+    std::vector<double> boxTimes, dashboardTimes, cardsTimes, loadedTimes, emptyTimes;
     openBox(); // warm the page cache
+    // The first start of each also warms the caches (shaders, fonts, libraries).
+    runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--empty")}, env);
+    runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {}, env);
     for (int run = 0; run < Runs; ++run) {
         boxTimes.push_back(openBox());
+        const ChildRun empty = runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--empty")}, env);
         const ChildRun window = runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {}, env);
-        if (window.exitCode != 0) {
-            std::fprintf(stderr, "ferovine-bench-window failed (%d): %s\n", window.exitCode,
-                         window.output.constData());
+        if (window.exitCode != 0 || empty.exitCode != 0) {
+            std::fprintf(stderr, "ferovine-bench-window failed (%d, %d): %s%s\n", window.exitCode,
+                         empty.exitCode, window.output.constData(), empty.output.constData());
             return;
         }
+        emptyTimes.push_back(valueOf(empty.output, "start to empty window frame:") / 1e3);
         dashboardTimes.push_back(valueOf(window.output, "start to dashboard frame:") / 1e3);
         cardsTimes.push_back(valueOf(window.output, "route to cards frame:") / 1e3);
         loadedTimes.push_back(valueOf(window.output, "window loaded:") / 1e3);
@@ -88,15 +91,19 @@ void windowFigures()
     const double box = median(boxTimes);
     const double dashboard = median(dashboardTimes);
     const double cards = median(cardsTimes);
+    const double floor = median(emptyTimes);
     figure(QStringLiteral("window: open box of 10000 cards and read every value"), box * 1e3, "ms");
     figure(QStringLiteral("window: application start to Main.qml loaded"), median(loadedTimes) * 1e3, "ms");
     figure(QStringLiteral("window: application start to the dashboard's first frame"), dashboard * 1e3, "ms");
+    figure(QStringLiteral("window: empty Qt Quick Controls window, start to first frame"), floor * 1e3, "ms");
     figure(QStringLiteral("window: cards route to the cards page's first frame with its list"), cards * 1e3,
            "ms");
     goal(QStringLiteral("cards page first frame, 10000 cards / box open + read"), cards / box, 1.5,
          QStringLiteral("%1 ms / %2 ms").arg(cards * 1e3, 0, 'f', 0).arg(box * 1e3, 0, 'f', 0));
     goal(QStringLiteral("start to dashboard first frame, 10000 cards / box open + read"), dashboard / box, 1.5,
          QStringLiteral("%1 ms / %2 ms").arg(dashboard * 1e3, 0, 'f', 0).arg(box * 1e3, 0, 'f', 0));
+    goal(QStringLiteral("start to dashboard first frame / empty Qt Quick window first frame"), dashboard / floor,
+         1.5, QStringLiteral("%1 ms / %2 ms, 10000 cards").arg(dashboard * 1e3, 0, 'f', 0).arg(floor * 1e3, 0, 'f', 0));
 }
 
 } // namespace bench

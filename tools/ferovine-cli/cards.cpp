@@ -1,16 +1,11 @@
 #include "cards.h"
 
-#include "shell/preferences.h"
-
 namespace cli {
 
 OpenCards::OpenCards(const QString &dir)
+    : evening(openEvening(dir)), book(evening.cards())
 {
-    prepareStore(store, dir);
-    book.setTitle(ferovine::Preferences::instance()
-                      .getString(ferovine::PrefKey::companyName)
-                      .value_or(QString()));
-    if (!book.open())
+    if (!evening.openCards())
         throw Failure(QStringLiteral("Impossible d'ouvrir les cartons dans %1 (le programme est-il "
                                      "ouvert ?)").arg(dir));
 }
@@ -18,7 +13,7 @@ OpenCards::OpenCards(const QString &dir)
 OpenCards::~OpenCards()
 {
     book.close();
-    store.closeAll();
+    evening.closeBoxes();
 }
 
 } // namespace cli

@@ -3,7 +3,7 @@
 #include "cli.h"
 
 #include "cards/cardbook.h"
-#include "store/boxstore.h"
+#include "evening/evening.h"
 
 namespace cli {
 
@@ -13,8 +13,8 @@ struct OpenCards {
     explicit OpenCards(const QString &dir);
     ~OpenCards();
 
-    ferovine::BoxStore store;
-    ferovine::CardBook book{store};
+    ferovine::Evening evening;
+    ferovine::CardBook &book;
 };
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "evening/evening.h"
+
 #include "models/error.h"
 #include "models/game.h"
 #include "models/lottocard.h"
@@ -46,8 +48,8 @@ int runCheck(Arguments &args)
     const QString dir = args.takeDataDir();
     args.expectNothingLeft();
 
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::BoxStore &store = evening.store();
     bool damaged = false;
     for (const char *name : {ferovine::CardsBoxName, ferovine::GamesBoxName, ferovine::PrizesBoxName}) {
         const QString path = store.boxFilePath(QString::fromLatin1(name));

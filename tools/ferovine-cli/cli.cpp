@@ -1,8 +1,7 @@
 #include "cli.h"
 
+#include "evening/evening.h"
 #include "shell/documentsdir.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,10 +64,9 @@ QString Arguments::takeDataDir()
     return QDir(info.absoluteFilePath()).absolutePath();
 }
 
-void prepareStore(ferovine::BoxStore &store, const QString &dir)
+ferovine::Evening openEvening(const QString &dir)
 {
-    store.setDirectory(dir);
-    ferovine::registerRecordAdapters(store);
+    return ferovine::Evening(dir, ferovine::Evening::defaultPreferencesFile());
 }
 
 void print(const QString &line)

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 namespace ferovine {
-class BoxStore;
+class Evening;
 }
 
 namespace cli {
@@ -39,9 +39,9 @@ private:
     QStringList m_words;
 };
 
-// Points `store` at `dir` and registers the record adapters, as the
-// application does at start.
-void prepareStore(ferovine::BoxStore &store, const QString &dir);
+// The evening of the data folder `dir`, with the user's preferences, as
+// the application builds it at start.
+ferovine::Evening openEvening(const QString &dir);
 
 void print(const QString &line);
 

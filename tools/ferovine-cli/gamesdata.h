@@ -2,16 +2,16 @@
 
 #include "cli.h"
 
+#include "evening/evening.h"
 #include "games/gamebook.h"
-#include "store/boxstore.h"
 
 namespace cli {
 
 // The games of the data folder of a command, open for writing.
 struct GamesData {
     explicit GamesData(const QString &dir)
+        : evening(openEvening(dir)), book(evening.games())
     {
-        prepareStore(store, dir);
         book.open();
         if (!book.hasBox())
             throw Failure(QStringLiteral("Impossible d'ouvrir les parties dans %1 (le programme "
@@ -21,8 +21,8 @@ struct GamesData {
     GamesData(const GamesData &) = delete;
     GamesData &operator=(const GamesData &) = delete;
 
-    ferovine::BoxStore store;
-    ferovine::GameBook book{store};
+    ferovine::Evening evening;
+    ferovine::GameBook &book;
 };
 
 } // namespace cli

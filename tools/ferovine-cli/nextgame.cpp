@@ -1,8 +1,7 @@
 #include "cli.h"
 
-#include "draw/drawsession.h"
+#include "evening/evening.h"
 #include "models/game.h"
-#include "store/boxstore.h"
 
 namespace cli {
 
@@ -15,32 +14,18 @@ int runNextGame(Arguments &args)
     const QString dir = args.takeDataDir();
     args.expectNothingLeft();
 
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
-    ferovine::DrawSession session(store);
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::DrawSession &session = evening.draw();
     const QString opening = session.open();
     if (!opening.isEmpty())
         throw Failure(opening);
     if (!session.currentGame())
         throw Failure(QStringLiteral("Aucune partie en cours : toutes les parties sont terminées."), 1);
 
-    const auto fail = [&session](const ferovine::Outcome &outcome) {
-        session.close();
-        throw Failure(outcome.error, 1);
-    };
-    const ferovine::Outcome marked = session.setCurrentGameDone(true);
-    if (!marked)
-        fail(marked);
-    bool noGameLeft = session.progress(true).summary;
-    if (!noGameLeft) {
-        const ferovine::DrawSession::NextGame next = session.nextGame();
-        if (!next.outcome)
-            fail(next.outcome);
-        noGameLeft = next.step == ferovine::DrawSession::NextStep::NoGameLeft;
-    }
-    if (noGameLeft)
-        session.enterFreeDraw();
+    const ferovine::NextGameStep step = evening.nextGame();
     session.close();
+    if (!step.outcome)
+        throw Failure(step.outcome.error, 1);
 
     if (session.freeDraw())
         print(QStringLiteral("free-draw %1").arg(session.displayedGameNumber()));

@@ -1,6 +1,6 @@
 #include "cli.h"
 
-#include "draw/drawsession.h"
+#include "evening/evening.h"
 #include "models/lottocard.h"
 #include "store/boxstore.h"
 
@@ -36,9 +36,8 @@ int runPlay(Arguments &args)
             throw Failure(QStringLiteral("Numéro illisible : %1").arg(word));
     }
 
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
-    ferovine::DrawSession session(store);
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::DrawSession &session = evening.draw();
     const QString opening = session.open();
     if (!opening.isEmpty())
         throw Failure(opening);

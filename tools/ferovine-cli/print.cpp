@@ -1,7 +1,5 @@
 #include "cards.h"
 
-#include "shell/documentsdir.h"
-#include "shell/preferences.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,18 +25,12 @@ int runPrint(Arguments &args)
         perPage == QLatin1String("6") ? ferovine::PrintLayout::SixPerPage : ferovine::PrintLayout::TwoPerPage;
 
     OpenCards cards(dir);
-    const QString path = out ? QFileInfo(*out).absoluteFilePath()
-                             : QDir(dir).filePath(ferovine::CardsPdfFileName);
-    QList<ferovine::CardPtr> chosen;
-    for (const ferovine::CardPtr &card : cards.book.cards())
-        if (all || card->state == ferovine::CardState::New)
-            chosen.append(card);
+    const QString path = out ? QFileInfo(*out).absoluteFilePath() : cards.evening.cardsPdfPath();
+    const QList<ferovine::CardPtr> chosen = all ? cards.book.cards() : cards.book.newCards();
     if (chosen.isEmpty())
         throw Failure(all ? ferovine::CardTexts::NoMarkedCard : ferovine::CardTexts::NoNewCard, 1);
 
-    const ferovine::CardPrintJob job = cards.book.printJob(
-        chosen, path,
-        ferovine::Preferences::instance().getString(ferovine::PrefKey::picturePath).value_or(QString()), layout);
+    const ferovine::CardPrintJob job = cards.evening.printJob(chosen, path, layout);
     const ferovine::CardPrintJob::Result result = job.run();
     const ferovine::Outcome outcome = cards.book.adoptPrint(job, result, false);
     if (!outcome)

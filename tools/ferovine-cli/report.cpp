@@ -1,11 +1,6 @@
 #include "cli.h"
 
-#include "models/error.h"
-#include "report/eveningreport.h"
-#include "report/reportcsv.h"
-#include "report/reportpdf.h"
-#include "shell/preferences.h"
-#include "store/boxstore.h"
+#include "evening/evening.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,7 +9,7 @@
 namespace cli {
 
 // ferovine-cli report --out FICHIER.pdf [--csv DOSSIER] [--dir D]: the
-// evening's report, as the dashboard writes it.
+// evening's report, written by the same workflow as the dashboard's.
 int runReport(Arguments &args)
 {
     const std::optional<QString> out = args.takeOption(QStringLiteral("--out"));
@@ -24,32 +19,21 @@ int runReport(Arguments &args)
     if (!out || out->isEmpty())
         throw Failure(QStringLiteral("Indiquez le fichier du bilan : --out FICHIER.pdf"));
 
-    const ferovine::Preferences &prefs = ferovine::Preferences::instance();
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
-    ferovine::EveningReport report;
-    try {
-        report = ferovine::loadEveningReport(
-            store, QDate::currentDate(),
-            prefs.getString(ferovine::PrefKey::companyName).value_or(QString()),
-            prefs.getString(ferovine::PrefKey::picturePath).value_or(QString()));
-    } catch (const ferovine::Error &e) {
-        store.closeAll();
-        throw Failure(QStringLiteral("Lecture des données impossible : %1").arg(e.message()));
-    }
-    store.closeAll();
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::ReportRequest request = evening.reportRequest(QDate::currentDate());
+    request.pdfPath = QFileInfo(*out).absoluteFilePath();
+    request.csvFolder = csv ? QFileInfo(*csv).absoluteFilePath() : QString();
+    request.makeFolder = false;
+    const ferovine::ReportWriting writing = evening.writeReport(request);
+    evening.closeBoxes();
 
-    const QString pdfPath = QFileInfo(*out).absoluteFilePath();
-    try {
-        ferovine::writeReportPdf(pdfPath, report);
-        print(QStringLiteral("Bilan enregistré : %1").arg(QDir::toNativeSeparators(pdfPath)));
-        if (csv) {
-            for (const QString &path : ferovine::writeReportCsv(report, QFileInfo(*csv).absoluteFilePath()))
-                print(QStringLiteral("Fichier enregistré : %1").arg(QDir::toNativeSeparators(path)));
-        }
-    } catch (const ferovine::Error &e) {
-        throw Failure(e.message(), 1);
+    for (qsizetype i = 0; i < writing.files.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(writing.files.at(i));
+        print(i == 0 ? QStringLiteral("Bilan enregistré : %1").arg(path)
+                     : QStringLiteral("Fichier enregistré : %1").arg(path));
     }
+    if (!writing.ok())
+        throw Failure(writing.failure, writing.unreadable ? 2 : 1);
     return 0;
 }
 

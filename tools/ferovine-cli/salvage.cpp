@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include "evening/evening.h"
+
 #include "models/error.h"
 #include "store/boxcut.h"
 #include "store/boxstore.h"
@@ -26,8 +28,8 @@ int runSalvage(Arguments &args)
     if (!QFileInfo(*file).isFile())
         throw Failure(QStringLiteral("le fichier %1 n'existe pas").arg(*file));
 
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::BoxStore &store = evening.store();
     ferovine::Salvage salvage;
     try {
         auto box = store.open(boxName);

@@ -1,6 +1,9 @@
 #include "cli.h"
 
+#include "evening/evening.h"
+
 #include "models/error.h"
+#include "shell/pricetext.h"
 #include "stats/statistics.h"
 #include "store/boxstore.h"
 
@@ -15,8 +18,8 @@ int runStats(Arguments &args)
     const QString dir = args.takeDataDir();
     args.expectNothingLeft();
 
-    ferovine::BoxStore store;
-    prepareStore(store, dir);
+    ferovine::Evening evening = openEvening(dir);
+    ferovine::BoxStore &store = evening.store();
     ferovine::Statistics s;
     try {
         s = ferovine::loadStatistics(store);
@@ -46,9 +49,9 @@ int runStats(Arguments &args)
     print(QStringLiteral("Parties : %1").arg(s.games));
     print(QStringLiteral("Cartons : %1").arg(withShare(s.cards, s.soldCards, ferovine::SoldShareSuffix)));
     print(QStringLiteral("Lots : %1").arg(withShare(s.prizes, s.validatedPrizes, ferovine::ValidatedShareSuffix)));
-    print(QStringLiteral("Dépenses : %1").arg(ferovine::moneyText(s.expenses)));
-    print(QStringLiteral("Recettes : %1").arg(ferovine::moneyText(s.receipts)));
-    print(QStringLiteral("Profit : %1").arg(ferovine::moneyText(s.profit())));
+    print(QStringLiteral("Dépenses : %1").arg(ferovine::moneyText(s.expenses, false)));
+    print(QStringLiteral("Recettes : %1").arg(ferovine::moneyText(s.receipts, false)));
+    print(QStringLiteral("Profit : %1").arg(ferovine::moneyText(s.profit(), false)));
     return 0;
 }
 

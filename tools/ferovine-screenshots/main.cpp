@@ -5,14 +5,14 @@
 #include "demodata.h"
 #include "models/game.h"
 #include "models/lottocard.h"
+#include "evening/evening.h"
+#include "shell/documentsdir.h"
+#include "store/boxstore.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
-#include "ui/settings/settingspagestate.h"
-#include "shell/documentsdir.h"
-#include "shell/preferences.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>
@@ -212,19 +212,20 @@ int main(int argc, char *argv[])
     }
 
     // What the start-up sequence does for the application, then an evening of demo data.
-    BoxStore &store = BoxStore::instance();
-    store.setDirectory(documentsDirectory());
-    registerRecordAdapters(store);
+    Evening evening(documentsDirectory(), Evening::defaultPreferencesFile());
+    BoxStore &store = evening.store();
     QString why;
     if (!fillDemoEvening(store, &why)) {
         std::fprintf(stderr, "Refusing to add demo data: %s\n", qPrintable(why));
         return 2;
     }
+    ErrorDialogs errors(nullptr);
+    LotoApp lotoApp(evening, errors);
     if (dark)
-        ThemeManager::instance().setDarkMode();
+        lotoApp.theme().setDarkMode();
 
     QQmlApplicationEngine engine;
-    prepareQmlEngine(engine);
+    lotoApp.prepare(engine);
     int warnings = 0;
     QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &list) {
         for (const QQmlError &e : list)
@@ -243,9 +244,9 @@ int main(int argc, char *argv[])
     settle(1200);
     // The association of the demo evening, with its logo (drawn here), as the
     // settings page stores them; set once the first start has set its defaults.
-    const QString logo = writeDemoLogo(QDir(documentsDirectory()).filePath(SettingsPageState::logosFolderName));
-    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes de Vernoux"));
-    Preferences::instance().setString(PrefKey::picturePath, logo);
+    const QString logo = writeDemoLogo(evening.logos().folder());
+    evening.settings().setCompanyName(QStringLiteral("Comité des fêtes de Vernoux"));
+    evening.settings().setPicturePath(logo);
     FileOpener opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
 
@@ -314,7 +315,7 @@ int main(int argc, char *argv[])
     shooter.shootPopup(QStringLiteral("aboutDialog"), QStringLiteral("06-about"));
 
     // Every other page, opened from the dashboard and closed again.
-    LotoAppState &root = LotoAppState::instance();
+    LotoAppState &root = lotoApp.routes();
     int index = 7;
     for (const QString &route : LotoAppState::routes()) {
         if (route == Route::home)
@@ -391,7 +392,7 @@ int main(int argc, char *argv[])
     // The draw page: the game presented, a few draws, then a winner (the
     // first row of a sold card) announced in its dialog. The association's
     // name shows in the hall's screen header.
-    Preferences::instance().setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
+    evening.settings().setCompanyName(QStringLiteral("Comité des fêtes"));
     root.push(Route::draw);
     settle(800);
     if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
@@ -411,8 +412,11 @@ int main(int argc, char *argv[])
         shooter.shoot(QStringLiteral("%1-loto-before-draws").arg(index++, 2, 10, QLatin1Char('0')));
         // Card n°1 of the demo evening is sold: its first row makes a Quine.
         const qint64 winningCard = 1;
+        QObject *checkerState = draw->property("checker").value<QObject *>();
+        QObject *options = draw->property("options").value<QObject *>();
+        QObject *gameEdit = draw->property("gameEdit").value<QObject *>();
         QVariantMap described;
-        QMetaObject::invokeMethod(draw, "describeCard", Q_RETURN_ARG(QVariantMap, described),
+        QMetaObject::invokeMethod(checkerState, "describeCard", Q_RETURN_ARG(QVariantMap, described),
                                   Q_ARG(QString, QString::number(winningCard)));
         QList<int> winningRow;
         const QVariantList rows = described.value(QStringLiteral("rows")).toList();
@@ -424,8 +428,8 @@ int main(int argc, char *argv[])
             if (!winningRow.contains(n))
                 call(draw, "addNumber", n);
         shooter.shoot(QStringLiteral("%1-loto-after-draws").arg(index++, 2, 10, QLatin1Char('0')));
-        draw->setProperty("notifyWinners", true);
-        draw->setProperty("currentType", GameType::Quine);
+        options->setProperty("notifyWinners", true);
+        gameEdit->setProperty("currentType", GameType::Quine);
         for (int n : winningRow)
             call(draw, "addNumber", n);
         shooter.shoot(QStringLiteral("%1-loto-winner").arg(index++, 2, 10, QLatin1Char('0')));
@@ -438,11 +442,11 @@ int main(int argc, char *argv[])
         // The checker with the winning card shown, a few more numbers drawn.
         for (int n : {2, 48, 75})
             call(draw, "addNumber", n);
-        draw->setProperty("currentType", GameType::DoubleQuine);
-        call(draw, "openChecker");
+        gameEdit->setProperty("currentType", GameType::DoubleQuine);
+        call(checkerState, "open");
         int entry = 0;
         if (const auto *entries = qobject_cast<const QAbstractItemModel *>(
-                draw->property("checkerCards").value<QObject *>())) {
+                checkerState->property("cards").value<QObject *>())) {
             const int valueRole = entries->roleNames().key("value");
             while (entry < entries->rowCount()
                    && entries->index(entry, 0).data(valueRole).toString() != QString::number(winningCard))
@@ -458,7 +462,7 @@ int main(int argc, char *argv[])
             QMetaObject::invokeMethod(checker, "close");
             settle(300);
             // The card found by its number typed in the search field.
-            call(draw, "openChecker");
+            call(checkerState, "open");
             QMetaObject::invokeMethod(checker, "showCard", Q_ARG(QVariant, QString::number(winningCard)));
             shooter.shoot(QStringLiteral("%1-loto-checker-by-number").arg(index++, 2, 10, QLatin1Char('0')));
             // « Scanner » without a camera.
@@ -497,7 +501,7 @@ int main(int argc, char *argv[])
     }
     root.pop();
     settle(400);
-    Preferences::instance().setString(PrefKey::companyName, QString());
+    evening.settings().setCompanyName(QString());
     // The two editors: a form open, then the empty page (every record of
     // this throw-away home deleted).
     root.push(Route::editor);

@@ -4,12 +4,13 @@
 // then serves until killed or for `--seconds` (60 by default).
 #include "demodata.h"
 #include "draw/drawsession.h"
+#include "evening/evening.h"
 #include "models/lottocard.h"
 #include "net/phoneserver.h"
 #include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -24,16 +25,14 @@ int main(int argc, char **argv)
     const int seconds = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 60;
 
     QTemporaryDir dir;
-    BoxStore store;
-    store.setDirectory(dir.path());
-    registerRecordAdapters(store);
+    Evening evening(dir.path(), QDir(dir.path()).filePath(QStringLiteral("preferences.json")));
     QString why;
-    if (!fillDemoEvening(store, &why)) {
+    if (!fillDemoEvening(evening.store(), &why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
-    store.closeAll();
-    DrawSession session(store);
+    evening.closeBoxes();
+    DrawSession &session = evening.draw();
     const QString error = session.open();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -70,6 +70,9 @@ Outcome CardBook::open()
 {
     m_opened = true;
     m_closed = false;
+    // The list of a former opening goes (its deletions can still be undone).
+    m_box.reset();
+    m_cards.clear();
     try {
         m_box = m_store.open(cardsBoxName());
         m_cards = m_box->valuesOf<LottoCard>();
@@ -96,6 +99,37 @@ bool CardBook::hasBox() const
 std::shared_ptr<Box> CardBook::writableBox() const
 {
     return m_box && m_box->isOpen() ? m_box : nullptr;
+}
+
+namespace {
+
+// Separates the searched texts of a card in its search entry: it cannot be typed.
+constexpr QChar SearchSeparator(0x1F);
+
+} // namespace
+
+QString CardBook::searchEntry(const LottoCard &card)
+{
+    const QChar sep = SearchSeparator;
+    return QString::number(card.number) + sep + card.batch.toLower() + sep
+           + card.buyer.value_or(QString()).toLower() + sep + card.phone.value_or(QString()).toLower() + sep
+           + card.email.value_or(QString()).toLower() + sep + card.state.toLower() + sep
+           + (card.planche ? card.planche->label().toLower() : QString());
+}
+
+bool CardBook::entryMatches(const QString &entry, const QString &lowered)
+{
+    // A text holding the separator would match across two fields.
+    return !lowered.contains(SearchSeparator) && entry.contains(lowered);
+}
+
+QList<CardPtr> CardBook::newCards() const
+{
+    QList<CardPtr> fresh;
+    for (const CardPtr &card : m_cards)
+        if (card->state == CardState::New)
+            fresh.append(card);
+    return fresh;
 }
 
 CardPtr CardBook::find(const QString &id) const

@@ -27,7 +27,7 @@ struct SaleResult {
     QString phone;
     QString email;
     QString notes;
-    QString price; // "," already replaced by "."
+    QString price; // as typed: read by readPriceText
 };
 
 // The price a sale stores: 0 for an empty text or one that is not a number.
@@ -104,8 +104,9 @@ public:
     CardBook(const CardBook &) = delete;
     CardBook &operator=(const CardBook &) = delete;
 
-    // Opens the cards box and reads its cards, sorted by number. When the box
-    // cannot be opened, the book works in memory only and says why.
+    // Opens the cards box and reads its cards, sorted by number, in place of
+    // the list of a former opening. When the box cannot be opened, the book
+    // works in memory only and says why.
     Outcome open();
     // Lets the box go; pending deletions can still be undone (the box is
     // opened again just for that).
@@ -121,6 +122,15 @@ public:
     CardPtr find(const QString &id) const;
     // Reads the list again from the box, sorted by number (nothing without a box).
     void reload();
+
+    // ---- search ----
+    // The texts a search of the cards looks in, lower-cased, in this order:
+    // the number, the batch, the buyer, the phone, the e-mail, the state
+    // word and the planche (« planche 12 · 3/6 »). Kept by the page for each card, so that a keystroke only scans.
+    static QString searchEntry(const LottoCard &card);
+    // Whether the card of `entry` is shown for the search text `lowered`
+    // (already lower-cased): one of its texts contains it.
+    static bool entryMatches(const QString &entry, const QString &lowered);
 
     // ---- numbering ----
     // After the highest number and after the list size, both counting the
@@ -166,6 +176,8 @@ public:
     Outcome editBuyer(const CardPtr &card, const SaleResult &fields);
 
     // ---- printing ----
+    // The cards still "Nouveau", in list order ("Nouveaux uniquement").
+    QList<CardPtr> newCards() const;
     // The cards in the order they print: the cards of each planche together,
     // in their order, where the first of them stands in `cards`.
     static QList<CardPtr> printOrder(const QList<CardPtr> &cards);

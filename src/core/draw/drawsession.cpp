@@ -59,6 +59,16 @@ DrawSession::Loaded DrawSession::load(BoxStore &store)
 
 QString DrawSession::adopt(Loaded loaded)
 {
+    // A new opening keeps nothing of the former one.
+    clearNumbers(false);
+    clearWinners();
+    m_drawInProgress = false;
+    m_games.clear();
+    m_current = -1;
+    m_freeDraw = true;
+    m_displayedGameNumber = 1;
+    m_displayedPrize.clear();
+    m_currentType = gameTypes().constFirst();
     m_cardsBox = std::move(loaded.cardsBox);
     m_cards = std::move(loaded.cards);
     m_index = std::move(loaded.index);
@@ -397,66 +407,40 @@ bool DrawSession::isWinningCard(const QString &value) const
     return position >= 0 && m_winnerSet.contains(position);
 }
 
-QVariantMap DrawSession::describeCard(const QString &value) const
+DrawSession::CardCheck DrawSession::describeCard(const QString &value) const
 {
+    CardCheck check;
     const int position = positionOfNumberText(value);
     if (position < 0)
-        return {{QStringLiteral("found"), false}};
+        return check;
     const LottoCard &card = *m_cards.at(position);
-
-    QVariantList rows;
+    check.found = true;
+    check.number = card.number;
+    check.buyer = card.buyer.value_or(QString());
     for (const auto &row : card.numbersList) {
-        QVariantList cells;
-        for (qint64 cell : row) {
-            cells.append(QVariantMap{{QStringLiteral("value"), cell},
-                                     {QStringLiteral("drawn"), m_drawnSet.contains(cell)}});
-        }
-        rows.append(QVariant(cells));
+        QList<CheckedCell> cells;
+        for (qint64 cell : row)
+            cells.append({cell, m_drawnSet.contains(cell)});
+        check.rows.append(cells);
     }
-
     const WinningRule rule = winningRuleFor(m_currentType);
     const CardProgress progress = cardProgress(card.numbersList, m_drawnSet, rule);
-    QVariantList missing;
-    QStringList missingWords;
-    for (int n : progress.missing) {
-        missing.append(n);
-        missingWords.append(QString::number(n));
-    }
-    QString missingText;
-    if (!progress.regular)
-        missingText = QStringLiteral("Grille irrégulière : ce carton ne peut pas gagner");
-    else if (rule == WinningRule::Never)
-        missingText = QString();
-    else if (missing.isEmpty())
-        missingText = QStringLiteral("Aucun numéro manquant (%1)").arg(m_currentType);
-    else
-        missingText = QStringLiteral("Numéros manquants (%1) : %2")
-                          .arg(m_currentType, missingWords.join(QStringLiteral(", ")));
-
-    return {{QStringLiteral("found"), true},
-            {QStringLiteral("number"), card.number},
-            {QStringLiteral("buyer"), card.buyer.value_or(QString())},
-            {QStringLiteral("rows"), rows},
-            {QStringLiteral("completeRows"), progress.completeRows},
-            {QStringLiteral("rowsText"), QStringLiteral("Lignes complètes : %1 / 3").arg(progress.completeRows)},
-            {QStringLiteral("missing"), missing},
-            {QStringLiteral("missingText"), missingText}};
+    check.completeRows = progress.completeRows;
+    check.regular = progress.regular;
+    check.typeWins = rule != WinningRule::Never;
+    check.type = m_currentType;
+    check.missing = progress.missing;
+    return check;
 }
 
-QString DrawSession::nearWinText() const
+bool DrawSession::nearWinsCounted() const
 {
-    if (!m_loaded || winningRuleFor(m_currentType) == WinningRule::Never)
-        return {};
-    return QStringLiteral("À 1 numéro : %1 carton%2")
-        .arg(m_nearWinCount)
-        .arg(m_nearWinCount > 1 ? QStringLiteral("s") : QString());
+    return m_loaded && winningRuleFor(m_currentType) != WinningRule::Never;
 }
 
-QString DrawSession::winnerLine(const LottoCard &card)
+QString DrawSession::hallName(const LottoCard &card, bool showNames)
 {
-    return QStringLiteral("Carton: #%1 - propriétaire: %2")
-        .arg(card.number)
-        .arg(card.buyer.value_or(QString()));
+    return showNames ? card.buyer.value_or(QString()).trimmed() : QString();
 }
 
 // ---- games and header ------------------------------------------------------------
@@ -483,14 +467,6 @@ void DrawSession::setCurrentType(const QString &type)
     emit changed();
 }
 
-QString DrawSession::headerTitle() const
-{
-    return QStringLiteral("Tirage %1%2 #%3")
-        .arg(m_displayedGameNumber)
-        .arg(m_freeDraw ? QStringLiteral(" (libre)") : QString())
-        .arg(m_drawn.size());
-}
-
 QStringList DrawSession::getSelectedPrizesForGame(const Game &game) const
 {
     QStringList names;
@@ -509,6 +485,23 @@ QStringList DrawSession::headerPrizes() const
     if (!game || game->prizeIds.isEmpty())
         return m_displayedPrize.isEmpty() ? QStringList() : QStringList{m_displayedPrize};
     return getSelectedPrizesForGame(*game);
+}
+
+bool DrawSession::applyGameEdit(const QString &numberText, const QString &prize, const QString &customType)
+{
+    bool ok = false;
+    const int number = numberText.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    const bool custom = m_currentType == GameType::Other || !gameTypes().contains(m_currentType);
+    editGame(number, prize, custom ? customType : m_currentType);
+    return true;
+}
+
+QString DrawSession::customTypeField(const QString &typed) const
+{
+    // A custom type shows as "Autre" with its text in the custom field.
+    return !gameTypes().contains(m_currentType) && typed.isEmpty() ? m_currentType : typed;
 }
 
 void DrawSession::editGame(int number, const QString &prize, const QString &type)
@@ -548,14 +541,8 @@ DrawSession::Progress DrawSession::progress(bool marking) const
     for (qsizetype i = 0; i < m_games.size(); ++i) {
         const Game &game = *m_games.at(i);
         doneCount += game.done ? 1 : 0;
-        progress.games.append(QVariantMap{
-            {QStringLiteral("number"), game.number},
-            {QStringLiteral("type"), game.getType()},
-            {QStringLiteral("prize"), game.prize},
-            {QStringLiteral("winner"), game.winner},
-            {QStringLiteral("done"), game.done},
-            {QStringLiteral("resetGame"), game.resetGame},
-            {QStringLiteral("highlighted"), i == progress.highlight}});
+        progress.games.append({game.number, game.getType(), game.prize, game.winner, game.done,
+                               game.resetGame, i == progress.highlight});
     }
     progress.summary = doneCount == m_games.size();
     return progress;

@@ -8,8 +8,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 #include <memory>
 
 namespace ferovine {
@@ -20,7 +18,7 @@ class Game;
 class LottoCard;
 class Prize;
 
-// Texts of the draw used in more than one place.
+// The notices of the draw used by the page and the command-line tool.
 namespace DrawText {
 inline const QString ResetNotice = QStringLiteral("Tirage remis à 0");
 inline const QString RangeNotice = QStringLiteral("Le numéro doit être compris entre 1 et 90");
@@ -82,11 +80,41 @@ public:
         NextStep step = NextStep::NotInPlay;
         bool numbersCleared = false; // the new game asked for an empty board
     };
-    // The progress dialog's contents.
+    // One game of the progress dialog.
+    struct ProgressGame {
+        qint64 number = 0;
+        QString type; // the shown type: the custom text of "Autre"
+        QString prize;
+        QString winner;
+        bool done = false;
+        bool resetGame = false;
+        bool highlighted = false;
+    };
+    // The progress dialog's contents: the games by number.
     struct Progress {
-        QVariantList games;
+        QList<ProgressGame> games;
         int highlight = -1;
         bool summary = false; // every game is done
+    };
+    // A cell of the chosen card, as the checker shows it.
+    struct CheckedCell {
+        qint64 value = 0; // 0 for a blank
+        bool drawn = false;
+    };
+    // The chosen card as the checker shows it, for the type in play.
+    struct CardCheck {
+        bool found = false;
+        qint64 number = 0;
+        QString buyer;
+        QList<QList<CheckedCell>> rows;
+        int completeRows = 0;
+        // The grid can win (three rows of five numbers in their columns).
+        bool regular = true;
+        // The type in play has a winning rule ("Autre" and "" have none).
+        bool typeWins = true;
+        QString type;
+        // The numbers still missing for the type, ascending.
+        QList<int> missing;
     };
 
     explicit DrawSession(BoxStore &store, QObject *parent = nullptr);
@@ -96,6 +124,7 @@ public:
     static Loaded load(BoxStore &store);
     // Takes what load() read and chooses the game to continue: the first
     // unfinished one by number, with its stored numbers when it is started.
+    // Nothing of a former opening stays.
     // Returns the opening's error text (empty when all went well).
     QString adopt(Loaded loaded);
     // load() then adopt(), on the calling thread.
@@ -140,15 +169,15 @@ public:
     QList<std::shared_ptr<LottoCard>> cardsByNumber() const;
     // The checker's verdict for a card number given as text.
     bool isWinningCard(const QString &value) const;
-    // The chosen card as the checker shows it: "found", "number", "buyer",
-    // "rows" (three lists of {value, drawn}), "completeRows", "rowsText",
-    // "missing" and "missingText" for the type in play.
-    QVariantMap describeCard(const QString &value) const;
+    // The chosen card (its number as text) as the checker shows it.
+    CardCheck describeCard(const QString &value) const;
+    // The sold cards one number away from winning by the type in play.
     int nearWinCount() const { return m_nearWinCount; }
-    // "À 1 numéro : 3 cartons"; empty for a type that never wins.
-    QString nearWinText() const;
-    // "Carton: #12 - propriétaire: Jean"
-    static QString winnerLine(const LottoCard &card);
+    // Whether the count means something: loaded, and a type that can win.
+    bool nearWinsCounted() const;
+    // The buyer's name the hall may see beside a winning card: none unless
+    // `showNames`, and never a phone or an e-mail.
+    static QString hallName(const LottoCard &card, bool showNames);
 
     // ---- games ------------------------------------------------------------
     static QStringList gameTypes();
@@ -162,14 +191,20 @@ public:
     void setCurrentType(const QString &type);
     // The dropdown's entry for the type (a custom text shows as "Autre").
     int currentTypeIndex() const;
-    // "Tirage 3 (libre) #5"
-    QString headerTitle() const;
+    // The prize lines of the header: the linked prizes' names, or the prize text.
     QStringList headerPrizes() const;
     // Names of the prizes linked to `game`, in the prizes box's order.
     QStringList getSelectedPrizesForGame(const Game &game) const;
     // "Valider" of the game edit dialog: header and type for the rest of the
     // game; the game record is not written.
     void editGame(int number, const QString &prize, const QString &type);
+    // The same from the dialog's fields: false (nothing changes) when the
+    // number is not an integer; a type "Autre", or a custom one, becomes
+    // `customType`.
+    bool applyGameEdit(const QString &numberText, const QString &prize, const QString &customType);
+    // The custom-type field as the dialog opens on it: the type in play when
+    // it is a custom text, else `typed` (what the field held).
+    QString customTypeField(const QString &typed) const;
 
     // "Partie suivante" marks the game in play as done; "Annuler" unmarks it.
     Outcome setCurrentGameDone(bool done);

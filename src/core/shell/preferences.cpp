@@ -10,13 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace ferovine {
 
 namespace {
-
-const QString kPreferencesFileName = QStringLiteral("preferences.json");
 
 // Moves a damaged preferences file out of the way, keeping it so that it can be looked at.
 void moveAside(const QString &path, const QString &reason)
@@ -40,13 +37,6 @@ void moveAside(const QString &path, const QString &reason)
 }
 
 } // namespace
-
-Preferences &Preferences::instance()
-{
-    static Preferences shared(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                              + QLatin1Char('/') + kPreferencesFileName);
-    return shared;
-}
 
 Preferences::Preferences(QString filePath, QObject *parent)
     : QObject(parent), m_filePath(std::move(filePath))

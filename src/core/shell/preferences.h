@@ -10,32 +10,6 @@
 
 namespace ferovine {
 
-// The keys of the preferences store.
-namespace PrefKey {
-inline const QString firstLaunch = QStringLiteral("firstLaunch");
-inline const QString soundEffects = QStringLiteral("soundEffects");
-inline const QString notifyWinners = QStringLiteral("notifyWinners");
-inline const QString showWinnerNames = QStringLiteral("showWinnerNames");
-inline const QString randomButton = QStringLiteral("randomButton");
-inline const QString checkButton = QStringLiteral("checkButton");
-inline const QString voiceAnnouncements = QStringLiteral("voiceAnnouncements");
-inline const QString darkTheme = QStringLiteral("darkTheme");
-inline const QString colorTheme = QStringLiteral("colorTheme");
-inline const QString picturePath = QStringLiteral("picturePath");
-inline const QString companyName = QStringLiteral("companyName");
-inline const QString colorDrawedNumbers = QStringLiteral("colorDrawedNumbers");
-inline const QString underlinedNumbers = QStringLiteral("underlinedNumbers");
-inline const QString partnersLogoPathList = QStringLiteral("partnersLogoPathList");
-inline const QString defaultCardPrice = QStringLiteral("defaultCardPrice");
-inline const QString language = QStringLiteral("language");
-inline const QString showFinancialData = QStringLiteral("showFinancialData");
-inline const QString showDonationBanner = QStringLiteral("showDonationBanner");
-inline const QString lastDonationBannerClosed = QStringLiteral("lastDonationBannerClosed");
-inline const QString lastUpdateVersion = QStringLiteral("lastUpdateVersion");
-// The theme-mode manager's own key ("light" or "dark").
-inline const QString themeMode = QStringLiteral("themeMode");
-} // namespace PrefKey
-
 // The user's settings: named values (true/false, text, real number, list of
 // texts) kept in memory and saved as one JSON object in the application
 // configuration folder. A write changes memory at once, then saves the whole
@@ -44,10 +18,8 @@ class Preferences : public QObject {
     Q_OBJECT
 
 public:
-    // The one shared instance; the first call loads the file.
-    static Preferences &instance();
-
-    // A store on a file of its own (tests, tools).
+    // The store of `filePath`; loads the file. An Evening holds the store of
+    // the application (Evening::defaultPreferencesFile()).
     explicit Preferences(QString filePath, QObject *parent = nullptr);
 
     QString filePath() const;

@@ -1,16 +1,21 @@
 #include "pricetext.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace ferovine {
 
 std::optional<double> readPriceText(const QString &text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    QString digits = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
     bool ok = false;
-    const double value = t.toDouble(&ok);
+    const double value = digits.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -24,6 +29,16 @@ QString amountText(double amount)
 QString moneyText(double amount, bool spaced)
 {
     return amountText(amount) + (spaced ? QStringLiteral(" €") : QStringLiteral("€"));
+}
+
+bool moneyTextIsNonNegative(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.endsWith(QStringLiteral("€")))
+        digits.chop(1);
+    bool ok = false;
+    const double value = digits.trimmed().toDouble(&ok);
+    return !ok || value >= 0.0;
 }
 
 namespace {

@@ -113,19 +113,4 @@ QString shareText(qint64 part, qint64 whole, const QString &suffix)
     return share ? QString::number(*share) + suffix : QString();
 }
 
-QString moneyText(double amount)
-{
-    return QString::number(amount, 'f', 2) + QStringLiteral("€");
-}
-
-bool moneyTextIsNonNegative(const QString &text)
-{
-    QString digits = text.trimmed();
-    if (digits.endsWith(QStringLiteral("€")))
-        digits.chop(1);
-    bool ok = false;
-    const double value = digits.trimmed().toDouble(&ok);
-    return !ok || value >= 0.0;
-}
-
 } // namespace ferovine

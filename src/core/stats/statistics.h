@@ -79,13 +79,6 @@ QString shareText(qint64 part, qint64 whole, const QString &suffix);
 inline const QString SoldShareSuffix = QStringLiteral("% vendus");
 inline const QString ValidatedShareSuffix = QStringLiteral("% validés");
 
-// An amount in euros: two decimals, a point, no grouping, "€" right after the
-// digits ("12.50€", "-3.00€"; a tiny negative amount gives "-0.00€").
-QString moneyText(double amount);
-
-// Reads a money text back (with or without its "€") and tells whether the
-// amount it shows is zero or more: "-0.00€" counts as zero. An unreadable
-// text counts as not negative.
-bool moneyTextIsNonNegative(const QString &text);
+// The dashboard writes its amounts with moneyText(amount, false) (shell/pricetext.h).
 
 } // namespace ferovine

@@ -31,12 +31,6 @@ BoxStore::BoxStore()
 
 BoxStore::~BoxStore() { closeAll(); }
 
-BoxStore &BoxStore::instance()
-{
-    static BoxStore store;
-    return store;
-}
-
 void BoxStore::setDirectory(const QString &dir)
 {
     std::lock_guard lock(m_state->mutex);

@@ -45,9 +45,6 @@ public:
     BoxStore(const BoxStore &) = delete;
     BoxStore &operator=(const BoxStore &) = delete;
 
-    // The store of the application.
-    static BoxStore &instance();
-
     // Remembers the directory of the box files; touches no file.
     void setDirectory(const QString &dir);
     QString directory() const;

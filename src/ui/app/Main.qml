@@ -35,13 +35,14 @@ ApplicationWindow {
     // The root state runs the first-launch check before any page reads the preferences.
     readonly property bool firstStart: LotoAppState.firstStart
 
-    // Route name -> page component; every push creates the page anew.
+    // Route name -> page file. Only the dashboard is made at start; every
+    // other page is loaded when it is first opened, and every push creates it anew.
     readonly property var routePages: ({
-        "/settings": settingsPage,
-        "/cardgenerator": cardsPage,
-        "/editor": editorPage,
-        "/loto": drawPage,
-        "/prizes": prizesPage
+        "/settings": Qt.resolvedUrl("../settings/SettingsPage.qml"),
+        "/cardgenerator": Qt.resolvedUrl("../cards/CardGeneratorPage.qml"),
+        "/editor": Qt.resolvedUrl("../editors/EditorPage.qml"),
+        "/loto": Qt.resolvedUrl("../draw/LotoPage.qml"),
+        "/prizes": Qt.resolvedUrl("../editors/PrizeEditorPage.qml")
     })
 
     StackView {
@@ -69,25 +70,5 @@ ApplicationWindow {
     Component {
         id: homePage
         HomePage {}
-    }
-    Component {
-        id: settingsPage
-        SettingsPage {}
-    }
-    Component {
-        id: cardsPage
-        CardGeneratorPage {}
-    }
-    Component {
-        id: editorPage
-        EditorPage {}
-    }
-    Component {
-        id: drawPage
-        LotoPage {}
-    }
-    Component {
-        id: prizesPage
-        PrizeEditorPage {}
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/app/errordialogs.h"
 
 #include "shell/errordialog.h"
+#include "ui/app/lotoapp.h"
 
 #include <QJSEngine>
 #include <QQuickItem>
@@ -13,25 +14,33 @@ ErrorDialogs::ErrorDialogs(QObject *parent)
 {
 }
 
-ErrorDialogs &ErrorDialogs::instance()
+ErrorDialogs::~ErrorDialogs()
 {
-    static ErrorDialogs shared;
-    return shared;
+    if (m_installed)
+        setErrorDialogPresenter({});
 }
 
-ErrorDialogs *ErrorDialogs::create(QQmlEngine *, QJSEngine *)
+ErrorDialogs *ErrorDialogs::create(QQmlEngine *engine, QJSEngine *)
 {
-    ErrorDialogs *dialogs = &instance();
+    LotoApp *app = LotoApp::of(engine);
+    if (!app)
+        qFatal("ErrorDialogs: the engine was not prepared by LotoApp");
+    ErrorDialogs *dialogs = &app->errors();
     QJSEngine::setObjectOwnership(dialogs, QJSEngine::CppOwnership);
     return dialogs;
 }
 
 void ErrorDialogs::install()
 {
-    setErrorDialogPresenter([](const QString &message) {
-        ErrorDialogs *dialogs = &instance();
+    m_installed = true;
+    QPointer<ErrorDialogs> dialogs(this);
+    setErrorDialogPresenter([dialogs](const QString &message) {
         // Always handled on the thread of the user interface.
-        QMetaObject::invokeMethod(dialogs, [dialogs, message] { dialogs->enqueue(message); });
+        if (dialogs)
+            QMetaObject::invokeMethod(dialogs, [dialogs, message] {
+                if (dialogs)
+                    dialogs->enqueue(message);
+            });
     });
 }
 

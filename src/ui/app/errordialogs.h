@@ -27,11 +27,15 @@ class ErrorDialogs : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY currentChanged)
 
 public:
-    static ErrorDialogs &instance();
-    static ErrorDialogs *create(QQmlEngine *, QJSEngine *);
+    // No default: QML must take the application's dialogs (create()), not make its own.
+    explicit ErrorDialogs(QObject *parent);
+    ~ErrorDialogs() override;
+
+    // For QML: the dialogs of the engine's application (LotoApp).
+    static ErrorDialogs *create(QQmlEngine *engine, QJSEngine *);
     // Hands the messages of showErrorDialog(), those already sent included,
-    // to the shared instance.
-    static void install();
+    // to these dialogs, for as long as they live.
+    void install();
 
     bool active() const { return m_active; }
     QString message() const { return m_message; }
@@ -49,7 +53,6 @@ signals:
     void currentChanged();
 
 private:
-    explicit ErrorDialogs(QObject *parent = nullptr);
     void setWindow(QQuickWindow *window);
     void waitForNextFrame();
     void showNext();
@@ -57,6 +60,7 @@ private:
     QStringList m_queue;
     QString m_message;
     bool m_active = false;
+    bool m_installed = false;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_frameWait;
     QMetaObject::Connection m_hostWindow;

@@ -1,8 +1,7 @@
 #include "ui/app/lotoappstate.h"
 
-#include "shell/colortext.h"
-#include "shell/preferences.h"
-#include "ui/app/palette.h"
+#include "evening/settings.h"
+#include "ui/app/lotoapp.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -13,21 +12,18 @@ namespace {
 Q_LOGGING_CATEGORY(lcApp, "ferovine.app")
 } // namespace
 
-LotoAppState::LotoAppState(Preferences &prefs, QObject *parent)
-    : QObject(parent), m_prefs(prefs)
+LotoAppState::LotoAppState(Settings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings)
 {
     m_firstStart = checkFirstLaunch();
 }
 
-LotoAppState &LotoAppState::instance()
+LotoAppState *LotoAppState::create(QQmlEngine *engine, QJSEngine *)
 {
-    static LotoAppState *state = new LotoAppState(Preferences::instance());
-    return *state;
-}
-
-LotoAppState *LotoAppState::create(QQmlEngine *, QJSEngine *)
-{
-    LotoAppState *state = &instance();
+    LotoApp *app = LotoApp::of(engine);
+    if (!app)
+        qFatal("LotoAppState: the engine was not prepared by LotoApp");
+    LotoAppState *state = &app->routes();
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }
@@ -39,17 +35,7 @@ QStringList LotoAppState::routes()
 
 bool LotoAppState::checkFirstLaunch()
 {
-    if (!m_prefs.getBool(PrefKey::firstLaunch).value_or(true))
-        return false;
-    m_prefs.setBool(PrefKey::firstLaunch, false);
-    m_prefs.setBool(PrefKey::soundEffects, true);
-    m_prefs.setBool(PrefKey::notifyWinners, false);
-    m_prefs.setBool(PrefKey::randomButton, false);
-    m_prefs.setBool(PrefKey::checkButton, true);
-    m_prefs.setBool(PrefKey::darkTheme, false);
-    m_prefs.setString(PrefKey::colorTheme, colorToText(QColor::fromRgba(palette::defaultTheme)));
-    m_prefs.setString(PrefKey::picturePath, QString());
-    return true;
+    return m_settings.applyFirstLaunch();
 }
 
 bool LotoAppState::push(const QString &route)

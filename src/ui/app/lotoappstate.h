@@ -9,7 +9,7 @@ class QJSEngine;
 
 namespace ferovine {
 
-class Preferences;
+class Settings;
 
 // The routes of the application's pages.
 namespace Route {
@@ -37,22 +37,19 @@ class LotoAppState : public QObject {
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY routeStackChanged)
 
 public:
-    // Runs checkFirstLaunch() on `prefs`.
-    explicit LotoAppState(Preferences &prefs, QObject *parent = nullptr);
+    // Runs checkFirstLaunch() on `settings`.
+    explicit LotoAppState(Settings &settings, QObject *parent = nullptr);
 
-    // The application's root state, on the shared preferences store. The
-    // first call runs the first-launch check.
-    static LotoAppState &instance();
-    static LotoAppState *create(QQmlEngine *, QJSEngine *);
+    // For QML: the routes of the engine's application (LotoApp).
+    static LotoAppState *create(QQmlEngine *engine, QJSEngine *);
 
-    Preferences &prefs() const { return m_prefs; }
     bool firstStart() const { return m_firstStart; }
     static QStringList routes();
     QStringList routeStack() const { return m_stack; }
     QString currentRoute() const { return m_stack.constLast(); }
 
     // Writes the first-launch values when "firstLaunch" is absent or true;
-    // returns whether it wrote them.
+    // returns whether it wrote them (Settings::applyFirstLaunch).
     bool checkFirstLaunch();
 
     // Opens the page of `route` on top of the current one. Refuses an unknown
@@ -70,7 +67,7 @@ signals:
     void returnedToDashboard(const QString &fromRoute);
 
 private:
-    Preferences &m_prefs;
+    Settings &m_settings;
     bool m_firstStart = false;
     QStringList m_stack{Route::home};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "evening/settings.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -26,9 +28,10 @@ inline constexpr QRgb black = 0xff000000;
 inline constexpr std::array<QRgb, 10> blueShades{0xffe3f2fd, 0xffbbdefb, 0xff90caf9, 0xff64b5f6, 0xff42a5f5,
                                                  0xff2196f3, 0xff1e88e5, 0xff1976d2, 0xff1565c0, 0xff0d47a1};
 
-// First launch: the theme colour and the colour of drawn numbers.
-inline constexpr QRgb defaultTheme = blue;
-inline constexpr QRgb defaultDrawnNumbers = green;
+// First launch: the theme colour and the colour of drawn numbers (the settings' first values).
+inline constexpr QRgb defaultTheme = Settings::DefaultThemeRgb;
+inline constexpr QRgb defaultDrawnNumbers = Settings::DefaultDrawnRgb;
+static_assert(defaultTheme == blue && defaultDrawnNumbers == green);
 // A number of the draw board not drawn yet.
 inline constexpr QRgb undrawnNumber = blue;
 // Hints of the standard theme, and of a theme built from a chosen colour.

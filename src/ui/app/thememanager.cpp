@@ -1,7 +1,7 @@
 #include "ui/app/thememanager.h"
 
-#include "shell/colortext.h"
-#include "shell/preferences.h"
+#include "evening/settings.h"
+#include "ui/app/lotoapp.h"
 #include "ui/app/palette.h"
 
 #include <QJSEngine>
@@ -40,17 +40,17 @@ std::optional<ThemeManager::Mode> modeFromText(const QString &text)
 
 } // namespace
 
-ThemeManager::ThemeManager(Preferences &prefs, QObject *parent)
-    : QObject(parent), m_prefs(prefs), m_light(initialLightTheme()), m_dark(initialDarkTheme())
+ThemeManager::ThemeManager(Settings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings), m_light(initialLightTheme()), m_dark(initialDarkTheme())
 {
-    const auto remembered = modeFromText(m_prefs.getString(PrefKey::themeMode).value_or(QString()));
+    const auto remembered = modeFromText(m_settings.themeMode());
     if (remembered)
         m_mode = *remembered;
     else
         storeMode();
     // The colour the user chose in the settings colours every page from the
     // start, as it does once chosen.
-    const auto chosen = colorFromText(m_prefs.getString(PrefKey::colorTheme).value_or(QString()));
+    const auto chosen = m_settings.chosenThemeColor();
     if (chosen) {
         const MaterialSwatch swatch = createMaterialColor(*chosen);
         m_light = themeFromSwatch(swatch, false);
@@ -58,15 +58,12 @@ ThemeManager::ThemeManager(Preferences &prefs, QObject *parent)
     }
 }
 
-ThemeManager &ThemeManager::instance()
+ThemeManager *ThemeManager::create(QQmlEngine *engine, QJSEngine *)
 {
-    static ThemeManager *manager = new ThemeManager(Preferences::instance());
-    return *manager;
-}
-
-ThemeManager *ThemeManager::create(QQmlEngine *, QJSEngine *)
-{
-    ThemeManager *manager = &instance();
+    LotoApp *app = LotoApp::of(engine);
+    if (!app)
+        qFatal("ThemeManager: the engine was not prepared by LotoApp");
+    ThemeManager *manager = &app->theme();
     QJSEngine::setObjectOwnership(manager, QJSEngine::CppOwnership);
     return manager;
 }
@@ -160,7 +157,7 @@ void ThemeManager::setMode(Mode mode)
 
 void ThemeManager::storeMode()
 {
-    m_prefs.setString(PrefKey::themeMode, modeText(m_mode));
+    m_settings.setThemeMode(modeText(m_mode));
 }
 
 } // namespace ferovine

@@ -11,7 +11,7 @@ class QJSEngine;
 
 namespace ferovine {
 
-class Preferences;
+class Settings;
 
 // One theme of the application: its brightness, its primary colour family
 // and the colour of hints.
@@ -24,10 +24,10 @@ struct AppTheme {
 };
 
 // Holds the light and the dark theme, the current mode (light, dark or
-// following the system) and remembers the mode in the preferences under
-// PrefKey::themeMode ("light", "dark" or "system"). Every start builds the
-// themes from the colour stored under PrefKey::colorTheme (the settings
-// store it when the user picks one), or begins with the blue ones.
+// following the system) and remembers the mode in the settings ("light",
+// "dark" or "system"). Every start builds the themes from the theme colour
+// of the settings (stored when the user picks one), or begins with the
+// blue ones.
 class ThemeManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,12 +44,11 @@ public:
     enum class Mode { Light, Dark, System };
     Q_ENUM(Mode)
 
-    // Reads the remembered mode from `prefs` (stores light when there is none).
-    explicit ThemeManager(Preferences &prefs, QObject *parent = nullptr);
+    // Reads the remembered mode from `settings` (stores light when there is none).
+    explicit ThemeManager(Settings &settings, QObject *parent = nullptr);
 
-    // The application's manager, on the shared preferences store.
-    static ThemeManager &instance();
-    static ThemeManager *create(QQmlEngine *, QJSEngine *);
+    // For QML: the manager of the engine's application (LotoApp).
+    static ThemeManager *create(QQmlEngine *engine, QJSEngine *);
 
     static AppTheme initialLightTheme();
     static AppTheme initialDarkTheme();
@@ -88,7 +87,7 @@ private:
     void setMode(Mode mode);
     void storeMode();
 
-    Preferences &m_prefs;
+    Settings &m_settings;
     Mode m_mode = Mode::Light;
     AppTheme m_light;
     AppTheme m_dark;

@@ -29,13 +29,9 @@ public:
 
 } // namespace
 
-void installToolkitTexts()
+void installToolkitTexts(QObject *owner)
 {
-    static ToolkitTexts *texts = nullptr;
-    if (texts || !QCoreApplication::instance())
-        return;
-    texts = new ToolkitTexts(QCoreApplication::instance());
-    QCoreApplication::installTranslator(texts);
+    QCoreApplication::installTranslator(new ToolkitTexts(owner));
 }
 
 } // namespace ferovine

@@ -32,7 +32,7 @@ FerovineDialog {
         if (nameError.length > 0 || priceError.length > 0)
             return
         entered = { name: nameField.text, phone: phoneField.text, email: emailField.text,
-                   notes: notesField.text, price: priceField.text.replace(/,/g, ".") }
+                   notes: notesField.text, price: priceField.text }
         close()
     }
 

@@ -4,11 +4,10 @@
 #include "models/integerrange.h"
 #include "models/planche.h"
 #include "models/qrcode.h"
-#include "shell/documentsdir.h"
-#include "shell/preferences.h"
+#include "evening/evening.h"
 #include "shell/pricetext.h"
 #include "shell/savefailure.h"
-#include "store/boxstore.h"
+#include "ui/app/lotoapp.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -24,21 +23,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCards, "ferovine.cards")
 
-// Separates the searched texts of a card in its search entry.
-constexpr QChar SearchSeparator(0x1F);
 const QString DeleteIcon = QStringLiteral("delete_outline");
 // The notice of a written PDF holds a path: long enough to read it.
 constexpr int PdfNoticeDuration = 8000;
-
-QString documentsOrEmpty()
-{
-    try {
-        return documentsDirectory();
-    } catch (const Error &e) {
-        qCWarning(lcCards) << "No documents folder:" << e.message();
-        return QString();
-    }
-}
 
 QString localPath(const QUrl &url)
 {
@@ -50,8 +37,7 @@ std::optional<SaleResult> saleResultFrom(const QVariant &value)
     if (!value.isValid() || value.isNull() || !value.canConvert<QVariantMap>())
         return std::nullopt;
     const QVariantMap map = value.toMap();
-    QString price = map.value(QStringLiteral("price")).toString();
-    price.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString price = map.value(QStringLiteral("price")).toString();
     return SaleResult{map.value(QStringLiteral("name")).toString(),
                       map.value(QStringLiteral("phone")).toString(),
                       map.value(QStringLiteral("email")).toString(),
@@ -61,26 +47,61 @@ std::optional<SaleResult> saleResultFrom(const QVariant &value)
 } // namespace
 
 CardGeneratorPageState::CardGeneratorPageState(QObject *parent)
-    : CardGeneratorPageState(Preferences::instance(), BoxStore::instance(), documentsOrEmpty(),
-                             parent)
+    : ListPageState(parent),
+      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
+      m_list(*this, m_model,
+             ListPolicy{ListPolicy::OnToggle::Toggled, ListPolicy::AfterDeletion::UnmarkDeleted,
+                        ListPolicy::AfterChange::Filtered, false, true},
+             {[this]() -> const QList<CardPtr> & { return book().cards(); },
+              [this](const QList<CardPtr> &all, const QString &search) {
+                  const QString lowered = search.toLower();
+                  QList<CardPtr> shown;
+                  for (const CardPtr &card : all) {
+                      const auto entry = m_searchIndex.constFind(card.get());
+                      if (entry != m_searchIndex.cend() && CardBook::entryMatches(*entry, lowered))
+                          shown.append(card);
+                  }
+                  return shown;
+              },
+              [](const QList<CardPtr> &cards, bool all) {
+                  return all ? QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les cartons ?")
+                             : QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 carton(s) ?").arg(cards.size());
+              },
+              [this](const QList<CardPtr> &cards, bool all) { return removeCards(cards, all); },
+              [this](bool changed) {
+                  if (changed)
+                      emit currentCardChanged();
+              }})
 {
+    setControl(m_list);
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
-CardGeneratorPageState::CardGeneratorPageState(Preferences &prefs, BoxStore &store,
-                                               QString documentsDir, QObject *parent)
-    : NoticeSource(parent),
-      m_prefs(prefs),
-      m_store(store),
-      m_documentsDir(std::move(documentsDir)),
-      m_pdfPath(QDir(m_documentsDir).filePath(CardsPdfFileName)),
-      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_book(store)
+CardGeneratorPageState::CardGeneratorPageState(Evening &evening, QObject *parent)
+    : CardGeneratorPageState(parent)
 {
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    m_evening = &evening;
+    m_pdfPath = evening.cardsPdfPath();
+}
+
+void CardGeneratorPageState::classBegin()
+{
+    if (m_evening)
+        return;
+    m_evening = &eveningOf(this);
+    m_pdfPath = m_evening->cardsPdfPath();
+}
+
+CardBook &CardGeneratorPageState::book() const
+{
+    return m_evening->cards();
 }
 
 CardGeneratorPageState::~CardGeneratorPageState()
 {
+    // The notice goes with the page: its deletion becomes final.
+    if (m_evening)
+        noticeClosed();
     if (m_started)
         leave();
     else
@@ -92,13 +113,12 @@ void CardGeneratorPageState::start()
     if (m_started)
         return;
     m_started = true;
-    m_companyName = m_prefs.getString(PrefKey::companyName).value_or(QString());
-    m_book.setTitle(m_companyName);
+    m_companyName = m_evening->settings().companyName();
     // The page still opens, with whatever it could read.
-    m_book.open();
-    for (const CardPtr &card : m_book.cards())
+    m_evening->openCards();
+    for (const CardPtr &card : book().cards())
         indexCard(card);
-    refilter();
+    m_list.refilter();
     m_initialized = true;
     emit initializedChanged();
 }
@@ -116,12 +136,8 @@ void CardGeneratorPageState::leave()
         return;
     m_left = true;
     waitForWorkers();
-    m_book.close();
-    try {
-        m_store.closeAll();
-    } catch (const std::exception &e) {
-        qCDebug(lcCards) << "Closing the boxes failed:" << e.what();
-    }
+    book().close();
+    m_evening->closeBoxes();
 }
 
 QString CardGeneratorPageState::manualBatchName()
@@ -157,149 +173,50 @@ void CardGeneratorPageState::setProgress(int value, int total)
 
 void CardGeneratorPageState::reload()
 {
-    m_book.reload();
+    book().reload();
     followBook(true);
 }
 
 void CardGeneratorPageState::indexCard(const CardPtr &card)
 {
-    const QChar sep = SearchSeparator;
-    m_searchIndex.insert(card.get(), QString::number(card->number) + sep + card->batch.toLower()
-                                         + sep + card->buyer.value_or(QString()).toLower() + sep
-                                         + card->phone.value_or(QString()).toLower() + sep
-                                         + card->email.value_or(QString()).toLower() + sep
-                                         + card->state.toLower() + sep
-                                         + (card->planche ? card->planche->label().toLower() : QString()));
+    m_searchIndex.insert(card.get(), CardBook::searchEntry(*card));
 }
 
 void CardGeneratorPageState::followBook(bool relist)
 {
     QHash<QString, CardPtr> byId;
-    byId.reserve(m_book.count());
-    for (const CardPtr &card : m_book.cards())
+    byId.reserve(book().count());
+    for (const CardPtr &card : book().cards())
         byId.insert(card->id, card);
-    const auto follow = [&byId](const CardPtr &card) { return byId.value(card->id, card); };
-
-    m_marks.follow(follow);
     // Changed cards are new objects: every entry is made again.
     m_searchIndex.clear();
-    m_searchIndex.reserve(m_book.count());
-    for (const CardPtr &card : m_book.cards())
+    m_searchIndex.reserve(book().count());
+    for (const CardPtr &card : book().cards())
         indexCard(card);
-
-    if (relist) {
-        refilter();
-    } else {
-        m_model.followRecords(follow);
-        // A changed card may no longer match the search (a printed card is
-        // no longer "Nouveau"), or may now match it: the filter runs again.
-        if (!m_searchText.isEmpty()) {
-            QList<CardPtr> shown = getFilteredCards();
-            if (shown != m_model.rows())
-                showRows(std::move(shown));
-        }
-    }
-    emit marksChanged();
-    if (m_current) {
-        const CardPtr next = follow(m_current);
-        if (next != m_current) {
-            m_current = next;
-            emit currentCardChanged();
-        }
-    }
+    // A changed card may no longer match the search (a printed card is no
+    // longer "Nouveau"), or may now match it.
+    m_list.follow([&byId](const CardPtr &card) { return byId.value(card->id, card); }, relist);
 }
 
 QList<CardPtr> CardGeneratorPageState::getFilteredCards() const
 {
-    if (m_searchText.isEmpty())
-        return m_book.cards();
-    const QString needle = m_searchText.toLower();
+    if (m_list.search().isEmpty())
+        return book().cards();
+    const QString lowered = m_list.search().toLower();
     QList<CardPtr> shown;
-    if (needle.contains(SearchSeparator)) {
-        // Such a text cannot be typed in one field; never matches across fields.
-        return shown;
-    }
-    for (const CardPtr &card : m_book.cards()) {
+    for (const CardPtr &card : book().cards()) {
         const auto entry = m_searchIndex.constFind(card.get());
-        if (entry != m_searchIndex.cend() && entry->contains(needle))
+        if (entry != m_searchIndex.cend() && CardBook::entryMatches(*entry, lowered))
             shown.append(card);
     }
     return shown;
 }
 
-void CardGeneratorPageState::refilter()
-{
-    showRows(getFilteredCards());
-}
-
-void CardGeneratorPageState::showRows(QList<CardPtr> rows)
-{
-    m_model.setRows(std::move(rows), m_marks.set());
-    emit cardsChanged();
-}
-
-void CardGeneratorPageState::setSearchText(const QString &text)
-{
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    emit searchTextChanged();
-    refilter();
-}
-
-void CardGeneratorPageState::setCurrent(CardPtr card)
-{
-    if (card == m_current)
-        return;
-    m_current = std::move(card);
-    emit currentCardChanged();
-}
-
-void CardGeneratorPageState::clearMarks()
-{
-    if (m_marks.isEmpty())
-        return;
-    m_marks.clear();
-    m_model.refreshAll({CardListModel::MarkedRole});
-    emit marksChanged();
-}
-
-void CardGeneratorPageState::toggleMark(int row)
-{
-    CardPtr card = m_model.at(row);
-    if (!card)
-        return;
-    setCurrent(card);
-    m_marks.toggle(card);
-    m_model.refreshAll({CardListModel::MarkedRole});
-    emit marksChanged();
-}
-
-void CardGeneratorPageState::selectRow(int row)
-{
-    if (CardPtr card = m_model.at(row))
-        setCurrent(card);
-}
-
-void CardGeneratorPageState::tapSelectAll()
-{
-    const QList<CardPtr> &shown = m_model.rows();
-    if (m_marks.size() == shown.size()) {
-        clearMarks();
-        setCurrent(nullptr);
-        return;
-    }
-    m_marks.assign(shown);
-    m_model.refreshAll({CardListModel::MarkedRole});
-    emit marksChanged();
-    setCurrent(shown.isEmpty() ? nullptr : shown.first());
-}
-
 QVariantMap CardGeneratorPageState::currentCard() const
 {
-    if (!m_current)
+    if (!current())
         return {};
-    const LottoCard &c = *m_current;
+    const LottoCard &c = *current();
     QVariantList grid;
     for (const QList<qint64> &row : c.numbersList) {
         QVariantList cells;
@@ -324,15 +241,16 @@ QVariantMap CardGeneratorPageState::currentCard() const
 
 QString CardGeneratorPageState::currentPlanche() const
 {
-    return m_current && m_current->planche ? m_current->planche->label() : QString();
+    const CardPtr card = current();
+    return card && card->planche ? card->planche->label() : QString();
 }
 
 QString CardGeneratorPageState::currentQrSource() const
 {
-    if (!m_current)
+    if (!current())
         return QString();
     try {
-        const QByteArray png = qrPicturePng(qrPayloadText(m_current->number, m_current->numbersList));
+        const QByteArray png = qrPicturePng(qrPayloadText(current()->number, current()->numbersList));
         return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     } catch (const Error &e) {
         qCWarning(lcCards) << "QR picture not made:" << e.message();
@@ -344,7 +262,7 @@ QString CardGeneratorPageState::currentQrSource() const
 
 qint64 CardGeneratorPageState::nextCardNumber() const
 {
-    return m_book.nextCardNumber();
+    return book().nextCardNumber();
 }
 
 QString CardGeneratorPageState::clampCount(const QString &text, int limit)
@@ -450,21 +368,21 @@ void CardGeneratorPageState::appendCards(const QList<CardPtr> &cards)
 {
     for (const CardPtr &card : cards)
         indexCard(card);
-    refilter();
+    m_list.refilter();
 }
 
 void CardGeneratorPageState::generateCards(const QString &batch, int count)
 {
     if (count <= 0 || m_busy)
         return;
-    startBatch(m_book.planBatch(batch, count));
+    startBatch(book().planBatch(batch, count));
 }
 
 void CardGeneratorPageState::generatePlanches(const QString &batch, int planches, int size)
 {
     if (planches <= 0 || !isPlancheSize(size) || m_busy)
         return;
-    startBatch(m_book.planPlanches(batch, planches, size));
+    startBatch(book().planPlanches(batch, planches, size));
 }
 
 void CardGeneratorPageState::startBatch(const BatchPlan &plan)
@@ -480,7 +398,7 @@ void CardGeneratorPageState::startBatch(const BatchPlan &plan)
             plan,
             [this](const QList<CardPtr> &made, int done, int total) {
                 QMetaObject::invokeMethod(this, [this, made, done, total] {
-                    m_book.adoptBatch(made);
+                    book().adoptBatch(made);
                     appendCards(made);
                     setProgress(done, total);
                 }, Qt::QueuedConnection);
@@ -520,7 +438,7 @@ bool CardGeneratorPageState::createManualCard(const QString &numberText, const Q
     }
     if (!number.value)
         return false;
-    const ManualCardResult result = m_book.createManualCard(*number.value, batch, cells);
+    const ManualCardResult result = book().createManualCard(*number.value, batch, cells);
     if (!result.outcome) {
         showFailure(result.outcome.error);
         return false;
@@ -534,7 +452,7 @@ bool CardGeneratorPageState::createManualCard(const QString &numberText, const Q
 
 void CardGeneratorPageState::startSale()
 {
-    if (m_marks.isEmpty()) {
+    if (m_list.marked().isEmpty()) {
         showNotice(CardTexts::NoMarkedCard);
         return;
     }
@@ -544,16 +462,13 @@ void CardGeneratorPageState::startSale()
 
 QString CardGeneratorPageState::saleTitle() const
 {
-    const qsizetype n = m_marks.size();
+    const qsizetype n = m_list.marked().size();
     return QStringLiteral("Vente de %1 carton%2").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString());
 }
 
 QString CardGeneratorPageState::defaultPriceText() const
 {
-    const double price = m_prefs.getDouble(PrefKey::defaultCardPrice).value_or(0.0);
-    if (!(price > 0))
-        return QString();
-    return priceFieldText(price);
+    return m_evening->settings().salePriceText();
 }
 
 QString CardGeneratorPageState::nameError(const QString &name)
@@ -568,9 +483,9 @@ QString CardGeneratorPageState::priceError(const QString &price)
 
 void CardGeneratorPageState::finishSale(const QVariant &result)
 {
-    sellCards(m_marks.list(), saleResultFrom(result));
+    sellCards(m_list.marked(), saleResultFrom(result));
     setBusy(false);
-    clearMarks();
+    m_list.clearMarks();
 }
 
 bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
@@ -578,7 +493,7 @@ bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
 {
     if (!result)
         return false;
-    const Outcome outcome = m_book.sell(cards, *result);
+    const Outcome outcome = book().sell(cards, *result);
     followBook(true);
     if (!outcome) {
         showFailure(outcome.error);
@@ -590,19 +505,19 @@ bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
 void CardGeneratorPageState::cancelSale()
 {
     setBusy(true);
-    const Outcome outcome = m_book.cancelSale(m_marks.list());
+    const Outcome outcome = book().cancelSale(m_list.marked());
     followBook(true);
     if (!outcome)
         showFailure(outcome.error);
     setBusy(false);
-    clearMarks();
+    m_list.clearMarks();
 }
 
 QVariantMap CardGeneratorPageState::buyerFields() const
 {
-    if (!m_current)
+    if (!current())
         return {};
-    const LottoCard &c = *m_current;
+    const LottoCard &c = *current();
     return {{QStringLiteral("name"), c.buyer.value_or(QString())},
             {QStringLiteral("phone"), c.phone.value_or(QString())},
             {QStringLiteral("email"), c.email.value_or(QString())},
@@ -612,12 +527,12 @@ QVariantMap CardGeneratorPageState::buyerFields() const
 
 void CardGeneratorPageState::editBuyer(const QVariantMap &result)
 {
-    if (!m_current)
+    if (!current())
         return;
     const std::optional<SaleResult> r = saleResultFrom(result);
     if (!r)
         return;
-    const Outcome outcome = m_book.editBuyer(m_current, *r);
+    const Outcome outcome = book().editBuyer(current(), *r);
     followBook(false);
     if (!outcome)
         showFailure(outcome.error);
@@ -627,19 +542,16 @@ void CardGeneratorPageState::editBuyer(const QVariantMap &result)
 
 void CardGeneratorPageState::printSelected()
 {
-    if (m_marks.isEmpty()) {
+    if (m_list.marked().isEmpty()) {
         showNotice(CardTexts::NoMarkedCard);
         return;
     }
-    startPrint(m_marks.list(), PrintAction::Selected);
+    startPrint(m_list.marked(), PrintAction::Selected);
 }
 
 void CardGeneratorPageState::printNew()
 {
-    QList<CardPtr> fresh;
-    for (const CardPtr &card : m_book.cards())
-        if (card->state == CardState::New)
-            fresh.append(card);
+    const QList<CardPtr> fresh = book().newCards();
     if (fresh.isEmpty()) {
         showNotice(CardTexts::NoNewCard);
         return;
@@ -649,11 +561,11 @@ void CardGeneratorPageState::printNew()
 
 void CardGeneratorPageState::printAll()
 {
-    if (m_book.cards().isEmpty()) {
+    if (book().cards().isEmpty()) {
         showNotice(CardTexts::NoCardToPrint);
         return;
     }
-    startPrint(m_book.cards(), PrintAction::All);
+    startPrint(book().cards(), PrintAction::All);
 }
 
 void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action)
@@ -662,8 +574,7 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
         return;
     setBusy(true);
     const CardPrintJob job =
-        m_book.printJob(cards, m_pdfPath, m_prefs.getString(PrefKey::picturePath).value_or(QString()),
-                        m_sixPerPage ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage);
+        m_evening->printJob(cards, m_pdfPath, m_sixPerPage ? PrintLayout::SixPerPage : PrintLayout::TwoPerPage);
     setProgress(0, job.size());
     m_cancel.reset();
 
@@ -678,10 +589,10 @@ void CardGeneratorPageState::startPrint(QList<CardPtr> cards, PrintAction action
         });
         QMetaObject::invokeMethod(this, [this, job, result, action] {
             const bool selected = action == PrintAction::Selected;
-            const Outcome outcome = m_book.adoptPrint(job, result, selected);
+            const Outcome outcome = book().adoptPrint(job, result, selected);
             followBook(selected);
             if (selected && result.ok())
-                clearMarks();
+                m_list.clearMarks();
             setBusy(false);
             // A document written whose marks were not saved is still shown.
             if (result.ok())
@@ -723,7 +634,7 @@ void CardGeneratorPageState::showPdf(const QString &path, const Outcome &marks, 
 
 int CardGeneratorPageState::writeExport(const QString &folder)
 {
-    return m_book.exportTo(folder);
+    return book().exportTo(folder);
 }
 
 void CardGeneratorPageState::exportCards(const QUrl &folder)
@@ -739,7 +650,7 @@ void CardGeneratorPageState::exportCards(const QUrl &folder)
 
 QString CardGeneratorPageState::readImport(const QString &filePath)
 {
-    const ImportResult result = m_book.importFile(filePath);
+    const ImportResult result = book().importFile(filePath);
     if (result.kept > 0)
         followBook(true);
     if (!result.outcome)
@@ -760,58 +671,48 @@ void CardGeneratorPageState::importCards(const QUrl &file)
 
 void CardGeneratorPageState::requestDeleteMarked()
 {
-    m_pendingDelete = m_marks.list();
-    m_pendingDeleteAll = false;
-    emit deleteConfirmationRequested(
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 carton(s) ?").arg(m_pendingDelete.size()));
+    m_list.askDeletion(m_list.marked(), false);
 }
 
 void CardGeneratorPageState::requestDeleteAll()
 {
-    m_pendingDelete = m_book.cards();
-    m_pendingDeleteAll = true;
-    emit deleteConfirmationRequested(
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les cartons ?"));
-}
-
-void CardGeneratorPageState::confirmDelete()
-{
-    const QList<CardPtr> cards = std::exchange(m_pendingDelete, {});
-    _handleDelete(cards, m_pendingDeleteAll);
-}
-
-void CardGeneratorPageState::dismissDelete()
-{
-    m_pendingDelete.clear();
+    m_list.askDeletion(book().cards(), true);
 }
 
 int CardGeneratorPageState::_handleDelete(const QList<CardPtr> &cards, bool isAllCards)
 {
-    const DeletionResult result = m_book.remove(cards);
+    m_lastDeletion = -1;
+    m_list.deleteRecords(cards, isAllCards);
+    return m_lastDeletion;
+}
+
+bool CardGeneratorPageState::removeCards(const QList<CardPtr> &cards, bool isAllCards)
+{
+    const DeletionResult result = book().remove(cards);
     if (!result.outcome) {
         showFailure(result.outcome.error);
-        return -1;
+        return false;
     }
-    m_marks.remove(cards);
-    if (m_marks.isEmpty())
-        setCurrent(nullptr);
-    followBook(true);
+    m_lastDeletion = result.token;
+    // The deleted cards leave the search entries with the list.
+    for (const CardPtr &card : cards)
+        m_searchIndex.remove(card.get());
     showUndoNotice(isAllCards ? QStringLiteral("Tous les cartons ont été supprimés")
                               : QStringLiteral("%1 carton(s) supprimé(s)").arg(cards.size()),
                    result.token, DeleteIcon);
-    return result.token;
+    return true;
 }
 
 void CardGeneratorPageState::forgetDeletion(int token)
 {
-    m_book.forget(token);
+    book().forget(token);
 }
 
 void CardGeneratorPageState::undoDeletion(int token)
 {
-    if (!m_book.canUndo(token))
+    if (!book().canUndo(token))
         return;
-    const Outcome outcome = m_book.undo(token);
+    const Outcome outcome = book().undo(token);
     if (!outcome) {
         showFailure(outcome.error);
         return;

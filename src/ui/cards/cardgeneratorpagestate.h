@@ -2,7 +2,7 @@
 
 #include "ui/cards/cardlistmodel.h"
 #include "cards/cardbook.h"
-#include "ui/components/noticesource.h"
+#include "ui/components/listpagestate.h"
 #include "print/cardpdf.h"
 
 #include <QFuture>
@@ -22,14 +22,14 @@
 
 namespace ferovine {
 
-class BoxStore;
-class Preferences;
+class Evening;
 
-// State of the cards page over the cards (CardBook): the list, the search,
-// the marks, the current card, the dialogs' fields and answers, the busy
-// state and the notices. Long actions run on workers and report progress;
-// the view only binds and forwards the user's answers.
-class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
+// State of the cards page over the cards (CardBook): the list of the list
+// pages (ListPageState; its rule: the card ticked or unticked becomes
+// current, the search keeps applying), the dialogs' fields and answers, the
+// busy state and the notices. Long actions run on workers and report
+// progress; the view only binds and forwards the user's answers.
+class CardGeneratorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -39,11 +39,7 @@ class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(int progressValue READ progressValue NOTIFY progressChanged)
     Q_PROPERTY(int progressTotal READ progressTotal NOTIFY progressChanged)
     Q_PROPERTY(CardListModel *cards READ model CONSTANT)
-    Q_PROPERTY(int cardCount READ cardCount NOTIFY cardsChanged)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY cardsChanged)
-    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentCardChanged)
+    Q_PROPERTY(int cardCount READ cardCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap currentCard READ currentCard NOTIFY currentCardChanged)
     // « Planche 12 · 3/6 » for a current card of a planche, else "".
     Q_PROPERTY(QString currentPlanche READ currentPlanche NOTIFY currentCardChanged)
@@ -66,14 +62,13 @@ class CardGeneratorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString manualBatchName READ manualBatchName CONSTANT)
 
 public:
-    // For QML: the shared preferences and box store; opens when complete.
+    // For QML: the evening of the engine's application; opens when complete.
     explicit CardGeneratorPageState(QObject *parent = nullptr);
-    // For tests and tools: explicit stores and documents folder; call start().
-    CardGeneratorPageState(Preferences &prefs, BoxStore &store, QString documentsDir,
-                           QObject *parent = nullptr);
+    // For tests and tools: an explicit evening; call start().
+    explicit CardGeneratorPageState(Evening &evening, QObject *parent = nullptr);
     ~CardGeneratorPageState() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
 
     // Opening: the association name, the cards box and its cards, the icon.
@@ -86,12 +81,7 @@ public:
     int progressValue() const { return m_progressValue; }
     int progressTotal() const { return m_progressTotal; }
     CardListModel *model() { return &m_model; }
-    int cardCount() const { return m_book.count(); }
-    int shownCount() const { return m_model.rowCount(); }
-    int markedCount() const { return int(m_marks.size()); }
-    QString searchText() const { return m_searchText; }
-    void setSearchText(const QString &text);
-    bool hasCurrent() const { return m_current != nullptr; }
+    int cardCount() const { return book().count(); }
     QVariantMap currentCard() const;
     QString currentPlanche() const;
     QString companyName() const { return m_companyName; }
@@ -120,22 +110,17 @@ public:
     using UrlOpener = std::function<bool(const QUrl &)>;
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
 
-    const QList<CardPtr> &cardList() const { return m_book.cards(); }
-    CardBook &book() { return m_book; }
-    const QList<CardPtr> &markedCards() const { return m_marks.list(); }
-    CardPtr current() const { return m_current; }
-    bool hasBox() const { return m_book.hasBox(); }
+    const QList<CardPtr> &cardList() const { return book().cards(); }
+    CardBook &book() const;
+    const QList<CardPtr> &markedCards() const { return m_list.marked(); }
+    CardPtr current() const { return m_list.current(); }
+    bool hasBox() const { return book().hasBox(); }
 
-    // ---- list, search, marks ----
+    // ---- list ----
     Q_INVOKABLE void reload();
+    // The cards the search shows, in list order (every card for an empty search).
     QList<CardPtr> getFilteredCards() const;
     Q_INVOKABLE static QColor getBackgroundColor(const QString &state) { return stateBadgeColor(state); }
-    // A tap on a row's check box: current card and toggled mark.
-    Q_INVOKABLE void toggleMark(int row);
-    // A tap elsewhere on a row: current card only.
-    Q_INVOKABLE void selectRow(int row);
-    // A tap on the "Tout sélectionner" bar.
-    Q_INVOKABLE void tapSelectAll();
     // The QR picture of the current card, made anew, as a data URL ("" on failure).
     Q_INVOKABLE QString currentQrSource() const;
 
@@ -189,9 +174,8 @@ public:
     Q_INVOKABLE void importCards(const QUrl &file);
     Q_INVOKABLE void requestDeleteMarked();
     Q_INVOKABLE void requestDeleteAll();
-    Q_INVOKABLE void confirmDelete();
-    Q_INVOKABLE void dismissDelete();
-    // Returns the undo token of the deletion, or -1 when it could not be saved.
+    // Deletes the cards at once (the answer "Oui"). Returns the undo token
+    // of the deletion, or -1 when it could not be saved.
     int _handleDelete(const QList<CardPtr> &cards, bool isAllCards = false);
     // "Annuler" of a deletion's notice, and the end of that notice.
     void undoDeletion(int token) override;
@@ -201,14 +185,10 @@ signals:
     void initializedChanged();
     void busyChanged();
     void progressChanged();
-    void cardsChanged();
-    void marksChanged();
-    void searchTextChanged();
     void currentCardChanged();
     void batchFieldsChanged();
     void printLayoutChanged();
     void saleDialogRequested();
-    void deleteConfirmationRequested(const QString &question);
     // A generation or a print ended (ok false when it stopped on a failure).
     void generationFinished(bool ok);
     void printFinished(bool ok);
@@ -221,16 +201,13 @@ private:
 
     void setBusy(bool busy);
     void setProgress(int value, int total);
-    void refilter();
-    // Shows `rows` on the list (the marks kept).
-    void showRows(QList<CardPtr> rows);
     void indexCard(const CardPtr &card);
     // The book replaced some cards by changed copies: the marks, the current
     // card, the search entries and the shown rows take the new ones. With
     // `relist`, the shown list is filtered anew (the book's order may differ).
     void followBook(bool relist);
-    void setCurrent(CardPtr card);
-    void clearMarks();
+    // The deletion itself: written off, then the notice with its undo.
+    bool removeCards(const QList<CardPtr> &cards, bool isAllCards);
     void appendCards(const QList<CardPtr> &cards);
     void startPrint(QList<CardPtr> cards, PrintAction action);
     void startBatch(const BatchPlan &plan);
@@ -238,9 +215,7 @@ private:
     void showPdf(const QString &path, const Outcome &marks, const QString &warning = {});
     void waitForWorkers();
 
-    Preferences &m_prefs;
-    BoxStore &m_store;
-    QString m_documentsDir;
+    Evening *m_evening = nullptr;
     QString m_pdfPath;
     UrlOpener m_openUrl;
     bool m_started = false;
@@ -249,20 +224,16 @@ private:
     bool m_busy = false;
     int m_progressValue = 0;
     int m_progressTotal = 0;
-    CardBook m_book;
-    Marks<LottoCard> m_marks;
-    CardPtr m_current;
-    QString m_searchText;
-    // Per card: the lower-cased searched texts, so a keystroke only scans.
+    // Per card: its search entry (CardBook::searchEntry), so a keystroke only scans.
     QHash<const LottoCard *, QString> m_searchIndex;
     CardListModel m_model;
+    ListController<LottoCard> m_list;
+    int m_lastDeletion = -1;
     QString m_companyName;
     QString m_batchField;
     QString m_countField;
     int m_batchPlanche = 0;
     bool m_sixPerPage = false;
-    QList<CardPtr> m_pendingDelete;
-    bool m_pendingDeleteAll = false;
     QThreadPool m_pool;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFuture<void> m_worker;

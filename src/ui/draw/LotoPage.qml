@@ -100,6 +100,14 @@ Page {
         function onWinnerDialogRequested(lines) {
             winnerDialog.open()
         }
+        // A number drawn while the checker is open shows on its card at once.
+        function onDrawChanged() {
+            checkerDialog.refresh()
+        }
+    }
+
+    Connections {
+        target: draw.progress
         function onProgressDialogRequested() {
             progressDialog.summary = false
             progressDialog.open()
@@ -110,10 +118,6 @@ Page {
         }
         function onDrawsFinishedDialogRequested() {
             finishedDialog.open()
-        }
-        // A number drawn while the checker is open shows on its card at once.
-        function onDrawChanged() {
-            checkerDialog.refresh()
         }
     }
 
@@ -337,7 +341,7 @@ Page {
         }
         DrawFloatingButton {
             objectName: "randomButton"
-            visible: draw.randomButton
+            visible: draw.options.randomButton
             iconName: "casino"
             toolTip: "Tirage aléatoire"
             onClicked: draw.randomDraw()
@@ -353,7 +357,7 @@ Page {
             iconName: "how_to_reg"
             toolTip: "Vérifier un carton"
             onClicked: {
-                draw.openChecker()
+                draw.checker.open()
                 checkerDialog.open()
             }
         }
@@ -367,7 +371,7 @@ Page {
                 { name: "keep", text: "Tirage suivant (conserver numéros)", icon: "save" }
             ]
             onTriggered: (name) => {
-                draw.nextFreeGame(name === "reset")
+                draw.progress.nextFreeGame(name === "reset")
                 page.focusEntry()
             }
         }
@@ -376,7 +380,7 @@ Page {
             visible: !draw.freeDraw
             iconName: "skip_next"
             toolTip: "Partie suivante"
-            onClicked: draw.showGameProgressDialog(true)
+            onClicked: draw.progress.show(true)
         }
         FloatingMenuButton {
             objectName: "pageMenu"
@@ -388,7 +392,7 @@ Page {
             ]
             onTriggered: (name) => {
                 if (name === "edit") {
-                    draw.editGame()
+                    draw.gameEdit.open()
                     gameEditDialog.open()
                 } else {
                     optionsDialog.open()
@@ -436,43 +440,43 @@ Page {
     CardCheckerDialog {
         id: checkerDialog
         onClosed: page.focusEntry()
-        cards: draw.checkerCards
-        onSearched: (text) => draw.checkerSearch = text
-        check: (value) => draw.isWinningCard(value)
-        describe: (value) => draw.describeCard(value)
+        cards: draw.checker.cards
+        onSearched: (text) => draw.checker.search = text
+        check: (value) => draw.checker.isWinningCard(value)
+        describe: (value) => draw.checker.describeCard(value)
         drawnColor: draw.drawnColor
         onScanRequested: scannerDialog.open()
     }
     ScannerDialog {
         id: scannerDialog
-        resolve: (text) => draw.scannedCode(text)
+        resolve: (text) => draw.checker.scannedCode(text)
         onCardScanned: (value) => checkerDialog.showCard(value)
     }
 
     GameProgressDialog {
         id: progressDialog
         onClosed: page.focusEntry()
-        games: draw.progressGames
-        marking: draw.progressMarking
-        highlight: draw.progressHighlight
-        onCancelClicked: draw.cancelGameProgress()
-        onStartClicked: draw.confirmGameProgress()
-        onFreeDrawClicked: draw.enterFreeDraw()
+        games: draw.progress.games
+        marking: draw.progress.marking
+        highlight: draw.progress.highlight
+        onCancelClicked: draw.progress.cancel()
+        onStartClicked: draw.progress.confirm()
+        onFreeDrawClicked: draw.progress.enterFreeDraw()
     }
     DrawsFinishedDialog {
         id: finishedDialog
         onClosed: page.focusEntry()
-        onContinueClicked: draw.enterFreeDraw()
+        onContinueClicked: draw.progress.enterFreeDraw()
     }
     DrawOptionsDialog {
         id: optionsDialog
         onClosed: page.focusEntry()
-        pageState: draw
+        pageState: draw.options
     }
     GameEditDialog {
         id: gameEditDialog
         onClosed: page.focusEntry()
-        pageState: draw
+        pageState: draw.gameEdit
     }
     ExitConfirmationDialog {
         id: exitDialog

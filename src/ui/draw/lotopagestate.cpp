@@ -1,13 +1,13 @@
-// The draw page: opening, options and leaving.
+// The draw page: opening, the parts, what the screen shows of the settings, leaving.
 #include "ui/draw/lotopagestate.h"
 
 #include "draw/drawlog.h"
-#include "ui/draw/lotoboardmodel.h"
-#include "ui/draw/drawsound.h"
+#include "evening/evening.h"
 #include "models/game.h"
-#include "shell/colortext.h"
-#include "shell/preferences.h"
 #include "store/boxstore.h"
+#include "ui/app/lotoapp.h"
+#include "ui/draw/drawsound.h"
+#include "ui/draw/lotoboardmodel.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
@@ -15,27 +15,47 @@
 
 namespace ferovine {
 
-
 LotoPageState::LotoPageState(QObject *parent)
-    : LotoPageState(Preferences::instance(), BoxStore::instance(),
-                    std::make_unique<SystemDrawSound>(), parent)
-{
-    setVoice(&SystemVoice::shared());
-}
-
-LotoPageState::LotoPageState(Preferences &prefs, BoxStore &store, std::unique_ptr<DrawSound> sound,
-                             QObject *parent)
     : QObject(parent),
-      m_prefs(prefs),
-      m_store(store),
-      m_session(new DrawSession(store, this)),
-      m_sound(sound.release()),
       m_board(new LotoBoardModel(this)),
-      m_checkerCards(new CheckerCardModel(this))
+      m_options(new DrawOptions(this)),
+      m_checker(new CardChecker(this)),
+      m_gameEdit(new GameEditForm(this)),
+      m_progress(new GameProgress(this))
 {
     m_announcer = new VoiceAnnouncer(nullptr, this);
+    connect(m_options, &DrawOptions::changed, this, [this] {
+        emit optionsChanged();
+        emit gameWinnersChanged(); // the hall's lines follow the names option
+    });
+    connect(m_checker, &CardChecker::cardScanned, this, &LotoPageState::playDrawSound);
+    connect(m_progress, &GameProgress::notice, this, &LotoPageState::notice);
+}
+
+LotoPageState::LotoPageState(Evening &evening, std::unique_ptr<DrawSound> sound, QObject *parent)
+    : LotoPageState(parent)
+{
+    bind(evening, std::move(sound));
+}
+
+void LotoPageState::classBegin()
+{
+    if (m_evening)
+        return;
+    bind(eveningOf(this), std::make_unique<SystemDrawSound>());
+    setVoice(&LotoApp::of(this)->voice());
+}
+
+void LotoPageState::bind(Evening &evening, std::unique_ptr<DrawSound> sound)
+{
+    m_evening = &evening;
+    m_session = &evening.draw();
+    m_sound = sound.release();
     if (m_sound)
         m_sound->setParent(this);
+    m_checker->setSession(m_session);
+    m_gameEdit->setSession(m_session);
+    m_progress->setEvening(m_evening);
     connect(m_session, &DrawSession::changed, this, &LotoPageState::onSessionChanged);
     connect(m_session, &DrawSession::gameChanged, this, [this] {
         emit gameChanged();
@@ -60,7 +80,7 @@ void LotoPageState::start()
     emit gameChanged();
     emit headerChanged();
 
-    BoxStore *store = &m_store;
+    BoxStore *store = &m_evening->store();
     m_loading = QtConcurrent::run([store] { return DrawSession::load(*store); });
     auto *watcher = new QFutureWatcher<DrawSession::Loaded>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -90,7 +110,7 @@ void LotoPageState::applyLoad()
 void LotoPageState::maybeShowStartDialog()
 {
     if (m_loaded && m_delayElapsed && !m_closed && !games().isEmpty() && !freeDraw())
-        showGameProgressDialog(false);
+        m_progress->show(false);
 }
 
 void LotoPageState::waitForStorage()
@@ -98,7 +118,7 @@ void LotoPageState::waitForStorage()
     applyLoad();
 }
 
-// ---- options ---------------------------------------------------------------
+// ---- the settings -----------------------------------------------------------
 
 void LotoPageState::_initializeAudio()
 {
@@ -123,17 +143,12 @@ void LotoPageState::_initializePreferences()
 
 void LotoPageState::_loadSettings()
 {
-    m_soundEffects = m_prefs.getBool(PrefKey::soundEffects).value_or(true);
-    m_notifyWinners = m_prefs.getBool(PrefKey::notifyWinners).value_or(false);
-    m_randomButton = m_prefs.getBool(PrefKey::randomButton).value_or(false);
-    m_checkButton = m_prefs.getBool(PrefKey::checkButton).value_or(false);
-    m_showWinnerNames = m_prefs.getBool(PrefKey::showWinnerNames).value_or(false);
-    m_associationName = m_prefs.getString(PrefKey::companyName).value_or(QString()).trimmed();
-    m_voiceAnnouncements = m_prefs.getBool(PrefKey::voiceAnnouncements).value_or(false);
-    m_picturePath = m_prefs.getString(PrefKey::picturePath).value_or(QString());
-    m_partnersLogoPathList = m_prefs.getStringList(PrefKey::partnersLogoPathList).value_or(QStringList());
-    m_drawnColor = colorFromText(m_prefs.getString(PrefKey::colorDrawedNumbers).value_or(QString()))
-                       .value_or(DefaultDrawnColor);
+    Settings &settings = m_evening->settings();
+    m_options->read(settings);
+    m_associationName = settings.companyName().trimmed();
+    m_picturePath = settings.picturePath();
+    m_partnersLogoPathList = settings.partnerLogos();
+    m_drawnColor = settings.drawnColor();
     m_board->setDrawnColor(m_drawnColor);
     emit optionsChanged();
 }
@@ -151,66 +166,10 @@ QList<QUrl> LotoPageState::partnerLogoUrls() const
     return urls;
 }
 
-void LotoPageState::setOption(bool &field, const QString &key, bool on)
-{
-    field = on;
-    m_prefs.setBool(key, on);
-    emit optionsChanged();
-}
-
-void LotoPageState::setSoundEffects(bool on)
-{
-    setOption(m_soundEffects, PrefKey::soundEffects, on);
-}
-
-void LotoPageState::setNotifyWinners(bool on)
-{
-    setOption(m_notifyWinners, PrefKey::notifyWinners, on);
-}
-
-void LotoPageState::setRandomButton(bool on)
-{
-    setOption(m_randomButton, PrefKey::randomButton, on);
-}
-
-void LotoPageState::setCheckButton(bool on)
-{
-    setOption(m_checkButton, PrefKey::checkButton, on);
-}
-
-void LotoPageState::setShowWinnerNames(bool on)
-{
-    setOption(m_showWinnerNames, PrefKey::showWinnerNames, on);
-    emit gameWinnersChanged();
-}
-
 void LotoPageState::setVoice(Voice *voice)
 {
-    if (Voice *previous = m_announcer->voice())
-        disconnect(previous, nullptr, this, nullptr);
     m_announcer->setVoice(voice);
-    if (voice)
-        connect(voice, &Voice::availabilityChanged, this, &LotoPageState::optionsChanged);
-    emit optionsChanged();
-}
-
-bool LotoPageState::voiceAvailable() const
-{
-    return voiceUnavailableReason().isEmpty();
-}
-
-QString LotoPageState::voiceUnavailableReason() const
-{
-    return ferovine::voiceUnavailableReason(m_announcer->voice());
-}
-
-void LotoPageState::setVoiceAnnouncements(bool on)
-{
-    if (on && !voiceAvailable()) {
-        emit optionsChanged(); // the switch goes back to off
-        return;
-    }
-    setOption(m_voiceAnnouncements, PrefKey::voiceAnnouncements, on);
+    m_options->setVoice(voice);
 }
 
 // ---- leaving and redraws ----------------------------------------------------
@@ -223,7 +182,8 @@ void LotoPageState::closeBoxes()
     // Boxes being opened on the worker are closed with the others.
     if (m_loading.isValid())
         m_loading.waitForFinished();
-    m_session->close();
+    if (m_session)
+        m_session->close();
     m_announcer->clear();
 }
 

@@ -1,12 +1,11 @@
 // The draw page: drawing, undoing and resetting numbers through the session,
-// the sound and the voice, the winners' announcement and the card checker.
+// the sound and the voice, the winners' announcement and the header's texts.
 #include "ui/draw/lotopagestate.h"
 
 #include "draw/drawlog.h"
 #include "ui/draw/lotoboardmodel.h"
 #include "ui/draw/drawsound.h"
 #include "models/lottocard.h"
-#include "scan/cardcode.h"
 
 namespace ferovine {
 
@@ -41,9 +40,9 @@ bool LotoPageState::drawNumber(int n)
     const DrawSession::Draw draw = m_session->addNumber(n);
     // Heard once the number is on the disk.
     if (draw.added) {
-        if (m_soundEffects)
+        if (m_options->soundEffects())
             playDrawSound();
-        if (voiceAnnouncements())
+        if (voiceOn())
             m_announcer->announce(frenchNumberWords(n), soundWillPlay());
     }
     showFailure(draw.outcome);
@@ -54,16 +53,16 @@ bool LotoPageState::drawNumber(int n)
 
 void LotoPageState::announceWinners(const QList<std::shared_ptr<LottoCard>> &cards)
 {
-    if (m_soundEffects)
+    if (m_options->soundEffects())
         playDrawSound();
     QStringList lines;
     for (const auto &card : cards) {
         lines.append(winnerLine(*card));
-        if (voiceAnnouncements())
+        if (voiceOn())
             m_announcer->announce(winnerAnnouncement(card->number), soundWillPlay());
     }
     emit winnersAnnounced(lines);
-    if (m_notifyWinners) {
+    if (m_options->notifyWinners()) {
         QStringList banners;
         for (const auto &card : cards)
             banners.append(publicBanner(*card));
@@ -97,10 +96,9 @@ QStringList LotoPageState::publicWinners() const
 {
     QStringList out;
     for (const auto &card : m_session->winners()) {
-        const QString buyer = card->buyer.value_or(QString()).trimmed();
-        out.append(m_showWinnerNames && !buyer.isEmpty()
-                       ? QStringLiteral("%1 - %2").arg(card->number).arg(buyer)
-                       : QString::number(card->number));
+        const QString name = DrawSession::hallName(*card, m_options->showWinnerNames());
+        out.append(name.isEmpty() ? QString::number(card->number)
+                                  : QStringLiteral("%1 - %2").arg(card->number).arg(name));
     }
     return out;
 }
@@ -108,31 +106,10 @@ QStringList LotoPageState::publicWinners() const
 QString LotoPageState::publicBanner(const LottoCard &card) const
 {
     QString text = QStringLiteral("Carton n° %1 gagnant !").arg(card.number);
-    const QString buyer = card.buyer.value_or(QString()).trimmed();
-    if (m_showWinnerNames && !buyer.isEmpty())
-        text += QLatin1Char('\n') + buyer;
+    const QString name = DrawSession::hallName(card, m_options->showWinnerNames());
+    if (!name.isEmpty())
+        text += QLatin1Char('\n') + name;
     return text;
-}
-
-QVariantMap LotoPageState::scannedCode(const QString &text)
-{
-    const CardCode code = readCardCode(text.toUtf8());
-    switch (code.kind) {
-    case CardCode::Kind::Unreadable:
-        return {{QStringLiteral("status"), QStringLiteral("unreadable")},
-                {QStringLiteral("message"), ScanText::Aim}};
-    case CardCode::Kind::Foreign:
-        return {{QStringLiteral("status"), QStringLiteral("foreign")},
-                {QStringLiteral("message"), ScanText::Foreign}};
-    case CardCode::Kind::Card:
-        break;
-    }
-    if (!findScannedCard(code, m_session->cards()))
-        return {{QStringLiteral("status"), QStringLiteral("missing")},
-                {QStringLiteral("message"), ScanText::NotInBox.arg(code.number)}};
-    playDrawSound();
-    return {{QStringLiteral("status"), QStringLiteral("card")},
-            {QStringLiteral("value"), QString::number(code.number)}};
 }
 
 int LotoPageState::randomDraw()
@@ -173,12 +150,12 @@ bool LotoPageState::submitKeyboardEntry(const QString &text)
 
 bool LotoPageState::soundWillPlay() const
 {
-    return m_audioReady && m_soundEffects && m_sound;
+    return m_audioReady && m_options->soundEffects() && m_sound;
 }
 
 void LotoPageState::playDrawSound()
 {
-    if (!m_audioReady || !m_soundEffects || !m_sound)
+    if (!soundWillPlay())
         return;
     m_sound->play();
 }
@@ -187,7 +164,7 @@ void LotoPageState::onPlayFailed(const QString &error)
 {
     qCDebug(lcDraw).noquote() << "Error playing draw sound: " + error;
     // Stays off, in this and later visits, until switched on again.
-    setSoundEffects(false);
+    m_options->setSoundEffects(false);
 }
 
 // ---- winners ---------------------------------------------------------------
@@ -201,50 +178,30 @@ QList<std::shared_ptr<LottoCard>> LotoPageState::findWinningCards()
 
 QString LotoPageState::winnerLine(const LottoCard &card)
 {
-    return DrawSession::winnerLine(card);
+    return QStringLiteral("Carton: #%1 - propriétaire: %2").arg(card.number).arg(card.buyer.value_or(QString()));
 }
 
 QList<std::shared_ptr<LottoCard>> LotoPageState::cards() const
 {
-    return m_checkerSorted ? m_session->cardsByNumber() : m_session->cards();
+    return m_checker->isOpened() ? m_session->cardsByNumber() : m_session->cards();
 }
 
-void LotoPageState::openChecker()
-{
-    m_checkerSorted = true;
-    m_checkerSearch.clear();
-    emit checkerSearchChanged();
-    m_checkerCards->setRows(m_session->cardsByNumber(), nullptr);
-}
+// ---- header ----------------------------------------------------------------
 
-void LotoPageState::setCheckerSearch(const QString &text)
+QString LotoPageState::headerTitle() const
 {
-    const QString digits = text.trimmed();
-    if (digits == m_checkerSearch)
-        return;
-    m_checkerSearch = digits;
-    emit checkerSearchChanged();
-    QList<std::shared_ptr<LottoCard>> shown;
-    for (const auto &card : m_session->cardsByNumber()) {
-        if (QString::number(card->number).startsWith(digits))
-            shown.append(card);
-    }
-    m_checkerCards->setRows(shown, nullptr);
-}
-
-bool LotoPageState::isWinningCard(const QString &value) const
-{
-    return m_session->isWinningCard(value);
-}
-
-QVariantMap LotoPageState::describeCard(const QString &value) const
-{
-    return m_session->describeCard(value);
+    return QStringLiteral("Tirage %1%2 #%3")
+        .arg(m_session->displayedGameNumber())
+        .arg(m_session->freeDraw() ? QStringLiteral(" (libre)") : QString())
+        .arg(m_session->drawnCount());
 }
 
 QString LotoPageState::nearWinText() const
 {
-    return m_session->nearWinText();
+    if (!m_session->nearWinsCounted())
+        return {};
+    const int count = m_session->nearWinCount();
+    return QStringLiteral("À 1 numéro : %1 carton%2").arg(count).arg(count > 1 ? QStringLiteral("s") : QString());
 }
 
 } // namespace ferovine

@@ -1,28 +1,39 @@
 #include "ui/draw/phonesharestate.h"
 
+#include "evening/evening.h"
 #include "models/qrcode.h"
-#include "shell/preferences.h"
+#include "ui/app/lotoapp.h"
 #include "ui/draw/lotopagestate.h"
 
 namespace ferovine {
 
-PhoneShareState::PhoneShareState(QObject *parent) : PhoneShareState(Preferences::instance(), {}, parent)
+PhoneShareState::PhoneShareState(QObject *parent) : QObject(parent)
 {
-    m_source = &localNetworkAddresses;
+    connect(&m_server, &PhoneServer::connectionCountChanged, this, &PhoneShareState::phoneCountChanged);
+    connect(&m_server, &PhoneServer::networkChanged, this, &PhoneShareState::refresh);
 }
 
-PhoneShareState::PhoneShareState(Preferences &prefs, QList<QHostAddress> addresses, QObject *parent)
-    : QObject(parent), m_prefs(prefs)
+PhoneShareState::PhoneShareState(Settings &settings, QList<QHostAddress> addresses, QObject *parent)
+    : PhoneShareState(parent)
 {
     QList<LocalAddress> fixed;
     for (const QHostAddress &address : addresses)
         fixed.append({address, QStringLiteral("lo"), LinkKind::Wired});
     m_source = [fixed] { return fixed; };
-    m_active = prefs.getBool(PhoneShareKeys::enabled).value_or(false);
-    const int stored = int(prefs.getDouble(PhoneShareKeys::port).value_or(DefaultPort));
-    m_port = stored >= 1024 && stored <= 65535 ? stored : DefaultPort;
-    connect(&m_server, &PhoneServer::connectionCountChanged, this, &PhoneShareState::phoneCountChanged);
-    connect(&m_server, &PhoneServer::networkChanged, this, &PhoneShareState::refresh);
+    readSettings(settings);
+}
+
+void PhoneShareState::classBegin()
+{
+    if (!m_settings)
+        readSettings(eveningOf(this).settings());
+}
+
+void PhoneShareState::readSettings(Settings &settings)
+{
+    m_settings = &settings;
+    m_active = settings.phoneBroadcast();
+    m_port = settings.phoneBroadcastPort();
 }
 
 void PhoneShareState::setAddressSource(PhoneServer::AddressSource source)
@@ -50,7 +61,7 @@ void PhoneShareState::setActive(bool on)
     if (m_active == on)
         return;
     m_active = on;
-    m_prefs.setBool(PhoneShareKeys::enabled, on);
+    m_settings->setPhoneBroadcast(on);
     apply();
 }
 
@@ -64,7 +75,7 @@ void PhoneShareState::setPort(int port)
     if (port == m_port && m_error != PortRangeError)
         return;
     m_port = port;
-    m_prefs.setDouble(PhoneShareKeys::port, port);
+    m_settings->setPhoneBroadcastPort(port);
     if (m_active)
         m_server.stop(); // apply() listens again on the new port
     apply();

@@ -6,24 +6,21 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace ferovine {
 
-class Preferences;
-
-namespace PhoneShareKeys {
-inline const QString enabled = QStringLiteral("phoneBroadcast");
-inline const QString port = QStringLiteral("phoneBroadcastPort");
-} // namespace PhoneShareKeys
+class Settings;
 
 // "Diffuser sur les téléphones" on the draw page: the switch and the port,
-// remembered as preferences, the server that follows the page's draw
-// session, and the address with its QR code for the organiser and the hall.
-class PhoneShareState : public QObject {
+// remembered in the evening's settings, the server that follows the page's
+// draw session, and the address with its QR code for the organiser and the hall.
+class PhoneShareState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(ferovine::LotoPageState *page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY stateChanged)
@@ -36,16 +33,20 @@ class PhoneShareState : public QObject {
     Q_PROPERTY(int phoneCount READ phoneCount NOTIFY phoneCountChanged)
 
 public:
-    static constexpr int DefaultPort = 8090;
+    static constexpr int DefaultPort = 8090; // as Settings::DefaultPhonePort
     static inline const QString PortRangeError =
         QStringLiteral("Choisissez un port entre 1024 et 65535.");
     static inline const QString Invitation = QStringLiteral("Suivez le tirage sur votre téléphone");
 
+    // For QML: the settings of the engine's evening.
     explicit PhoneShareState(QObject *parent = nullptr);
-    // Tests: explicit preferences, and the addresses to listen on in place
+    // Tests: explicit settings, and the addresses to listen on in place
     // of the local network's.
-    PhoneShareState(Preferences &prefs, QList<QHostAddress> addresses, QObject *parent = nullptr);
+    PhoneShareState(Settings &settings, QList<QHostAddress> addresses, QObject *parent = nullptr);
     ~PhoneShareState() override;
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     LotoPageState *page() const { return m_page; }
     void setPage(LotoPageState *page);
@@ -80,10 +81,11 @@ signals:
 
 private:
     void apply();
+    void readSettings(Settings &settings);
     void refresh();
 
-    Preferences &m_prefs;
-    PhoneServer::AddressSource m_source;
+    Settings *m_settings = nullptr;
+    PhoneServer::AddressSource m_source = &localNetworkAddresses;
     LotoPageState *m_page = nullptr;
     PhoneServer m_server;
     bool m_active = false;

@@ -2,7 +2,6 @@
 
 #include "draw/drawlog.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QTimer>
@@ -60,14 +59,6 @@ QString voiceUnavailableReason(const Voice *voice)
 }
 
 // ---- the system engine -------------------------------------------------------
-
-SystemVoice &SystemVoice::shared()
-{
-    static QPointer<SystemVoice> voice;
-    if (!voice)
-        voice = new SystemVoice(QCoreApplication::instance());
-    return *voice;
-}
 
 SystemVoice::SystemVoice(QObject *parent)
     : Voice(parent)

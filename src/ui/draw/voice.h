@@ -46,9 +46,7 @@ class SystemVoice : public Voice {
     Q_OBJECT
 
 public:
-    // One engine for the whole application, made on first use.
-    static SystemVoice &shared();
-
+    // The application holds one (LotoApp::voice()).
     explicit SystemVoice(QObject *parent = nullptr);
     ~SystemVoice() override;
 

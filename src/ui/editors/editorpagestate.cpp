@@ -1,7 +1,8 @@
 #include "ui/editors/editorpagestate.h"
 
 #include "shell/pricetext.h"
-#include "store/boxstore.h"
+#include "evening/evening.h"
+#include "ui/app/lotoapp.h"
 
 #include <algorithm>
 
@@ -15,13 +16,45 @@ const QString DeletedIcon = QStringLiteral("cleaning_services");
 } // namespace
 
 EditorPageState::EditorPageState(QObject *parent)
-    : EditorPageState(BoxStore::instance(), parent)
+    : ListPageState(parent),
+      m_model(this),
+      m_list(*this, m_model,
+             ListPolicy{ListPolicy::OnToggle::LastMarked, ListPolicy::AfterDeletion::ClearMarks,
+                        ListPolicy::AfterChange::ShowAll, true, false},
+             {[this]() -> const QList<GamePtr> & { return book().games(); },
+              [](const QList<GamePtr> &all, const QString &search) {
+                  return filterRecords(all, search,
+                                       [](const Game &g) { return QStringList{g.title, g.type, g.prize}; });
+              },
+              [](const QList<GamePtr> &games, bool) {
+                  return QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 partie(s) ?").arg(games.size());
+              },
+              [this](const QList<GamePtr> &games, bool) { return removeGames(games); },
+              [this](bool changed) {
+                  // Another game current: the form's fields are loaded from it.
+                  if (changed && current())
+                      loadFields(current()->prize, current()->typeManual);
+                  emit currentGameChanged();
+              }})
 {
+    setControl(m_list);
 }
 
-EditorPageState::EditorPageState(BoxStore &store, QObject *parent)
-    : NoticeSource(parent), m_book(store), m_model(this)
+EditorPageState::EditorPageState(Evening &evening, QObject *parent)
+    : EditorPageState(parent)
 {
+    m_evening = &evening;
+}
+
+void EditorPageState::classBegin()
+{
+    if (!m_evening)
+        m_evening = &eveningOf(this);
+}
+
+GameBook &EditorPageState::book() const
+{
+    return m_evening->games();
 }
 
 EditorPageState::~EditorPageState()
@@ -36,8 +69,8 @@ void EditorPageState::start()
         return;
     m_started = true;
     // A games box that does not open leaves the page empty, its games in memory only.
-    m_book.open();
-    showAll();
+    book().open();
+    m_list.recordsChanged();
     m_initialized = true;
     emit initializedChanged();
 }
@@ -48,7 +81,7 @@ void EditorPageState::leave()
         return;
     m_left = true;
     // A deletion is final once the page is gone: its boxes are closed.
-    m_book.close();
+    book().close();
 }
 
 QStringList EditorPageState::gameTypes()
@@ -87,42 +120,6 @@ void EditorPageState::_showNotification(const QString &message)
     showNotice(message, NoticeDuration, InfoIcon);
 }
 
-void EditorPageState::showAll()
-{
-    m_model.setRows(m_book.games(), m_marks.set());
-    emit gamesChanged();
-}
-
-// ---- list, search, marks ------------------------------------------------
-
-void EditorPageState::setSearchText(const QString &text)
-{
-    if (text != m_searchText) {
-        m_searchText = text;
-        emit searchTextChanged();
-    }
-    filterGames();
-}
-
-void EditorPageState::filterGames()
-{
-    m_model.setRows(filterRecords(m_book.games(), m_searchText,
-                                  [](const Game &g) {
-                                      return QStringList{g.title, g.type, g.prize};
-                                  }),
-                    m_marks.set());
-    emit gamesChanged();
-}
-
-void EditorPageState::setCurrent(GamePtr game, bool load)
-{
-    const bool changed = game != m_current;
-    m_current = std::move(game);
-    if (changed && m_current && load)
-        loadFields(m_current->prize, m_current->typeManual);
-    emit currentGameChanged();
-}
-
 void EditorPageState::loadFields(const QString &prize, const QString &typeManual)
 {
     m_prizeField = prize;
@@ -130,51 +127,18 @@ void EditorPageState::loadFields(const QString &prize, const QString &typeManual
     emit fieldsChanged();
 }
 
-void EditorPageState::toggleMark(int row)
-{
-    const GamePtr game = m_model.at(row);
-    if (!game)
-        return;
-    if (m_marks.toggle(game))
-        setCurrent(game, true);
-    else
-        setCurrent(m_marks.isEmpty() ? nullptr : m_marks.list().last(), true);
-    m_model.refreshRecord(game.get());
-    emit marksChanged();
-}
-
-void EditorPageState::selectRow(int row)
-{
-    if (const GamePtr game = m_model.at(row))
-        setCurrent(game, true);
-}
-
-void EditorPageState::tapSelectAll()
-{
-    const QList<GamePtr> &shown = m_model.rows();
-    if (m_marks.size() == shown.size()) {
-        m_marks.clear();
-        setCurrent(nullptr, true);
-    } else {
-        m_marks.assign(shown);
-        setCurrent(shown.isEmpty() ? nullptr : shown.first(), true);
-    }
-    m_model.refreshAll();
-    emit marksChanged();
-}
-
 QList<PrizePtr> EditorPageState::getSelectedPrizesForGame(const Game &game) const
 {
-    return m_book.prizesOf(game);
+    return book().prizesOf(game);
 }
 
 // ---- form ---------------------------------------------------------------
 
 QVariantMap EditorPageState::currentGame() const
 {
-    if (!m_current)
+    if (!current())
         return {};
-    const Game &g = *m_current;
+    const Game &g = *current();
     QList<qint64> sorted = g.drawnNumbersList;
     std::sort(sorted.begin(), sorted.end());
     QVariantList drawn;
@@ -201,11 +165,11 @@ QVariantMap EditorPageState::currentGame() const
 QVariantList EditorPageState::prizeChips() const
 {
     QVariantList out;
-    for (const PrizePtr &prize : m_book.prizes()) {
+    for (const PrizePtr &prize : book().prizes()) {
         out.append(QVariantMap{
             {QStringLiteral("id"), prize->id},
             {QStringLiteral("name"), prize->name},
-            {QStringLiteral("selected"), m_current && m_current->prizeIds.contains(prize->id)},
+            {QStringLiteral("selected"), current() && current()->prizeIds.contains(prize->id)},
         });
     }
     return out;
@@ -214,9 +178,9 @@ QVariantList EditorPageState::prizeChips() const
 QVariantList EditorPageState::selectedPrizes() const
 {
     QVariantList out;
-    if (!m_current)
+    if (!current())
         return out;
-    for (const PrizePtr &prize : getSelectedPrizesForGame(*m_current)) {
+    for (const PrizePtr &prize : getSelectedPrizesForGame(*current())) {
         out.append(QVariantMap{
             {QStringLiteral("name"), prize->name},
             {QStringLiteral("price"), amountText(prize->purchasePrice)},
@@ -235,7 +199,7 @@ void EditorPageState::setChanges(bool changes)
 
 void EditorPageState::currentEdited()
 {
-    m_model.refreshRecord(m_current.get());
+    m_list.refresh(current().get());
     emit currentGameChanged();
     setChanges(true);
 }
@@ -246,9 +210,9 @@ void EditorPageState::setPrizeField(const QString &text)
         m_prizeField = text;
         emit fieldsChanged();
     }
-    if (!m_current)
+    if (!current())
         return;
-    m_book.setPrize(m_current, text);
+    book().setPrize(current(), text);
     currentEdited();
 }
 
@@ -258,58 +222,58 @@ void EditorPageState::setTypeManualField(const QString &text)
         m_typeManualField = text;
         emit fieldsChanged();
     }
-    if (m_current)
+    if (current())
         setChanges(true);
 }
 
 void EditorPageState::setType(const QString &type)
 {
-    if (!m_current)
+    if (!current())
         return;
-    m_book.setType(m_current, type);
+    book().setType(current(), type);
     currentEdited();
 }
 
 bool EditorPageState::needsDraftNotice(const QString &state) const
 {
-    return m_current && GameBook::needsDraftNotice(*m_current, state);
+    return current() && GameBook::needsDraftNotice(*current(), state);
 }
 
 void EditorPageState::setGameState(const QString &state)
 {
-    if (!m_current)
+    if (!current())
         return;
-    m_book.setState(m_current, state);
+    book().setState(current(), state);
     currentEdited();
 }
 
 void EditorPageState::setResetGame(bool reset)
 {
-    if (!m_current)
+    if (!current())
         return;
-    m_book.setResetGame(m_current, reset);
+    book().setResetGame(current(), reset);
     currentEdited();
 }
 
 void EditorPageState::togglePrize(const QString &prizeId)
 {
-    if (!m_current)
+    if (!current())
         return;
-    m_book.togglePrize(m_current, prizeId);
+    book().togglePrize(current(), prizeId);
     currentEdited();
 }
 
 void EditorPageState::save()
 {
-    if (!m_current)
+    if (!current())
         return;
-    const Outcome outcome = m_book.save(m_current, m_prizeField, m_typeManualField);
+    const Outcome outcome = book().save(current(), m_prizeField, m_typeManualField);
     if (!outcome) {
         // The form keeps what was typed and its changes, to be saved again.
         showFailure(outcome.error);
         return;
     }
-    m_model.refreshRecord(m_current.get());
+    m_list.refresh(current().get());
     emit currentGameChanged();
     setChanges(false);
 }
@@ -321,78 +285,59 @@ void EditorPageState::discard()
 
 void EditorPageState::addGame()
 {
-    const GameBook::Creation created = m_book.createGame(m_prizeField);
+    const GameBook::Creation created = book().createGame(m_prizeField);
     if (!created.outcome) {
         showFailure(created.outcome.error);
         return;
     }
-    showAll();
-    m_current = created.game;
+    m_list.recordsChanged();
+    m_list.setCurrent(created.game);
+    // The new game's fields start empty.
     loadFields(QString(), QString());
-    emit currentGameChanged();
 }
 
 // ---- deletion -----------------------------------------------------------
 
 void EditorPageState::requestDelete()
 {
-    if (m_marks.isEmpty())
-        return;
-    m_pendingDelete = m_marks.list();
-    emit deleteConfirmationRequested(
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 partie(s) ?").arg(m_pendingDelete.size()));
+    m_list.askDeletion(m_list.marked(), false);
 }
 
-void EditorPageState::confirmDelete()
+bool EditorPageState::removeGames(const QList<GamePtr> &games)
 {
-    // Nothing was asked, or the question was already answered.
-    if (!m_pendingDelete.isEmpty())
-        _handleDelete(std::exchange(m_pendingDelete, {}));
-}
-
-void EditorPageState::dismissDelete()
-{
-    m_pendingDelete.clear();
-}
-
-void EditorPageState::_handleDelete(const QList<GamePtr> &games)
-{
-    const GameBook::Deletion deletion = m_book.removeGames(games);
+    const GameBook::Deletion deletion = book().removeGames(games);
     if (!deletion.outcome) {
         // Nothing was deleted: the list, the marks and the form stay.
         showFailure(deletion.outcome.error);
-        return;
+        return false;
     }
     loadFields(QString(), QString());
-    m_marks.clear();
-    setCurrent(nullptr, false);
-    showAll();
-    emit marksChanged();
     if (m_left)
-        m_book.forgetDeletion(deletion.token);
+        book().forgetDeletion(deletion.token);
     else
-        showUndoNotice(QStringLiteral("%1 partie(s) supprimée(s)").arg(deletion.count),
-                       deletion.token, DeletedIcon);
+        showUndoNotice(QStringLiteral("%1 partie(s) supprimée(s)").arg(deletion.count), deletion.token,
+                       DeletedIcon);
+    return true;
 }
 
 void EditorPageState::undoDeletion(int token)
 {
     // After the page was left its boxes are closed and the deletion is final.
-    if (m_left || !m_book.canUndo(token))
+    if (m_left || !book().canUndo(token))
         return;
-    const Outcome outcome = m_book.undoDeletion(token);
+    const Outcome outcome = book().undoDeletion(token);
     if (!outcome) {
         // The notice and its action are gone: the deletion stays done.
-        m_book.forgetDeletion(token);
+        book().forgetDeletion(token);
         showFailure(outcome.error);
         return;
     }
-    showAll();
+    m_list.recordsChanged();
 }
 
 void EditorPageState::forgetDeletion(int token)
 {
-    m_book.forgetDeletion(token);
+    book().forgetDeletion(token);
 }
 
 } // namespace ferovine

@@ -2,7 +2,7 @@
 
 #include "ui/editors/gamelistmodel.h"
 #include "games/gamebook.h"
-#include "ui/components/noticesource.h"
+#include "ui/components/listpagestate.h"
 #include "ui/editors/prizelistmodel.h"
 
 #include <QObject>
@@ -17,24 +17,21 @@
 
 namespace ferovine {
 
-class BoxStore;
+class Evening;
 
 // The game editor's page: exposes a GameBook (the games, their rules and
-// their writes) with the search, the marks, the current game and its form
-// fields, the deletion question and the notices. The view only binds and
-// forwards gestures.
-class EditorPageState : public NoticeSource, public QQmlParserStatus {
+// their writes) with the list of the list pages (ListPageState; its rule:
+// the game ticked becomes current, and on unticking the last game still
+// marked), the current game's form fields, the deletion question and the
+// notices. The view only binds and forwards gestures.
+class EditorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
     Q_PROPERTY(GameListModel *games READ model CONSTANT)
-    Q_PROPERTY(int gameCount READ gameCount NOTIFY gamesChanged)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY gamesChanged)
-    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentGameChanged)
+    Q_PROPERTY(int gameCount READ gameCount NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap currentGame READ currentGame NOTIFY currentGameChanged)
     Q_PROPERTY(QVariantList prizeChips READ prizeChips NOTIFY currentGameChanged)
     Q_PROPERTY(QVariantList selectedPrizes READ selectedPrizes NOTIFY currentGameChanged)
@@ -51,13 +48,13 @@ class EditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString otherType READ otherType CONSTANT)
 
 public:
-    // For QML: the application's box store; opens when complete.
+    // For QML: the evening of the engine's application; opens when complete.
     explicit EditorPageState(QObject *parent = nullptr);
-    // For tests and tools: an explicit store; call start().
-    explicit EditorPageState(BoxStore &store, QObject *parent = nullptr);
+    // For tests and tools: an explicit evening; call start().
+    explicit EditorPageState(Evening &evening, QObject *parent = nullptr);
     ~EditorPageState() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
 
     // Opening: the games box and its games, then the prizes.
@@ -67,12 +64,7 @@ public:
 
     bool initialized() const { return m_initialized; }
     GameListModel *model() { return &m_model; }
-    int gameCount() const { return int(m_book.games().size()); }
-    int shownCount() const { return m_model.rowCount(); }
-    int markedCount() const { return int(m_marks.size()); }
-    QString searchText() const { return m_searchText; }
-    void setSearchText(const QString &text);
-    bool hasCurrent() const { return m_current != nullptr; }
+    int gameCount() const { return int(book().games().size()); }
     QVariantMap currentGame() const;
     QVariantList prizeChips() const;
     QVariantList selectedPrizes() const;
@@ -87,28 +79,23 @@ public:
     static QVariantList gameStateColors();
     static QString otherType();
 
-    GameBook &book() { return m_book; }
-    const QList<GamePtr> &gameList() const { return m_book.games(); }
-    const QList<GamePtr> &shownGames() const { return m_model.rows(); }
-    const QList<GamePtr> &markedGames() const { return m_marks.list(); }
-    GamePtr current() const { return m_current; }
-    const QList<PrizePtr> &prizes() const { return m_book.prizes(); }
-    bool hasBox() const { return m_book.hasBox(); }
+    GameBook &book() const;
+    const QList<GamePtr> &gameList() const { return book().games(); }
+    const QList<GamePtr> &shownGames() const { return m_list.shown(); }
+    const QList<GamePtr> &markedGames() const { return m_list.marked(); }
+    GamePtr current() const { return m_list.current(); }
+    const QList<PrizePtr> &prizes() const { return book().prizes(); }
+    bool hasBox() const { return book().hasBox(); }
 
-    // ---- list, search, marks ----
-    // Recomputes the shown games from the search text.
-    Q_INVOKABLE void filterGames();
-    // A tap on a row's check box.
-    Q_INVOKABLE void toggleMark(int row);
-    // A tap elsewhere on a row.
-    Q_INVOKABLE void selectRow(int row);
-    // A tap on the "Tout sélectionner" bar.
-    Q_INVOKABLE void tapSelectAll();
+    // ---- list ----
+    // Recomputes the shown games from the search text: every word in the
+    // title, the type or the free-text prize.
+    Q_INVOKABLE void filterGames() { m_list.refilter(); }
     // The prizes of the prizes list that `game` references, in the list's order.
     QList<PrizePtr> getSelectedPrizesForGame(const Game &game) const;
 
     // ---- creation and form ----
-    qint64 nextGameNumber() const { return m_book.nextGameNumber(); }
+    qint64 nextGameNumber() const { return book().nextGameNumber(); }
     Q_INVOKABLE void addGame();
     Q_INVOKABLE void setType(const QString &type);
     // True when choosing `state` must first show the information dialog.
@@ -125,9 +112,8 @@ public:
     // ---- deletion ----
     // "Supprimer les parties sélectionnées": asks for confirmation.
     Q_INVOKABLE void requestDelete();
-    Q_INVOKABLE void confirmDelete();
-    Q_INVOKABLE void dismissDelete();
-    void _handleDelete(const QList<GamePtr> &games);
+    // Deletes the games at once (the answer "Oui").
+    void _handleDelete(const QList<GamePtr> &games) { m_list.deleteRecords(games, false); }
 
     // ---- draws exchange ----
     Q_INVOKABLE void exportDraws(const QUrl &folder);
@@ -135,13 +121,9 @@ public:
 
 signals:
     void initializedChanged();
-    void gamesChanged();
-    void marksChanged();
-    void searchTextChanged();
     void currentGameChanged();
     void hasChangesChanged();
     void fieldsChanged();
-    void deleteConfirmationRequested(const QString &question);
 
 protected:
     void undoDeletion(int token) override;
@@ -149,21 +131,17 @@ protected:
 
 private:
     void _showNotification(const QString &message);
-    void showAll();
-    void setCurrent(GamePtr game, bool loadFields);
+    bool removeGames(const QList<GamePtr> &games);
     void loadFields(const QString &prize, const QString &typeManual);
     void setChanges(bool changes);
     void currentEdited();
 
-    GameBook m_book;
+    Evening *m_evening = nullptr;
     bool m_started = false;
     bool m_left = false;
     bool m_initialized = false;
-    Marks<Game> m_marks;
-    GamePtr m_current;
-    QList<GamePtr> m_pendingDelete;
     GameListModel m_model;
-    QString m_searchText;
+    ListController<Game> m_list;
     QString m_prizeField;
     QString m_typeManualField;
     bool m_changes = false;

@@ -28,7 +28,7 @@ void printLine(const QString &line)
 void EditorPageState::exportDraws(const QUrl &folder)
 {
     try {
-        const int n = m_book.writeExport(localPath(folder));
+        const int n = book().writeExport(localPath(folder));
         _showNotification(QStringLiteral("%1 tirages ont été exportés.").arg(n));
     } catch (const Error &e) {
         printLine(QStringLiteral("Erreur lors de l'export: %1").arg(e.message()));
@@ -39,13 +39,13 @@ void EditorPageState::exportDraws(const QUrl &folder)
 void EditorPageState::importDraws(const QUrl &file)
 {
     try {
-        const DrawsImport result = m_book.importFile(localPath(file));
+        const DrawsImport result = book().importFile(localPath(file));
         if (!result.outcome) {
             showFailure(result.outcome.error);
             return;
         }
         if (!result.emptyFile)
-            showAll();
+            m_list.recordsChanged();
         _showNotification(result.message());
     } catch (const Error &e) {
         printLine(EditorTexts::ImportError + e.message());

@@ -1,6 +1,7 @@
 #include "ui/editors/prizeeditorpagestate.h"
 
-#include "store/boxstore.h"
+#include "evening/evening.h"
+#include "ui/app/lotoapp.h"
 
 namespace ferovine {
 
@@ -11,13 +12,42 @@ const QString InfoIcon = QStringLiteral("info");
 } // namespace
 
 PrizeEditorPageState::PrizeEditorPageState(QObject *parent)
-    : PrizeEditorPageState(BoxStore::instance(), parent)
+    : ListPageState(parent),
+      m_model(this),
+      m_list(*this, m_model,
+             ListPolicy{ListPolicy::OnToggle::Unchanged, ListPolicy::AfterDeletion::ClearMarks,
+                        ListPolicy::AfterChange::ShowAll, true, false},
+             {[this]() -> const QList<PrizePtr> & { return book().prizes(); },
+              [](const QList<PrizePtr> &all, const QString &search) {
+                  return filterRecords(all, search, [](const Prize &p) {
+                      return QStringList{p.name, p.provider, p.additionalInfo};
+                  });
+              },
+              [](const QList<PrizePtr> &prizes, bool all) {
+                  return all ? QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les lots ?")
+                             : QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 lot(s) ?").arg(prizes.size());
+              },
+              [this](const QList<PrizePtr> &prizes, bool) { return removePrizes(prizes); },
+              [this](bool) { currentSet(); }})
 {
+    setControl(m_list);
 }
 
-PrizeEditorPageState::PrizeEditorPageState(BoxStore &store, QObject *parent)
-    : NoticeSource(parent), m_book(store), m_model(this)
+PrizeEditorPageState::PrizeEditorPageState(Evening &evening, QObject *parent)
+    : PrizeEditorPageState(parent)
 {
+    m_evening = &evening;
+}
+
+void PrizeEditorPageState::classBegin()
+{
+    if (!m_evening)
+        m_evening = &eveningOf(this);
+}
+
+PrizeBook &PrizeEditorPageState::book() const
+{
+    return m_evening->prizes();
 }
 
 PrizeEditorPageState::~PrizeEditorPageState()
@@ -32,8 +62,8 @@ void PrizeEditorPageState::start()
         return;
     m_started = true;
     // A box that does not open leaves the page empty, its prizes in memory only.
-    m_book.open();
-    showAll();
+    book().open();
+    m_list.recordsChanged();
     m_initialized = true;
     emit initializedChanged();
 }
@@ -43,7 +73,7 @@ void PrizeEditorPageState::leave()
     if (m_left)
         return;
     m_left = true;
-    m_book.close();
+    book().close();
 }
 
 QStringList PrizeEditorPageState::statusLabels()
@@ -58,79 +88,21 @@ QVariantList PrizeEditorPageState::statusColors()
             prizeStatusColor(PrizeStatus::validated)};
 }
 
-void PrizeEditorPageState::showAll()
+void PrizeEditorPageState::currentSet()
 {
-    m_model.setRows(m_book.prizes(), m_marks.set());
-    emit prizesChanged();
-}
-
-// ---- list, search, marks ------------------------------------------------
-
-void PrizeEditorPageState::setSearchText(const QString &text)
-{
-    if (text != m_searchText) {
-        m_searchText = text;
-        emit searchTextChanged();
-    }
-    filterPrizes();
-}
-
-void PrizeEditorPageState::filterPrizes()
-{
-    m_model.setRows(filterRecords(m_book.prizes(), m_searchText,
-                                  [](const Prize &p) {
-                                      return QStringList{p.name, p.provider, p.additionalInfo};
-                                  }),
-                    m_marks.set());
-    emit prizesChanged();
-}
-
-void PrizeEditorPageState::setCurrent(PrizePtr prize)
-{
-    m_current = std::move(prize);
     m_priceRefused = false;
-    if (m_current) {
-        m_fields = PrizeBook::formOf(*m_current);
+    if (current()) {
+        m_fields = PrizeBook::formOf(*current());
         emit fieldsChanged();
     }
     emit currentPrizeChanged();
-}
-
-void PrizeEditorPageState::toggleMark(int row)
-{
-    const PrizePtr prize = m_model.at(row);
-    if (!prize)
-        return;
-    m_marks.toggle(prize);
-    m_model.refreshRecord(prize.get());
-    emit marksChanged();
-}
-
-void PrizeEditorPageState::selectRow(int row)
-{
-    if (const PrizePtr prize = m_model.at(row))
-        setCurrent(prize);
-}
-
-void PrizeEditorPageState::tapSelectAll()
-{
-    const QList<PrizePtr> &shown = m_model.rows();
-    if (m_marks.size() == shown.size()) {
-        m_marks.clear();
-        setCurrent(nullptr);
-    } else {
-        m_marks.assign(shown);
-        setCurrent(shown.isEmpty() ? nullptr : shown.first());
-    }
-    m_model.refreshAll();
-    emit marksChanged();
 }
 
 // ---- creation and form --------------------------------------------------
 
 int PrizeEditorPageState::statusIndex() const
 {
-    return m_current ? int(prizeStatusOf(*m_current)) : 0;
+    return current() ? int(prizeStatusOf(*current())) : 0;
 }
 
 void PrizeEditorPageState::setChanges(bool changes)
@@ -147,41 +119,41 @@ void PrizeEditorPageState::edit(QString &field, const QString &text)
         field = text;
         emit fieldsChanged();
     }
-    if (m_current)
+    if (current())
         setChanges(true);
 }
 
 void PrizeEditorPageState::prizeEdited()
 {
-    m_model.refreshRecord(m_current.get());
+    m_list.refresh(current().get());
     emit currentPrizeChanged();
 }
 
 void PrizeEditorPageState::addPrize()
 {
-    const PrizeBook::Creation created = m_book.createPrize();
+    const PrizeBook::Creation created = book().createPrize();
     if (!created.outcome) {
         showFailure(created.outcome.error);
         return;
     }
-    showAll();
-    setCurrent(created.prize);
+    m_list.recordsChanged();
+    m_list.setCurrent(created.prize);
 }
 
 void PrizeEditorPageState::setStatus(int index)
 {
-    if (!m_current || index < 0 || index > int(PrizeStatus::validated))
+    if (!current() || index < 0 || index > int(PrizeStatus::validated))
         return;
-    m_book.setStatus(m_current, PrizeStatus(index));
+    book().setStatus(current(), PrizeStatus(index));
     prizeEdited();
     setChanges(true);
 }
 
 bool PrizeEditorPageState::save()
 {
-    if (!m_current)
+    if (!current())
         return false;
-    const PrizeBook::Saving saving = m_book.save(m_current, m_fields);
+    const PrizeBook::Saving saving = book().save(current(), m_fields);
     if (!saving.outcome) {
         // The form keeps what was typed and its changes, to be saved again.
         showFailure(saving.outcome.error);
@@ -214,47 +186,25 @@ void PrizeEditorPageState::discard()
 
 void PrizeEditorPageState::requestDeleteCurrent()
 {
-    if (!m_current)
-        return;
-    m_pendingDelete = {m_current};
-    emit deleteConfirmationRequested(
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer %1 lot(s) ?").arg(1));
+    if (current())
+        m_list.askDeletion({current()}, false);
 }
 
 void PrizeEditorPageState::requestDeleteAll()
 {
-    if (m_book.prizes().isEmpty())
-        return;
-    m_pendingDelete = m_book.prizes();
-    emit deleteConfirmationRequested(
-        QStringLiteral("Êtes-vous sûr de vouloir supprimer tous les lots ?"));
+    m_list.askDeletion(book().prizes(), true);
 }
 
-void PrizeEditorPageState::confirmDelete()
+bool PrizeEditorPageState::removePrizes(const QList<PrizePtr> &prizes)
 {
-    // Nothing was asked, or the question was already answered.
-    if (!m_pendingDelete.isEmpty())
-        _handleDelete(std::exchange(m_pendingDelete, {}));
-}
-
-void PrizeEditorPageState::dismissDelete()
-{
-    m_pendingDelete.clear();
-}
-
-void PrizeEditorPageState::_handleDelete(const QList<PrizePtr> &prizes)
-{
-    const Outcome outcome = m_book.removePrizes(prizes);
+    const Outcome outcome = book().removePrizes(prizes);
     if (!outcome) {
         // Nothing was deleted: the list, the marks and the form stay.
         showFailure(outcome.error);
-        return;
+        return false;
     }
-    m_marks.clear();
-    setCurrent(nullptr);
-    showAll();
-    emit marksChanged();
     showNotice(QStringLiteral("%1 lot(s) supprimé(s)").arg(prizes.size()), NoticeDuration, InfoIcon);
+    return true;
 }
 
 } // namespace ferovine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/noticesource.h"
+#include "ui/components/listpagestate.h"
 #include "ui/editors/prizelistmodel.h"
 #include "prizes/prizebook.h"
 #include "shell/pricetext.h"
@@ -15,24 +15,21 @@
 
 namespace ferovine {
 
-class BoxStore;
+class Evening;
 
 // The prize editor's page: exposes a PrizeBook (the prizes, their rules and
-// their writes) with the search, the marks, the current prize and its five
-// form fields, the deletion question and the notices. The view only binds
-// and forwards gestures.
-class PrizeEditorPageState : public NoticeSource, public QQmlParserStatus {
+// their writes) with the list of the list pages (ListPageState; its rule:
+// marks alone, the current prize only by a tap on its row), the five form
+// fields, the deletion question and the notices. The view only binds and
+// forwards gestures.
+class PrizeEditorPageState : public ferovine::ListPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(bool initialized READ initialized NOTIFY initializedChanged)
     Q_PROPERTY(PrizeListModel *prizes READ model CONSTANT)
-    Q_PROPERTY(int prizeCount READ prizeCount NOTIFY prizesChanged)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY prizesChanged)
-    Q_PROPERTY(int markedCount READ markedCount NOTIFY marksChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY currentPrizeChanged)
+    Q_PROPERTY(int prizeCount READ prizeCount NOTIFY shownChanged)
     // Index of the current prize's status in statusLabels.
     Q_PROPERTY(int statusIndex READ statusIndex NOTIFY currentPrizeChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
@@ -49,13 +46,13 @@ class PrizeEditorPageState : public NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QVariantList statusColors READ statusColors CONSTANT)
 
 public:
-    // For QML: the application's box store; opens when complete.
+    // For QML: the evening of the engine's application; opens when complete.
     explicit PrizeEditorPageState(QObject *parent = nullptr);
-    // For tests: an explicit store; call start().
-    explicit PrizeEditorPageState(BoxStore &store, QObject *parent = nullptr);
+    // For tests and tools: an explicit evening; call start().
+    explicit PrizeEditorPageState(Evening &evening, QObject *parent = nullptr);
     ~PrizeEditorPageState() override;
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
 
     // Opening: the prizes box and its prizes in key order.
@@ -65,12 +62,7 @@ public:
 
     bool initialized() const { return m_initialized; }
     PrizeListModel *model() { return &m_model; }
-    int prizeCount() const { return int(m_book.prizes().size()); }
-    int shownCount() const { return m_model.rowCount(); }
-    int markedCount() const { return int(m_marks.size()); }
-    QString searchText() const { return m_searchText; }
-    void setSearchText(const QString &text);
-    bool hasCurrent() const { return m_current != nullptr; }
+    int prizeCount() const { return int(book().prizes().size()); }
     int statusIndex() const;
     bool hasChanges() const { return m_changes; }
     QString numberField() const { return m_fields.number; }
@@ -87,21 +79,16 @@ public:
     static QStringList statusLabels();
     static QVariantList statusColors();
 
-    PrizeBook &book() { return m_book; }
-    const QList<PrizePtr> &prizeList() const { return m_book.prizes(); }
-    const QList<PrizePtr> &shownPrizes() const { return m_model.rows(); }
-    const QList<PrizePtr> &markedPrizes() const { return m_marks.list(); }
-    PrizePtr current() const { return m_current; }
-    bool hasBox() const { return m_book.hasBox(); }
+    PrizeBook &book() const;
+    const QList<PrizePtr> &prizeList() const { return book().prizes(); }
+    const QList<PrizePtr> &shownPrizes() const { return m_list.shown(); }
+    const QList<PrizePtr> &markedPrizes() const { return m_list.marked(); }
+    PrizePtr current() const { return m_list.current(); }
+    bool hasBox() const { return book().hasBox(); }
 
-    // ---- list, search, marks ----
-    Q_INVOKABLE void filterPrizes();
-    // A tap on a row's check box: the mark only.
-    Q_INVOKABLE void toggleMark(int row);
-    // A tap elsewhere on a row.
-    Q_INVOKABLE void selectRow(int row);
-    // A tap on the "Tout sélectionner" bar.
-    Q_INVOKABLE void tapSelectAll();
+    // ---- list ----
+    // The search again, on the field's text: name, supplier or remarks.
+    Q_INVOKABLE void filterPrizes() { m_list.refilter(); }
 
     // ---- creation and form ----
     Q_INVOKABLE void addPrize();
@@ -119,19 +106,14 @@ public:
     Q_INVOKABLE void requestDeleteCurrent();
     // "! Supprimer tous les lots !": nothing when there is no prize.
     Q_INVOKABLE void requestDeleteAll();
-    Q_INVOKABLE void confirmDelete();
-    Q_INVOKABLE void dismissDelete();
-    void _handleDelete(const QList<PrizePtr> &prizes);
+    // Deletes the prizes at once (the answer "Oui").
+    void _handleDelete(const QList<PrizePtr> &prizes) { m_list.deleteRecords(prizes, false); }
 
 signals:
     void initializedChanged();
-    void prizesChanged();
-    void marksChanged();
-    void searchTextChanged();
     void currentPrizeChanged();
     void hasChangesChanged();
     void fieldsChanged();
-    void deleteConfirmationRequested(const QString &question);
 
 protected:
     // No undo: a deletion of prizes is final.
@@ -139,21 +121,19 @@ protected:
     void forgetDeletion(int) override {}
 
 private:
-    void showAll();
-    void setCurrent(PrizePtr prize);
+    // The form of the current prize, loaded whenever a prize becomes current.
+    void currentSet();
+    bool removePrizes(const QList<PrizePtr> &prizes);
     void setChanges(bool changes);
     void edit(QString &field, const QString &text);
     void prizeEdited();
 
-    PrizeBook m_book;
+    Evening *m_evening = nullptr;
     bool m_started = false;
     bool m_left = false;
     bool m_initialized = false;
-    Marks<Prize> m_marks;
-    PrizePtr m_current;
-    QList<PrizePtr> m_pendingDelete;
     PrizeListModel m_model;
-    QString m_searchText;
+    ListController<Prize> m_list;
     PrizeForm m_fields;
     bool m_changes = false;
     bool m_priceRefused = false;

@@ -1,26 +1,20 @@
 #include "ui/home/homepagestate.h"
 
 #include "homepage_links.h"
-#include "ui/app/lotoappstate.h"
-#include "ui/app/palette.h"
+#include "cards/cardtexts.h"
+#include "evening/evening.h"
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
-#include "cards/cardtexts.h"
-#include "models/error.h"
-#include "report/eveningreport.h"
-#include "report/reportcsv.h"
-#include "report/reportpdf.h"
-#include "shell/colortext.h"
-#include "shell/documentsdir.h"
-#include "shell/preferences.h"
+#include "shell/pricetext.h"
 #include "store/boxstore.h"
+#include "ui/app/lotoapp.h"
+#include "ui/app/lotoappstate.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrlQuery>
@@ -32,9 +26,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcHome, "ferovine.home")
 
-const QColor DefaultThemeColor = QColor::fromRgba(palette::defaultTheme);
-
-const QString ReportPdfFileName = QStringLiteral("bilan_soiree.pdf");
 // Long enough to read a path and reach « Ouvrir le dossier », as for the cards PDF.
 constexpr int ReportNoticeDuration = 8000;
 
@@ -55,31 +46,45 @@ QDateTime systemClock()
 } // namespace
 
 HomePageState::HomePageState(QObject *parent)
-    : HomePageState(Preferences::instance(), BoxStore::instance(), {}, parent)
+    : HomePageState(nullptr, {}, parent)
 {
 }
 
-HomePageState::HomePageState(Preferences &prefs, BoxStore &store, Clock clock, QObject *parent)
-    : NoticeSource(parent),
-      m_prefs(prefs),
-      m_store(store),
-      m_clock(clock ? std::move(clock) : Clock(systemClock)),
-      m_themeColor(DefaultThemeColor),
-      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+HomePageState::HomePageState(Evening &evening, Clock clock, QObject *parent)
+    : HomePageState(&evening, std::move(clock), parent)
 {
+}
+
+HomePageState::HomePageState(Evening *evening, Clock clock, QObject *parent)
+    : NoticeSource(parent),
+      m_evening(evening),
+      m_clock(clock ? std::move(clock) : Clock(systemClock)),
+      m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
+      m_themeColor(Settings::DefaultThemeColor)
+{
+}
+
+void HomePageState::classBegin()
+{
+    if (!m_evening)
+        m_evening = &eveningOf(this);
+    // The figures are refreshed when the application comes back.
+    if (LotoApp *app = LotoApp::of(this))
+        connect(app, &LotoApp::applicationStateChanged, this, &HomePageState::onApplicationStateChanged);
 }
 
 HomePageState::~HomePageState()
 {
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        disconnect(app, nullptr, this, nullptr);
     m_pendingLoads.waitForFinished();
     m_pendingReports.waitForFinished();
+    if (!m_evening)
+        return;
     // The dashboard goes away with the application: close the boxes it opened.
+    BoxStore &store = m_evening->store();
     for (const char *name : {GamesBoxName, CardsBoxName, PrizesBoxName}) {
         try {
-            if (m_store.isOpen(QString::fromLatin1(name)))
-                m_store.openedBox(QString::fromLatin1(name))->close();
+            if (store.isOpen(QString::fromLatin1(name)))
+                store.openedBox(QString::fromLatin1(name))->close();
         } catch (const std::exception &e) {
             qCDebug(lcHome) << "Closing" << name << "failed:" << e.what();
         }
@@ -91,11 +96,7 @@ void HomePageState::start()
     if (m_started)
         return;
     m_started = true;
-    // 1. Life cycle: the figures are refreshed when the application comes back.
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                &HomePageState::onApplicationStateChanged);
-    // 2. The figures are computed on a worker while the preferences are read.
+    // The figures are computed on a worker while the preferences are read.
     _loadStats();
     getConfig();
     applyDonationBannerDay();
@@ -107,17 +108,10 @@ void HomePageState::start()
 void HomePageState::_loadStats()
 {
     const int generation = ++m_loadGeneration;
-    BoxStore *store = &m_store;
-    QFuture<std::optional<Statistics>> future =
-        QtConcurrent::run([store]() -> std::optional<Statistics> {
-            try {
-                return loadStatistics(*store);
-            } catch (const std::exception &e) {
-                // Silent for the user: the figures keep their previous values.
-                qCDebug(lcHome) << "Statistics not loaded:" << e.what();
-                return std::nullopt;
-            }
-        });
+    // At start the figures may already be on their way (read while the window loaded).
+    QFuture<std::optional<Statistics>> future = m_evening->takeStatisticsReadAhead();
+    if (!future.isValid())
+        future = m_evening->readStatistics();
     m_pendingLoads.addFuture(future);
     auto *watcher = new QFutureWatcher<std::optional<Statistics>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
@@ -137,55 +131,23 @@ void HomePageState::_loadStats()
 
 QString HomePageState::reportFolder(const QDate &date) const
 {
-    const QString documents = m_documents.isEmpty() ? documentsDirectory() : m_documents;
-    return QDir(documents).filePath(QStringLiteral("bilan_ferovine_") + date.toString(Qt::ISODate));
+    return Evening::reportFolder(m_evening->dataFolder(), date);
 }
 
 void HomePageState::writeReport()
 {
     if (m_reportBusy)
         return;
-    const QDate date = m_clock().date();
-    QString folder;
-    try {
-        folder = reportFolder(date);
-    } catch (const Error &e) {
-        showFailure(e.message());
-        emit reportFinished(false, QString());
-        return;
-    }
-    const QString pdfPath = QDir(folder).filePath(ReportPdfFileName);
-    const QString association = m_prefs.getString(PrefKey::companyName).value_or(QString());
-    const QString logo = m_prefs.getString(PrefKey::picturePath).value_or(QString());
-    const CardPdfOptions fonts = m_printResources.options();
-    const ReportPdfOptions options{fonts.fallbackRegularFont, fonts.fallbackBoldFont};
+    const ReportRequest request = m_evening->reportRequest(m_clock().date());
     m_reportBusy = true;
     emit reportBusyChanged();
 
-    BoxStore *store = &m_store;
-    QFuture<QString> future = QtConcurrent::run([=]() -> QString {
-        EveningReport report;
-        try {
-            report = loadEveningReport(*store, date, association, logo);
-        } catch (const std::exception &e) {
-            qCWarning(lcHome) << "Report not read:" << e.what();
-            const auto *error = dynamic_cast<const Error *>(&e);
-            return QStringLiteral("Lecture des données impossible : %1")
-                .arg(error ? error->message() : QString::fromLocal8Bit(e.what()));
-        }
-        try {
-            if (!QDir().mkpath(folder))
-                return QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder));
-            writeReportPdf(pdfPath, report, options);
-            writeReportCsv(report, folder);
-        } catch (const Error &e) {
-            return e.message();
-        }
-        return QString();
-    });
+    Evening *evening = m_evening;
+    QFuture<QString> future =
+        QtConcurrent::run([evening, request] { return evening->writeReport(request).failure; });
     m_pendingReports.addFuture(future);
     auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, pdfPath] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, pdfPath = request.pdfPath] {
         watcher->deleteLater();
         reportWritten(pdfPath, watcher->result());
     });
@@ -231,17 +193,17 @@ QString HomePageState::validatedShareText() const
 
 QString HomePageState::expensesText() const
 {
-    return moneyText(m_stats.expenses);
+    return moneyText(m_stats.expenses, false);
 }
 
 QString HomePageState::receiptsText() const
 {
-    return moneyText(m_stats.receipts);
+    return moneyText(m_stats.receipts, false);
 }
 
 QString HomePageState::profitText() const
 {
-    return moneyText(m_stats.profit());
+    return moneyText(m_stats.profit(), false);
 }
 
 bool HomePageState::profitNegative() const
@@ -254,10 +216,10 @@ bool HomePageState::profitNegative() const
 
 void HomePageState::getConfig()
 {
-    const QColor color = colorFromText(m_prefs.getString(PrefKey::colorTheme).value_or(QString()))
-                             .value_or(DefaultThemeColor);
+    const Settings &settings = m_evening->settings();
+    const QColor color = settings.themeColor();
     // An absent marker is not a first launch for the dashboard.
-    const bool firstLaunch = m_prefs.getBool(PrefKey::firstLaunch).value_or(false);
+    const bool firstLaunch = settings.firstLaunch();
     const bool wasDue = welcomeDue();
     if (color != m_themeColor || firstLaunch != m_firstLaunch) {
         m_themeColor = color;
@@ -268,28 +230,17 @@ void HomePageState::getConfig()
         emit welcomeDueChanged();
 }
 
-// A closed donation banner stays hidden for the rest of the calendar day on
-// which it was closed. A stored time that cannot be read counts as a closing
-// on another day, so that it cannot keep the banner away for good.
 void HomePageState::applyDonationBannerDay()
 {
-    const std::optional<QString> closedText = m_prefs.getString(PrefKey::lastDonationBannerClosed);
-    if (!closedText)
-        return;
-    const QDateTime closed = QDateTime::fromString(*closedText, Qt::ISODateWithMs);
-    if (closed.isValid() && closed.toLocalTime().date() == m_clock().toLocalTime().date())
-        return;
-    if (!closed.isValid())
-        qCDebug(lcHome) << "Unreadable date of the last donation banner closing:" << *closedText;
-    m_prefs.remove(PrefKey::showDonationBanner);
-    m_prefs.remove(PrefKey::lastDonationBannerClosed);
+    m_evening->settings().expireDonationBannerClosing(m_clock());
 }
 
 void HomePageState::readBanners()
 {
-    const bool donation = m_prefs.getBool(PrefKey::showDonationBanner).value_or(true);
-    const bool update = m_prefs.getString(PrefKey::lastUpdateVersion) != AppVersion;
-    const bool financial = m_prefs.getBool(PrefKey::showFinancialData).value_or(true);
+    const Settings &settings = m_evening->settings();
+    const bool donation = settings.showDonationBanner();
+    const bool update = settings.updateBannerDue(AppVersion);
+    const bool financial = settings.showFinancialData();
     if (donation == m_showDonationBanner && update == m_showUpdateBanner
         && financial == m_showFinancialData)
         return;
@@ -301,7 +252,7 @@ void HomePageState::readBanners()
 
 void HomePageState::_refreshSettings()
 {
-    const bool financial = m_prefs.getBool(PrefKey::showFinancialData).value_or(true);
+    const bool financial = m_evening->settings().showFinancialData();
     if (financial == m_showFinancialData)
         return;
     m_showFinancialData = financial;
@@ -314,7 +265,7 @@ void HomePageState::_closeUpdateBanner()
         m_showUpdateBanner = false;
         emit bannersChanged();
     }
-    m_prefs.setString(PrefKey::lastUpdateVersion, AppVersion);
+    m_evening->settings().closeUpdateBanner(AppVersion);
 }
 
 void HomePageState::_closeDonationBanner()
@@ -323,9 +274,7 @@ void HomePageState::_closeDonationBanner()
         m_showDonationBanner = false;
         emit bannersChanged();
     }
-    m_prefs.setBool(PrefKey::showDonationBanner, false);
-    m_prefs.setString(PrefKey::lastDonationBannerClosed,
-                      m_clock().toLocalTime().toString(Qt::ISODateWithMs));
+    m_evening->settings().closeDonationBanner(m_clock());
 }
 
 // ---- flags set by the view ------------------------------------------------
@@ -423,7 +372,7 @@ void HomePageState::showFirstLaunchDialog()
 
 void HomePageState::_closeFirstLaunchDialog()
 {
-    m_prefs.setBool(PrefKey::firstLaunch, false);
+    m_evening->settings().setFirstLaunch(false);
     if (!m_firstLaunch)
         return;
     const bool wasDue = welcomeDue();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cards/cardprintjob.h"
 #include "stats/statistics.h"
 #include "ui/components/noticesource.h"
 
@@ -18,8 +17,7 @@
 
 namespace ferovine {
 
-class BoxStore;
-class Preferences;
+class Evening;
 
 // The version whose news the update banner shows: the project's own
 // (project() in the top-level CMakeLists.txt).
@@ -29,7 +27,7 @@ inline const QString AppVersion = QStringLiteral(FEROVINE_VERSION);
 // evening, the banners, the rail's destinations and the links of the dialogs,
 // and the evening's report (« Bilan de la soirée »).
 // The page is created once and lives for the whole run.
-class HomePageState : public NoticeSource, public QQmlParserStatus {
+class HomePageState : public ferovine::NoticeSource, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -80,11 +78,10 @@ public:
     using Clock = std::function<QDateTime()>;
     using UrlOpener = std::function<bool(const QUrl &)>;
 
-    // For QML: the shared preferences and box store; loads when the page is complete.
+    // For QML: the evening of the engine's application; loads when the page is complete.
     explicit HomePageState(QObject *parent = nullptr);
-    // For tests and tools: explicit stores and clock; call start() to load.
-    HomePageState(Preferences &prefs, BoxStore &store, Clock clock = {},
-                  QObject *parent = nullptr);
+    // For tests and tools: an explicit evening and clock; call start() to load.
+    HomePageState(Evening &evening, Clock clock = {}, QObject *parent = nullptr);
     ~HomePageState() override;
 
     // The creation sequence: listen to the application's life cycle, start
@@ -92,7 +89,7 @@ public:
     // day rule, the banners).
     void start();
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override { start(); }
 
     const Statistics &statistics() const { return m_stats; }
@@ -139,17 +136,15 @@ public:
     // Recomputes the figures on a worker; failures leave them as they were.
     Q_INVOKABLE void _loadStats();
 
-    // « Bilan de la soirée »: on a worker, reads the evening and writes the
-    // report's PDF and its three CSV files into one folder of the documents
-    // folder (reportFolder()), as the cards PDF is written there; then opens
-    // the PDF and shows « PDF enregistré : <chemin> » with « Ouvrir le
+    // « Bilan de la soirée »: on a worker, the evening's report workflow
+    // (Evening::writeReport) into the dated folder of the data folder; then
+    // opens the PDF and shows « PDF enregistré : <chemin> » with « Ouvrir le
     // dossier », or the French reason of a failure.
     Q_INVOKABLE void writeReport();
     bool reportBusy() const { return m_reportBusy; }
-    // The folder of the report of `date`: <documents>/bilan_ferovine_2026-12-16.
+    // The folder of the report of `date`: <data>/bilan_ferovine_2026-12-16.
     QString reportFolder(const QDate &date) const;
-    // For tests and tools: the documents folder, and what opens a file or a folder.
-    void setDocumentsDirectory(const QString &path) { m_documents = path; }
+    // For tests and tools: what opens a file or a folder.
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     // Reads "showFinancialData" again.
     Q_INVOKABLE void _refreshSettings();
@@ -205,6 +200,7 @@ signals:
     void firstLaunchDialogRequested();
 
 private:
+    HomePageState(Evening *evening, Clock clock, QObject *parent);
     void undoDeletion(int) override {}
     void forgetDeletion(int) override {}
     void reportWritten(const QString &pdfPath, const QString &failure);
@@ -212,8 +208,7 @@ private:
     void readBanners();
     void openUrl(const QUrl &url);
 
-    Preferences &m_prefs;
-    BoxStore &m_store;
+    Evening *m_evening = nullptr;
     Clock m_clock;
     bool m_started = false;
     Statistics m_stats;
@@ -221,9 +216,7 @@ private:
     QFutureSynchronizer<std::optional<Statistics>> m_pendingLoads;
     QFutureSynchronizer<QString> m_pendingReports;
     bool m_reportBusy = false;
-    QString m_documents;
     UrlOpener m_openUrl;
-    CardPrintResources m_printResources;
     QColor m_themeColor;
     bool m_firstLaunch = true;
     bool m_showDonationBanner = true;

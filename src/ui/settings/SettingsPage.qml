@@ -97,8 +97,8 @@ Page {
                     title: "Effets sonores"
                     subtitle: "Sons lors du tirage des numéros"
                     switchName: "soundEffectsSwitch"
-                    checked: settings.soundEffects
-                    onToggled: on => settings.soundEffects = on
+                    checked: settings.options.soundEffects
+                    onToggled: on => settings.options.soundEffects = on
                 }
                 SettingsTileDivider {}
                 SettingsSwitchTile {
@@ -300,8 +300,8 @@ Page {
                     title: "Annoncer cartons gagnants"
                     subtitle: "Notification des cartons gagnants pendant la partie"
                     switchName: "notifyWinnersSwitch"
-                    checked: settings.notifyWinners
-                    onToggled: on => settings.notifyWinners = on
+                    checked: settings.options.notifyWinners
+                    onToggled: on => settings.options.notifyWinners = on
                 }
                 SettingsTileDivider {}
                 SettingsSwitchTile {
@@ -309,8 +309,8 @@ Page {
                     title: "Afficher le nom des gagnants"
                     subtitle: "Le nom de l'acheteur à côté du carton gagnant, sur l'écran public"
                     switchName: "showWinnerNamesSwitch"
-                    checked: settings.showWinnerNames
-                    onToggled: on => settings.showWinnerNames = on
+                    checked: settings.options.showWinnerNames
+                    onToggled: on => settings.options.showWinnerNames = on
                 }
                 SettingsTileDivider {}
                 SettingsSwitchTile {
@@ -318,8 +318,8 @@ Page {
                     title: "Bouton tirage aléatoire"
                     subtitle: "Afficher le bouton de tirage aléatoire"
                     switchName: "randomButtonSwitch"
-                    checked: settings.randomButton
-                    onToggled: on => settings.randomButton = on
+                    checked: settings.options.randomButton
+                    onToggled: on => settings.options.randomButton = on
                 }
                 SettingsTileDivider {}
                 SettingsSwitchTile {
@@ -327,8 +327,8 @@ Page {
                     title: "Bouton contrôleur de carton"
                     subtitle: "Afficher le bouton de vérification"
                     switchName: "checkButtonSwitch"
-                    checked: settings.checkButton
-                    onToggled: on => settings.checkButton = on
+                    checked: settings.options.checkButton
+                    onToggled: on => settings.options.checkButton = on
                 }
                 SettingsTileDivider {}
                 SettingsSwitchTile {
@@ -336,13 +336,13 @@ Page {
                     title: "Annonce vocale"
                     subtitle: "Lire chaque numéro tiré à voix haute"
                     switchName: "voiceAnnouncementsSwitch"
-                    checked: settings.voiceAnnouncements
-                    switchEnabled: settings.voiceAvailable
-                    onToggled: on => settings.voiceAnnouncements = on
+                    checked: settings.options.voiceAnnouncements
+                    switchEnabled: settings.options.voiceAvailable
+                    onToggled: on => settings.options.voiceAnnouncements = on
                     below: Label {
                         objectName: "voiceUnavailableReason"
-                        visible: !settings.voiceAvailable
-                        text: settings.voiceUnavailableReason
+                        visible: !settings.options.voiceAvailable
+                        text: settings.options.voiceUnavailableReason
                         color: Theme.danger
                         font.pixelSize: Theme.subtitleSize
                         wrapMode: Text.Wrap

@@ -1,32 +1,35 @@
 #pragma once
 
-#include "ui/app/palette.h"
-
 #include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QPointer>
 #include <QUrl>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
+
+#include "ui/draw/drawoptions.h"
 #include <optional>
 
 namespace ferovine {
 
-class BoxStore;
-class Preferences;
+class Evening;
+class Settings;
 class ThemeManager;
 class Voice;
 
-// State of the settings page: one value per preference it shows, each written
-// to the preferences store as soon as it changes. Logo pictures are copied
-// into a folder of their own inside the documents directory
-// (logosDirectory()) and the preferences keep the full paths of the copies.
-class SettingsPageState : public QObject {
+// State of the settings page: one value per setting it shows, each written
+// to the evening's settings as soon as it changes. The logos, the data reset
+// and the price reader are the evening's (Evening, LogoLibrary, readPriceText).
+class SettingsPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     Q_PROPERTY(QString companyName READ companyName WRITE setCompanyName NOTIFY companyNameChanged)
-    Q_PROPERTY(bool soundEffects READ soundEffects WRITE setSoundEffects NOTIFY soundEffectsChanged)
+    // The draw's switches ("Effets sonores", "Annoncer les gagnants", ...),
+    // the same as the draw page's options dialog.
+    Q_PROPERTY(ferovine::DrawOptions *options READ options CONSTANT)
     Q_PROPERTY(bool showFinancialData READ showFinancialData WRITE setShowFinancialData NOTIFY showFinancialDataChanged)
     Q_PROPERTY(bool darkTheme READ darkTheme WRITE setDarkTheme NOTIFY darkThemeChanged)
     Q_PROPERTY(QColor themeColor READ themeColor WRITE setThemeColor NOTIFY themeColorChanged)
@@ -34,13 +37,6 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(bool underlinedNumbers READ underlinedNumbers WRITE setUnderlinedNumbers NOTIFY underlinedNumbersChanged)
     Q_PROPERTY(QString picturePath READ picturePath NOTIFY picturePathChanged)
     Q_PROPERTY(QStringList partnersLogoPathList READ partnersLogoPathList NOTIFY partnersLogoPathListChanged)
-    Q_PROPERTY(bool notifyWinners READ notifyWinners WRITE setNotifyWinners NOTIFY notifyWinnersChanged)
-    Q_PROPERTY(bool showWinnerNames READ showWinnerNames WRITE setShowWinnerNames NOTIFY showWinnerNamesChanged)
-    Q_PROPERTY(bool randomButton READ randomButton WRITE setRandomButton NOTIFY randomButtonChanged)
-    Q_PROPERTY(bool checkButton READ checkButton WRITE setCheckButton NOTIFY checkButtonChanged)
-    Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY voiceAnnouncementsChanged)
-    Q_PROPERTY(bool voiceAvailable READ voiceAvailable NOTIFY voiceAnnouncementsChanged)
-    Q_PROPERTY(QString voiceUnavailableReason READ voiceUnavailableReason NOTIFY voiceAnnouncementsChanged)
     Q_PROPERTY(double defaultCardPrice READ defaultCardPrice NOTIFY defaultCardPriceChanged)
     // The text the price field shows when the page is (re)loaded: 1.0, 2.5.
     Q_PROPERTY(QString defaultPriceText READ defaultPriceText NOTIFY loadedSettings)
@@ -50,21 +46,18 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(QString logosDirectory READ logosDirectory CONSTANT)
 
 public:
-    static inline const QColor defaultThemeColor = QColor::fromRgba(palette::defaultTheme);
-    static inline const QColor defaultDrawnNumbersColor = QColor::fromRgba(palette::defaultDrawnNumbers);
-    static inline const QString logosFolderName = QStringLiteral("Ferovine logos");
-
-    // The page of the application: shared preferences, theme manager and box
-    // store, the documents directory of the platform.
+    // For QML: the evening, the themes and the voice of the engine's application.
     explicit SettingsPageState(QObject *parent = nullptr);
-    SettingsPageState(Preferences &prefs, ThemeManager &theme, BoxStore &store,
-                      QString documentsDirectory, QObject *parent = nullptr);
+    // For tests: an explicit evening and theme manager; reads the settings at once.
+    SettingsPageState(Evening &evening, ThemeManager &theme, QObject *parent = nullptr);
+
+    void classBegin() override;
+    void componentComplete() override {}
 
     // Reads every key of the page (the fallback for an absent one).
     Q_INVOKABLE void _loadSettings();
 
     QString companyName() const { return m_companyName; }
-    bool soundEffects() const { return m_soundEffects; }
     bool showFinancialData() const { return m_showFinancialData; }
     bool darkTheme() const { return m_darkTheme; }
     QColor themeColor() const { return m_themeColor; }
@@ -72,16 +65,9 @@ public:
     bool underlinedNumbers() const { return m_underlinedNumbers; }
     QString picturePath() const { return m_picturePath; }
     QStringList partnersLogoPathList() const { return m_partnerLogos; }
-    bool notifyWinners() const { return m_notifyWinners; }
-    bool showWinnerNames() const { return m_showWinnerNames; }
-    bool randomButton() const { return m_randomButton; }
-    bool checkButton() const { return m_checkButton; }
-    // On when asked for and the voice can speak French.
-    bool voiceAnnouncements() const { return m_voiceAnnouncements && voiceAvailable(); }
-    bool voiceAvailable() const;
-    QString voiceUnavailableReason() const;
-    // The voice whose availability the switch shows; the page made by QML
-    // uses the system's, tests their own.
+    DrawOptions *options() const { return m_options; }
+    // The voice whose availability the voice switch shows; the page made by
+    // QML uses the system's, tests their own.
     void setVoice(Voice *voice);
     double defaultCardPrice() const { return m_defaultCardPrice; }
     QString defaultPriceText() const;
@@ -90,7 +76,6 @@ public:
     QString logosDirectory() const;
 
     void setCompanyName(const QString &name);
-    void setSoundEffects(bool on);
     void setShowFinancialData(bool on);
     // Also switches the application to dark or light mode.
     void setDarkTheme(bool on);
@@ -98,12 +83,6 @@ public:
     void setThemeColor(const QColor &color);
     void setDrawnNumbersColor(const QColor &color);
     void setUnderlinedNumbers(bool on);
-    void setNotifyWinners(bool on);
-    void setShowWinnerNames(bool on);
-    void setRandomButton(bool on);
-    void setCheckButton(bool on);
-    // Refused (stays off) while the voice is unavailable.
-    void setVoiceAnnouncements(bool on);
 
     // A keystroke in the price field: stores the price when the text reads as
     // a non-negative decimal number ("2", "2.", "2.5", "2,5"); returns whether
@@ -111,9 +90,6 @@ public:
     // unless the field is empty, sets defaultPriceError.
     Q_INVOKABLE bool setDefaultPriceText(const QString &text);
     static inline const QString DefaultPriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
-    static std::optional<double> parsePrice(const QString &text);
-    // 1 -> "1.0", 2.5 -> "2.5".
-    static QString priceText(double price);
 
     // The colour the picker opens on: "theme", "drawedNumbers", else green.
     Q_INVOKABLE QColor colorPickerInitial(const QString &target) const;
@@ -136,7 +112,6 @@ public:
 
 signals:
     void companyNameChanged();
-    void soundEffectsChanged();
     void showFinancialDataChanged();
     void darkThemeChanged();
     void themeColorChanged();
@@ -144,44 +119,27 @@ signals:
     void underlinedNumbersChanged();
     void picturePathChanged();
     void partnersLogoPathListChanged();
-    void notifyWinnersChanged();
-    void showWinnerNamesChanged();
-    void randomButtonChanged();
-    void checkButtonChanged();
-    void voiceAnnouncementsChanged();
     void defaultCardPriceChanged();
     void defaultPriceErrorChanged();
     void loadedSettings();
 
 private:
-    // Copies the chosen file into the logos folder under a free name; the
-    // copy's path, or nothing when no file was chosen or the copy failed.
-    std::optional<QString> copyIntoLogos(const QUrl &file) const;
-    // Deletes a logo copy unless it lies outside the logos folder or is still
-    // used by the association logo or another partner entry.
-    void deleteLogoFile(const QString &path) const;
-    bool setBoolKey(bool &field, bool value, const QString &key, void (SettingsPageState::*changed)());
+    // Stores `value` (unless it is already stored) and tells the view.
+    bool setBoolKey(bool &field, bool value, const QString &key, void (Settings::*write)(bool),
+                    void (SettingsPageState::*changed)());
 
-    Preferences &m_prefs;
-    ThemeManager &m_theme;
-    BoxStore &m_store;
-    QString m_documents;
+    Evening *m_evening = nullptr;
+    ThemeManager *m_theme = nullptr;
+    DrawOptions *m_options;
 
     QString m_companyName;
-    bool m_soundEffects = true;
     bool m_showFinancialData = true;
     bool m_darkTheme = false;
-    QColor m_themeColor = defaultThemeColor;
-    QColor m_drawnNumbersColor = defaultDrawnNumbersColor;
+    QColor m_themeColor;
+    QColor m_drawnNumbersColor;
     bool m_underlinedNumbers = false;
     QString m_picturePath;
     QStringList m_partnerLogos;
-    bool m_notifyWinners = false;
-    bool m_showWinnerNames = false;
-    bool m_randomButton = false;
-    bool m_checkButton = false;
-    bool m_voiceAnnouncements = false;
-    QPointer<Voice> m_voice;
     double m_defaultCardPrice = 1.0;
     QString m_defaultPriceError;
     QString m_language = QStringLiteral("fr");

@@ -4,6 +4,7 @@
 #include "models/jsonforms.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/records.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/testenv.h"
 
@@ -18,21 +19,10 @@ using namespace ferovine;
 
 namespace {
 
-CardPtr makeCard(qint64 number, const QString &state = CardState::New)
-{
-    auto card = std::make_shared<LottoCard>(number, QStringLiteral("L1"), QString(), state,
-                                            QStringLiteral("Club"), QString(), false);
-    card->numbersList = LottoCard::generateCardNumbers();
-    return card;
-}
+using test::makeCard;
+using test::numbersOf;
 
-QList<qint64> numbersOf(const QList<CardPtr> &cards)
-{
-    QList<qint64> out;
-    for (const CardPtr &c : cards)
-        out.append(c->number);
-    return out;
-}
+
 
 // Every field a write path may change, one line per card in number order.
 QStringList describe(QList<CardPtr> cards)

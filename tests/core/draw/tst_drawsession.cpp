@@ -8,6 +8,7 @@
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
+#include "testsupport/tempevening.h"
 #include "testsupport/testenv.h"
 
 #include <QFileInfo>
@@ -27,70 +28,18 @@ using test::Row1;
 using test::Row2;
 using test::Row3;
 
-QList<qint64> longs(const QList<int> &numbers)
-{
-    return QList<qint64>(numbers.cbegin(), numbers.cend());
-}
+using test::GameSetup;
+using test::longs;
+using test::numbersOf;
 
-QList<qint64> numbersOf(const QList<std::shared_ptr<LottoCard>> &cards)
-{
-    QList<qint64> numbers;
-    for (const auto &card : cards)
-        numbers.append(card->number);
-    return numbers;
-}
-
-struct GameSetup {
-    GameSetup(qint64 number_ = 1, QString type_ = GameType::Quine, bool done_ = false,
-              bool started_ = false, QList<qint64> drawn_ = {}, bool resetGame_ = true)
-        : number(number_), type(std::move(type_)), done(done_), started(started_),
-          drawn(std::move(drawn_)), resetGame(resetGame_)
-    {
-    }
-    qint64 number;
-    QString type;
-    bool done;
-    bool started;
-    QList<qint64> drawn;
-    bool resetGame;
-};
-
-// An evening on real boxes in a temporary folder.
-class Evening {
+// An evening on real boxes in a temporary folder (testsupport/tempevening.h),
+// with its draw session opened afresh.
+class SessionEvening : public test::TempEvening {
 public:
-    Evening()
+    DrawSession *open()
     {
-        store.setDirectory(dir.path());
-        registerRecordAdapters(store);
-    }
-    ~Evening() { store.closeAll(); }
-
-    std::shared_ptr<LottoCard> addCard(qint64 number, const QString &state = CardState::Sold,
-                                       bool winner = false, QString id = QString())
-    {
-        auto card = std::make_shared<LottoCard>(number, QStringLiteral("A"), QString(), state,
-                                                QStringLiteral("Club"), QStringLiteral("Jean"), winner);
-        card->numbersList = sampleGrid();
-        if (!id.isEmpty())
-            card->id = id; // fixes the card's place in the box's key order
-        store.open(CardsBoxName)->put(card->id, Value(card));
-        return card;
-    }
-
-    std::shared_ptr<Game> addGame(const GameSetup &s)
-    {
-        auto game = std::make_shared<Game>(
-            s.number, QStringLiteral("Partie"), s.type, QStringLiteral("Lot %1").arg(s.number),
-            s.started, s.done, s.done ? GameState::Done : (s.started ? GameState::Started : GameState::Draft),
-            s.drawn, QString(), s.resetGame);
-        store.open(GamesBoxName)->put(game->id, Value(game));
-        return game;
-    }
-
-    std::unique_ptr<DrawSession> open()
-    {
-        store.closeAll();
-        auto session = std::make_unique<DrawSession>(store);
+        store().closeAll();
+        DrawSession *session = &evening().draw();
         const QString error = session->open();
         if (!error.isEmpty())
             qWarning() << error;
@@ -98,38 +47,20 @@ public:
     }
 
     // The records as a fresh start reads them from the disk, by id, as JSON.
-    std::map<QString, std::string> onDisk(const char *box)
+    std::map<QString, std::string> onDiskJson(const char *box)
     {
-        store.closeAll();
-        BoxStore fresh;
-        fresh.setDirectory(dir.path());
-        registerRecordAdapters(fresh);
         std::map<QString, std::string> out;
-        auto opened = fresh.open(QString::fromLatin1(box));
         if (QString::fromLatin1(box) == QString::fromLatin1(GamesBoxName)) {
-            for (const auto &g : opened->valuesOf<Game>())
+            for (const auto &g : stored<Game>(box))
                 out[g->id] = g->toJson().dump();
         } else {
-            for (const auto &c : opened->valuesOf<LottoCard>())
+            for (const auto &c : stored<LottoCard>(box))
                 out[c->id] = c->toJson().dump();
         }
-        fresh.closeAll();
         return out;
     }
 
-    std::shared_ptr<Game> written(const QString &id)
-    {
-        const auto value = store.openedBox(QString::fromLatin1(GamesBoxName))->get(id);
-        return value ? value->record<Game>() : nullptr;
-    }
-
-    qint64 fileLength(const char *box) const
-    {
-        return QFileInfo(store.boxFilePath(QString::fromLatin1(box))).size();
-    }
-
-    QTemporaryDir dir;
-    BoxStore store;
+    std::shared_ptr<Game> written(const QString &id) { return writtenGame(id); }
 };
 
 // What the session holds, to compare before and after a call.
@@ -204,9 +135,9 @@ private slots:
         QFETCH(QString, what);
 
         // Game 1 in play with row 1 of the card drawn; game 2 after it.
-        Evening evening;
+        SessionEvening evening;
         const bool flagged = path == Path::WinnerText; // only the game's text is left to write
-        evening.addCard(12, CardState::Sold, flagged);
+        evening.addCard(12, CardState::Sold, test::sampleGrid(), QStringLiteral("Jean"), QString(), flagged);
         evening.addGame({1, GameType::Quine, false, true, longs(Row1)});
         evening.addGame({2});
         auto session = evening.open();
@@ -259,7 +190,7 @@ private slots:
             QVERIFY(outcome);
             QCOMPARE(evening.fileLength(GamesBoxName), gamesFile);
             QCOMPARE(evening.fileLength(CardsBoxName), cardsFile);
-            QCOMPARE(evening.onDisk(GamesBoxName), before.games);
+            QCOMPARE(evening.onDiskJson(GamesBoxName), before.games);
             return;
         }
         const QString reason = fault == test::FailingDisk::Fault::FullDisk
@@ -276,11 +207,11 @@ private slots:
         QCOMPARE(after.games, before.games);
         QCOMPARE(after.cards, before.cards);
         QVERIFY(!session->isWinningCard(QStringLiteral("12")));
-        session.reset();
+        session->close();
 
         // The files: the former state too.
-        QCOMPARE(evening.onDisk(GamesBoxName), before.games);
-        QCOMPARE(evening.onDisk(CardsBoxName), before.cards);
+        QCOMPARE(evening.onDiskJson(GamesBoxName), before.games);
+        QCOMPARE(evening.onDiskJson(CardsBoxName), before.cards);
 
     }
 
@@ -288,11 +219,11 @@ private slots:
     // its winners.
     void drawAgainAfterAFailedWrite()
     {
-        Evening evening;
+        SessionEvening evening;
         const auto card = evening.addCard(12);
         const auto game = evening.addGame({1, GameType::Quine, false, true, longs(Row1.mid(0, 4))});
         auto session = evening.open();
-        QSignalSpy found(session.get(), &DrawSession::winnersFound);
+        QSignalSpy found(session, &DrawSession::winnersFound);
         {
             // The game's write fails first: nothing drawn, nothing searched.
             test::FailingDisk disk;
@@ -308,7 +239,7 @@ private slots:
         QCOMPARE(numbersOf(draw.newWinners), QList<qint64>{12});
         QCOMPARE(found.count(), 1);
         QCOMPARE(evening.written(game->id)->winner, QStringLiteral("12"));
-        QVERIFY(evening.onDisk(CardsBoxName).at(card->id).find("\"winner\":true") != std::string::npos);
+        QVERIFY(evening.onDiskJson(CardsBoxName).at(card->id).find("\"winner\":true") != std::string::npos);
     }
 
     // ---- opening -----------------------------------------------------------
@@ -343,7 +274,7 @@ private slots:
         QFETCH(bool, freeDraw);
         QFETCH(int, number);
         QFETCH(QList<int>, drawn);
-        Evening evening;
+        SessionEvening evening;
         for (const GameSetup &setup : games)
             evening.addGame(setup);
         auto session = evening.open();
@@ -370,12 +301,12 @@ private slots:
     // Draw, undo and reset: memory, record and signals.
     void drawUndoReset()
     {
-        Evening evening;
+        SessionEvening evening;
         const auto game = evening.addGame({1});
         auto session = evening.open();
-        QSignalSpy drawnSpy(session.get(), &DrawSession::numberDrawn);
-        QSignalSpy undone(session.get(), &DrawSession::numberUndone);
-        QSignalSpy reset(session.get(), &DrawSession::drawReset);
+        QSignalSpy drawnSpy(session, &DrawSession::numberDrawn);
+        QSignalSpy undone(session, &DrawSession::numberUndone);
+        QSignalSpy reset(session, &DrawSession::drawReset);
 
         for (int n : {4, 17, 60})
             QVERIFY(session->addNumber(n).added);
@@ -437,7 +368,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, number);
         QFETCH(QString, notice);
-        Evening evening;
+        SessionEvening evening;
         auto session = evening.open();
         session->addNumber(7);
         const DrawSession::KeyboardEntry entry = session->readKeyboardEntry(text);
@@ -447,7 +378,7 @@ private slots:
 
     void randomNumbers()
     {
-        Evening evening;
+        SessionEvening evening;
         auto session = evening.open();
         QSet<int> seen;
         for (int i = 0; i < 90; ++i) {
@@ -465,13 +396,13 @@ private slots:
     // in one write, the game lists them in order, each announced once.
     void winners()
     {
-        Evening evening;
-        evening.addCard(30, CardState::Sold, false, QStringLiteral("b-card"));
-        evening.addCard(12, CardState::Sold, false, QStringLiteral("a-card"));
-        evening.addCard(40, CardState::Printed, false, QStringLiteral("c-card"));
+        SessionEvening evening;
+        evening.addCard(30, CardState::Sold, test::sampleGrid(), QStringLiteral("Jean"), QStringLiteral("b-card"));
+        evening.addCard(12, CardState::Sold, test::sampleGrid(), QStringLiteral("Jean"), QStringLiteral("a-card"));
+        evening.addCard(40, CardState::Printed, test::sampleGrid(), QStringLiteral("Jean"), QStringLiteral("c-card"));
         const auto game = evening.addGame({1, GameType::Quine});
         auto session = evening.open();
-        QSignalSpy found(session.get(), &DrawSession::winnersFound);
+        QSignalSpy found(session, &DrawSession::winnersFound);
 
         for (int n : Row1.mid(0, 4))
             QVERIFY(session->addNumber(n).newWinners.isEmpty());
@@ -497,7 +428,7 @@ private slots:
         QCOMPARE(evening.fileLength(CardsBoxName), cards);
         QVERIFY(evening.fileLength(GamesBoxName) > games); // the draws only
         QCOMPARE(evening.written(game->id)->winner, QStringLiteral("12, 30"));
-        const auto stored = evening.onDisk(CardsBoxName);
+        const auto stored = evening.onDiskJson(CardsBoxName);
         QVERIFY(stored.at(QStringLiteral("a-card")).find("\"winner\":true") != std::string::npos);
         QVERIFY(stored.at(QStringLiteral("c-card")).find("\"winner\":false") != std::string::npos);
     }
@@ -552,7 +483,7 @@ private slots:
     // and announces them again without writing them twice.
     void reopenedSessionFindsWinnersAgain()
     {
-        Evening evening;
+        SessionEvening evening;
         evening.addCard(12);
         const auto game = evening.addGame({1, GameType::Quine});
         {
@@ -573,7 +504,7 @@ private slots:
     // The empty type runs no search; a custom type never wins.
     void typesWithoutWinners()
     {
-        Evening evening;
+        SessionEvening evening;
         evening.addCard(12);
         const auto game = evening.addGame({1, GameType::Quine});
         auto session = evening.open();
@@ -584,7 +515,7 @@ private slots:
         session->editGame(1, QString(), QStringLiteral("Ligne du milieu"));
         session->addNumber(12);
         QVERIFY(session->winners().isEmpty());
-        QCOMPARE(session->nearWinText(), QString());
+        QVERIFY(!session->nearWinsCounted());
         QVERIFY(evening.written(game->id)->winner.isEmpty());
         session->setCurrentType(GameType::FullCard);
         QCOMPARE(numbersOf(session->addNumber(12).newWinners), QList<qint64>{12});
@@ -595,7 +526,7 @@ private slots:
     // Game 2 keeps the numbers of game 1, game 3 clears the board.
     void progression()
     {
-        Evening evening;
+        SessionEvening evening;
         const auto g1 = evening.addGame({1, GameType::Quine});
         const auto g2 = evening.addGame({2, GameType::DoubleQuine, false, false, {}, false});
         const auto g3 = evening.addGame({3, GameType::FullCard});
@@ -636,13 +567,14 @@ private slots:
         QCOMPARE(session->displayedGameNumber(), 4);
         QCOMPARE(session->currentType(), GameType::FullCard);
         session->nextFreeGame(false);
-        QCOMPARE(session->headerTitle(), QStringLiteral("Tirage 5 (libre) #0"));
+        QCOMPARE(session->displayedGameNumber(), 5);
+        QVERIFY(session->drawnNumbers().isEmpty());
     }
 
     // A started game after a reset game brings back its own numbers only.
     void nextGameRestoresItsNumbers()
     {
-        Evening evening;
+        SessionEvening evening;
         evening.addGame({1});
         evening.addGame({2, GameType::Quine, false, true, {33, 44}});
         auto session = evening.open();
@@ -654,18 +586,18 @@ private slots:
 
     void header()
     {
-        Evening evening;
-        auto prizes = evening.store.open(PrizesBoxName);
+        SessionEvening evening;
+        auto prizes = evening.store().open(PrizesBoxName);
         auto ham = std::make_shared<Prize>(QStringLiteral("Jambon"), QString(), 1.0, PrizeStatus::draft, 1);
         prizes->put(ham->id, Value(ham));
         auto game = std::make_shared<Game>(1, QStringLiteral("Partie"), GameType::Quine, QStringLiteral("Lot 1"),
                                            false, false, GameState::Draft, QList<qint64>{}, QString(), true,
                                            QString(), QStringList{ham->id, QStringLiteral("gone")});
-        evening.store.open(GamesBoxName)->put(game->id, Value(game));
+        evening.store().open(GamesBoxName)->put(game->id, Value(game));
         auto session = evening.open();
         QCOMPARE(session->headerPrizes(), QStringList{QStringLiteral("Jambon")});
         session->editGame(7, QStringLiteral("Vélo"), GameType::Quine);
-        QCOMPARE(session->headerTitle(), QStringLiteral("Tirage 7 #0"));
+        QCOMPARE(session->displayedGameNumber(), 7);
         QCOMPARE(session->headerPrizes(), QStringList{QStringLiteral("Jambon")}); // linked prizes first
         session->nextFreeGame(false);
         QCOMPARE(session->headerPrizes(), QStringList());

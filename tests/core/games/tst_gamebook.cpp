@@ -4,6 +4,7 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/records.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
@@ -18,20 +19,10 @@ using namespace ferovine;
 
 namespace {
 
-GamePtr makeGame(qint64 number, const QString &type = GameType::FullCard,
-                 const QString &prize = QString(), const QString &typeManual = QString())
-{
-    return std::make_shared<Game>(number, QStringLiteral("Partie %1").arg(number), type, prize,
-                                  false, false, GameState::Draft, QList<qint64>(), typeManual);
-}
+using test::makeGame;
+using test::numbersOf;
 
-QList<qint64> numbersOf(const QList<GamePtr> &games)
-{
-    QList<qint64> out;
-    for (const GamePtr &g : games)
-        out.append(g->number);
-    return out;
-}
+
 
 // Every field that a write could change, one line per game, sorted.
 QStringList describe(const QList<GamePtr> &games)

@@ -2,6 +2,7 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "testsupport/records.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/tempstore.h"
 #include "testsupport/testenv.h"
@@ -15,11 +16,8 @@ using namespace ferovine;
 
 namespace {
 
-PrizePtr makePrize(const QString &name, std::optional<QString> id = std::nullopt)
-{
-    return std::make_shared<Prize>(name, QStringLiteral("Cave"), 10.0, PrizeStatus::pending, 1,
-                                   std::move(id), QStringLiteral("Rouge"));
-}
+using test::makePrize;
+
 
 // Every field that a write could change, one line per prize, sorted.
 QStringList describe(const QList<PrizePtr> &prizes)
@@ -76,8 +74,8 @@ private slots:
 
     void opensInKeyOrderAndAppendsNewPrizes()
     {
-        seed({makePrize("C", QStringLiteral("c")), makePrize("A", QStringLiteral("a")),
-              makePrize("B", QStringLiteral("b"))});
+        seed({makePrize("C", "Cave", "Rouge", QStringLiteral("c")), makePrize("A", "Cave", "Rouge", QStringLiteral("a")),
+              makePrize("B", "Cave", "Rouge", QStringLiteral("b"))});
         auto book = openBook();
         QVERIFY(book->hasBox());
         QCOMPARE(namesOf(book->prizes()), (QStringList{"A", "B", "C"}));
@@ -183,7 +181,7 @@ private slots:
 
     void statusIsWrittenBySave()
     {
-        seed({makePrize("Vin")});
+        seed({makePrize("Vin", "Cave", "Rouge")});
         auto book = openBook();
         const PrizePtr prize = book->prizes().first();
         book->setStatus(prize, PrizeStatus::validated);
@@ -202,7 +200,7 @@ private slots:
     {
         QList<PrizePtr> five;
         for (int i = 0; i < 5; ++i)
-            five.append(makePrize(QStringLiteral("Lot %1").arg(i)));
+            five.append(makePrize(QStringLiteral("Lot %1").arg(i), "Cave", "Rouge"));
         seed(five);
         auto book = openBook();
         QVERIFY(book->removePrizes({book->prizes().at(3)}).ok());
@@ -255,7 +253,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, failedFlush);
         QFETCH(QString, expected);
-        seed({makePrize("A", QStringLiteral("a")), makePrize("B", QStringLiteral("b"))});
+        seed({makePrize("A", "Cave", "Rouge", QStringLiteral("a")), makePrize("B", "Cave", "Rouge", QStringLiteral("b"))});
         auto book = openBook();
         const PrizePtr first = book->prizes().first();
         const QStringList before = describe(book->prizes());

@@ -1,3 +1,4 @@
+#include "evening/settings.h"
 #include "shell/preferences.h"
 #include "testsupport/testenv.h"
 
@@ -217,17 +218,6 @@ private slots:
         const Preferences reread(path());
         QCOMPARE(reread.keys().size(), 100);
         QCOMPARE(reread.getDouble(QStringLiteral("t3-24")), std::optional<double>(324));
-    }
-
-    void sharedInstance()
-    {
-        Preferences &shared = Preferences::instance();
-        QCOMPARE(&Preferences::instance(), &shared);
-        QCOMPARE(shared.filePath(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                                        + QStringLiteral("/preferences.json"));
-        shared.setBool(PrefKey::firstLaunch, false);
-        QCOMPARE(Preferences(shared.filePath()).getBool(PrefKey::firstLaunch), std::optional<bool>(false));
-        shared.clear();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
+#include "shell/pricetext.h"
 #include "stats/statistics.h"
 #include "testsupport/testenv.h"
 
@@ -35,9 +36,9 @@ private slots:
     {
         const Statistics s = computeStatistics({}, {}, {});
         QCOMPARE(s, Statistics{});
-        QCOMPARE(moneyText(s.expenses), QStringLiteral("0.00€"));
-        QCOMPARE(moneyText(s.profit()), QStringLiteral("0.00€"));
-        QVERIFY(moneyTextIsNonNegative(moneyText(s.profit())));
+        QCOMPARE(moneyText(s.expenses, false), QStringLiteral("0.00€"));
+        QCOMPARE(moneyText(s.profit(), false), QStringLiteral("0.00€"));
+        QVERIFY(moneyTextIsNonNegative(moneyText(s.profit(), false)));
         QVERIFY(shareText(s.soldCards, s.cards, SoldShareSuffix).isEmpty());
         QVERIFY(shareText(s.validatedPrizes, s.prizes, ValidatedShareSuffix).isEmpty());
     }
@@ -64,10 +65,10 @@ private slots:
         QCOMPARE(shareText(s.soldCards, s.cards, SoldShareSuffix), QStringLiteral("50% vendus"));
         QCOMPARE(shareText(s.validatedPrizes, s.prizes, ValidatedShareSuffix),
                  QStringLiteral("50% validés"));
-        QCOMPARE(moneyText(s.receipts), QStringLiteral("4.00€"));
-        QCOMPARE(moneyText(s.expenses), QStringLiteral("15.50€"));
-        QCOMPARE(moneyText(s.profit()), QStringLiteral("-11.50€"));
-        QVERIFY(!moneyTextIsNonNegative(moneyText(s.profit())));
+        QCOMPARE(moneyText(s.receipts, false), QStringLiteral("4.00€"));
+        QCOMPARE(moneyText(s.expenses, false), QStringLiteral("15.50€"));
+        QCOMPARE(moneyText(s.profit(), false), QStringLiteral("-11.50€"));
+        QVERIFY(!moneyTextIsNonNegative(moneyText(s.profit(), false)));
     }
 
     void threeCardsTwoSold()
@@ -76,7 +77,7 @@ private slots:
             {}, {card(CardState::Sold, 2.0), card(CardState::Sold, 2.0), card(CardState::New, {})},
             {});
         QCOMPARE(shareText(s.soldCards, s.cards, SoldShareSuffix), QStringLiteral("67% vendus"));
-        QCOMPARE(moneyText(s.receipts), QStringLiteral("4.00€"));
+        QCOMPARE(moneyText(s.receipts, false), QStringLiteral("4.00€"));
     }
 
     // Sold cards only, grouped by the trimmed name, in alphabetical order
@@ -173,8 +174,8 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, text);
         QFETCH(bool, nonNegative);
-        QCOMPARE(moneyText(amount), text);
-        QCOMPARE(moneyTextIsNonNegative(moneyText(amount)), nonNegative);
+        QCOMPARE(moneyText(amount, false), text);
+        QCOMPARE(moneyTextIsNonNegative(moneyText(amount, false)), nonNegative);
     }
 };
 

@@ -1,7 +1,9 @@
-#include "ui/app/errordialogs.h"
-#include "ui/app/qmlsetup.h"
+#include "evening/evening.h"
 #include "shell/errordialog.h"
 #include "testsupport/testenv.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
+#include "ui/app/qmlsetup.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -45,11 +47,14 @@ private slots:
         // As at start: the first message comes before the bridge is installed,
         // the second before the root exists.
         showErrorDialog(QStringLiteral("Une erreur est survenue lors du démarrage (ERR-001)."));
-        ErrorDialogs::install();
+        ErrorDialogs errors(nullptr);
+        errors.install();
         showErrorDialog(QStringLiteral("Une erreur est survenue lors de la migration des données (ERR-005)."));
 
+        Evening evening(test::documentsDir(), Evening::defaultPreferencesFile());
+        LotoApp app(evening, errors);
         QQmlApplicationEngine engine;
-        prepareQmlEngine(engine);
+        app.prepare(engine);
         QList<QQmlError> warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) { warnings += list; });
         engine.load(mainQmlUrl());
@@ -83,8 +88,8 @@ private slots:
 
         clickOk();
         QTRY_VERIFY(!dialog()->property("visible").toBool());
-        QVERIFY(!ErrorDialogs::instance().active());
-        QCOMPARE(ErrorDialogs::instance().waiting(), 0);
+        QVERIFY(!errors.active());
+        QCOMPARE(errors.waiting(), 0);
 
         for (const QQmlError &w : warnings)
             qWarning() << w.toString();

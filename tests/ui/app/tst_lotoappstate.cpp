@@ -1,14 +1,18 @@
-#include "ui/app/lotoappstate.h"
+#include "evening/evening.h"
 #include "shell/preferences.h"
 #include "testsupport/testenv.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
+#include "ui/app/lotoappstate.h"
 #include "ui/app/thememanager.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace ferovine;
 
-// The application root: first-launch values and the stack of routes.
+// The application root: the first start over an evening, and the stack of routes.
 class TestLotoApp : public QObject {
     Q_OBJECT
 
@@ -20,63 +24,32 @@ private slots:
 
     void firstStartWritesTheDefaultsOnce()
     {
+        ErrorDialogs errors(nullptr);
         {
-            Preferences prefs(prefsPath());
-            ThemeManager theme(prefs);
-            LotoAppState app(prefs);
-            QVERIFY(app.firstStart());
+            Evening evening(m_dir.path(), prefsPath());
+            LotoApp app(evening, errors);
+            QVERIFY(app.routes().firstStart());
         }
-        // A later start reads the file again.
-        Preferences prefs(prefsPath());
+        // A later start reads the file again: the first-launch values and the theme's mode.
+        Evening evening(m_dir.path(), prefsPath());
+        Preferences &prefs = evening.preferences();
         QStringList keys = prefs.keys();
         keys.sort();
         QCOMPARE(keys, QStringList({"checkButton", "colorTheme", "darkTheme", "firstLaunch",
                                     "notifyWinners", "picturePath", "randomButton",
                                     "soundEffects", "themeMode"}));
-        QCOMPARE(prefs.getBool(PrefKey::firstLaunch), false);
-        QCOMPARE(prefs.getBool(PrefKey::soundEffects), true);
-        QCOMPARE(prefs.getBool(PrefKey::notifyWinners), false);
-        QCOMPARE(prefs.getBool(PrefKey::randomButton), false);
-        QCOMPARE(prefs.getBool(PrefKey::checkButton), true);
-        QCOMPARE(prefs.getBool(PrefKey::darkTheme), false);
-        QCOMPARE(prefs.getString(PrefKey::colorTheme), QStringLiteral("ff2196f3"));
-        QCOMPARE(prefs.getString(PrefKey::picturePath), QString());
         QCOMPARE(prefs.getString(PrefKey::themeMode), QStringLiteral("light"));
 
         QSignalSpy writes(&prefs, &Preferences::changed);
-        ThemeManager theme(prefs);
-        LotoAppState second(prefs);
-        QVERIFY(!second.firstStart());
+        LotoApp second(evening, errors);
+        QVERIFY(!second.routes().firstStart());
         QCOMPARE(writes.count(), 0);
-    }
-
-    void storedTrueMarkerWritesTheDefaultsAgain()
-    {
-        Preferences prefs(prefsPath());
-        prefs.setBool(PrefKey::firstLaunch, true);
-        prefs.setBool(PrefKey::soundEffects, false);
-        prefs.setBool(PrefKey::checkButton, false);
-        prefs.setBool(PrefKey::darkTheme, true);
-        prefs.setString(PrefKey::colorTheme, QStringLiteral("ffe91e63"));
-        prefs.setString(PrefKey::picturePath, QStringLiteral("/tmp/logo.png"));
-        prefs.setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
-
-        LotoAppState app(prefs);
-        QVERIFY(app.firstStart());
-        QCOMPARE(prefs.getBool(PrefKey::firstLaunch), false);
-        QCOMPARE(prefs.getBool(PrefKey::soundEffects), true);
-        QCOMPARE(prefs.getBool(PrefKey::checkButton), true);
-        QCOMPARE(prefs.getBool(PrefKey::darkTheme), false);
-        QCOMPARE(prefs.getString(PrefKey::colorTheme), QStringLiteral("ff2196f3"));
-        QCOMPARE(prefs.getString(PrefKey::picturePath), QString());
-        // Keys outside the first-launch set are left alone.
-        QCOMPARE(prefs.getString(PrefKey::companyName), QStringLiteral("Comité des fêtes"));
     }
 
     void routesOpenAndCloseOverTheDashboard()
     {
-        Preferences prefs(prefsPath());
-        LotoAppState app(prefs);
+        Evening evening(m_dir.path(), prefsPath());
+        LotoAppState app(evening.settings());
         QSignalSpy pushes(&app, &LotoAppState::pushRequested);
         QSignalSpy pops(&app, &LotoAppState::popRequested);
         QSignalSpy returns(&app, &LotoAppState::returnedToDashboard);

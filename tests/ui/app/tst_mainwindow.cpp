@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         // Each test starts on the dashboard, whatever the previous one left.
-        while (ferovine::LotoAppState::instance().pop()) {
+        while (ferovine::test::testApp().routes().pop()) {
         }
         QTRY_COMPARE(navigator()->property("depth").toInt(), 1);
         QTRY_VERIFY(navigatorIdle());
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(navigator()->property("depth").toInt(), 1);
         // A fresh configuration: this start wrote the first-launch values and
         // the dashboard greets the user; "Fermer" closes the welcome dialog.
-        QVERIFY(ferovine::LotoAppState::instance().firstStart());
+        QVERIFY(ferovine::test::testApp().routes().firstStart());
         QObject *welcome = m_window->findChild<QObject *>(QStringLiteral("welcomeDialog"));
         QVERIFY(welcome);
         QTRY_VERIFY(welcome->property("opened").toBool());
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(QString, type);
         QFETCH(QString, title);
-        auto &app = ferovine::LotoAppState::instance();
+        auto &app = ferovine::test::testApp().routes();
         QSignalSpy returned(&app, &ferovine::LotoAppState::returnedToDashboard);
         QQuickItem *home = currentPage();
 
@@ -128,10 +128,10 @@ private slots:
 
     void themeModesSwitchWithoutErrors()
     {
-        auto &app = ferovine::LotoAppState::instance();
+        auto &app = ferovine::test::testApp().routes();
         QVERIFY(app.push(QStringLiteral("/settings")));
         QTRY_VERIFY(navigatorIdle());
-        auto &theme = ferovine::ThemeManager::instance();
+        auto &theme = ferovine::test::testApp().theme();
         theme.setDarkMode();
         QTest::qWait(300);
         QVERIFY(theme.isDark());

@@ -1,4 +1,5 @@
 #include "ui/app/materialcolor.h"
+#include "evening/settings.h"
 #include "shell/preferences.h"
 #include "testsupport/testenv.h"
 #include "ui/app/thememanager.h"
@@ -38,9 +39,10 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(QString, storedAfter);
         Preferences prefs(prefsPath());
+        Settings settings(prefs);
         if (stored.isValid())
             prefs.setString(PrefKey::themeMode, stored.toString());
-        ThemeManager theme(prefs);
+        ThemeManager theme(settings);
         QCOMPARE(theme.mode(), mode);
         QCOMPARE(theme.isDark(), dark);
         QCOMPARE(theme.currentTheme().dark, dark);
@@ -51,7 +53,8 @@ private slots:
     {
         {
             Preferences prefs(prefsPath());
-            ThemeManager theme(prefs);
+            Settings settings(prefs);
+            ThemeManager theme(settings);
             QSignalSpy changes(&theme, &ThemeManager::themeChanged);
             theme.setDarkMode();
             QVERIFY(theme.isDark());
@@ -60,7 +63,8 @@ private slots:
             QCOMPARE(changes.count(), 1);
         }
         Preferences prefs(prefsPath());
-        ThemeManager theme(prefs);
+        Settings settings(prefs);
+        ThemeManager theme(settings);
         QCOMPARE(theme.mode(), ThemeManager::Mode::Dark);
         theme.setLightMode();
         QCOMPARE(prefs.getString(PrefKey::themeMode), QStringLiteral("light"));
@@ -71,7 +75,8 @@ private slots:
         const QColor pink(0xffe91e63);
         {
             Preferences prefs(prefsPath());
-            ThemeManager theme(prefs);
+            Settings settings(prefs);
+            ThemeManager theme(settings);
             theme.setDarkMode();
             const MaterialSwatch swatch = createMaterialColor(pink);
             QSignalSpy changes(&theme, &ThemeManager::themeChanged);
@@ -95,7 +100,8 @@ private slots:
         }
         // Without a stored colour, a new start begins with the blue themes.
         Preferences prefs(prefsPath());
-        ThemeManager theme(prefs);
+        Settings settings(prefs);
+        ThemeManager theme(settings);
         QCOMPARE(theme.primary(), QColor(0xff2196f3));
         QCOMPARE(theme.hint(), QColor(0xff9e9e9e));
     }
@@ -118,10 +124,12 @@ private slots:
         QFETCH(QColor, hint);
         {
             Preferences prefs(prefsPath());
+            Settings settings(prefs);
             prefs.setString(PrefKey::colorTheme, stored);
         }
         Preferences prefs(prefsPath());
-        ThemeManager theme(prefs);
+        Settings settings(prefs);
+        ThemeManager theme(settings);
         QCOMPARE(theme.primary(), primary);
         QCOMPARE(theme.hint(), hint);
         theme.setDarkMode();

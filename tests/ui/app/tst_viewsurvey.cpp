@@ -419,7 +419,7 @@ class TestViewSurvey : public QObject {
 
     static void seedEvening()
     {
-        BoxStore &store = test::useDocumentsStore();
+        BoxStore &store = test::documentsEvening().store();
         const auto games = store.open(QString::fromLatin1(GamesBoxName));
         const auto cards = store.open(QString::fromLatin1(CardsBoxName));
         const auto prizes = store.open(QString::fromLatin1(PrizesBoxName));
@@ -475,7 +475,7 @@ private slots:
     // A filled field keeps its name above it; the price says what it counts.
     void fieldsKeepTheirNames()
     {
-        LotoAppState &root = LotoAppState::instance();
+        LotoAppState &root = test::testApp().routes();
         QVERIFY(root.push(Route::cards));
         QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
         const auto label = [this](const char *field) {
@@ -519,10 +519,10 @@ private slots:
     void dialogButtonsFollowTheTheme()
     {
         const MaterialSwatch purple = createMaterialColor(QColor(0x9c, 0x27, 0xb0));
-        ThemeManager &theme = ThemeManager::instance();
+        ThemeManager &theme = test::testApp().theme();
         theme.setThemes(ThemeManager::themeFromSwatch(purple, false), ThemeManager::themeFromSwatch(purple, true));
         theme.setLightMode();
-        LotoAppState &root = LotoAppState::instance();
+        LotoAppState &root = test::testApp().routes();
         QVERIFY(root.push(Route::cards));
         QTRY_VERIFY(currentPage()->property("ready").toBool() && test::settled(currentPage()));
         for (const char *name : {"batchDialog", "manualDialog"}) {
@@ -567,10 +567,10 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, dark);
-        LotoAppState &root = LotoAppState::instance();
+        LotoAppState &root = test::testApp().routes();
         while (root.pop()) {
         }
-        dark ? ThemeManager::instance().setDarkMode() : ThemeManager::instance().setLightMode();
+        dark ? test::testApp().theme().setDarkMode() : test::testApp().theme().setLightMode();
         m_window->resize(size);
         QTRY_COMPARE(m_window->size(), size);
         QTest::qWait(2 * 200 + 50); // the theme's colours fade in

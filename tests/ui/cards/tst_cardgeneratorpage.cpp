@@ -48,7 +48,7 @@ private slots:
 
     void batchThroughTheDialog()
     {
-        QVERIFY(ferovine::LotoAppState::instance().push(QStringLiteral("/cardgenerator")));
+        QVERIFY(ferovine::test::testApp().routes().push(QStringLiteral("/cardgenerator")));
         QTRY_VERIFY(find(QStringLiteral("cardGeneratorPage")));
         QTRY_VERIFY(ferovine::test::settled(find(QStringLiteral("cardGeneratorPage"))));
         auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();

@@ -1,12 +1,13 @@
 #include "models/error.h"
 #include "models/jsonforms.h"
 #include "ui/cards/cardgeneratorpagestate.h"
+#include "evening/evening.h"
 #include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/modeltester.h"
-#include "testsupport/tempstore.h"
+#include "testsupport/tempevening.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -23,22 +24,8 @@ using namespace ferovine;
 
 namespace {
 
-CardPtr makeCard(qint64 number, const QString &batch = QStringLiteral("L1"),
-                 const QString &state = CardState::New)
-{
-    auto card = std::make_shared<LottoCard>(number, batch, QString(), state,
-                                            QStringLiteral("Club"), QString(), false);
-    card->numbersList = LottoCard::generateCardNumbers();
-    return card;
-}
-
-QList<qint64> numbersOf(const QList<CardPtr> &cards)
-{
-    QList<qint64> out;
-    for (const CardPtr &c : cards)
-        out.append(c->number);
-    return out;
-}
+using test::makeCard;
+using test::numbersOf;
 
 QByteArray readFile(const QString &path)
 {
@@ -74,8 +61,8 @@ const QString ValidGrid = QStringLiteral(
 class TestCardGenerator : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TempStore> m_temp;
-    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<test::TempEvening> m_temp;
+    Preferences *m_prefs = nullptr;
     BoxStore *m_store = nullptr;
     // What the page asked the desktop to open, and whether the desktop could.
     QList<QUrl> m_opened;
@@ -96,7 +83,7 @@ class TestCardGenerator : public QObject {
 
     std::unique_ptr<CardGeneratorPageState> openPage()
     {
-        auto page = std::make_unique<CardGeneratorPageState>(*m_prefs, *m_store, documents());
+        auto page = std::make_unique<CardGeneratorPageState>(m_temp->evening());
         page->setUrlOpener([this](const QUrl &url) {
             m_opened.append(url);
             return m_canOpen;
@@ -139,9 +126,9 @@ class TestCardGenerator : public QObject {
 private slots:
     void init()
     {
-        m_temp = std::make_unique<test::TempStore>();
+        m_temp = std::make_unique<test::TempEvening>();
         QVERIFY(m_temp->isValid());
-        m_prefs = std::make_unique<Preferences>(QDir(documents()).filePath(QStringLiteral("prefs.json")));
+        m_prefs = &m_temp->prefs();
         m_store = &m_temp->store();
         m_opened.clear();
         m_canOpen = true;
@@ -150,7 +137,7 @@ private slots:
     void cleanup()
     {
         m_store = nullptr;
-        m_prefs.reset();
+        m_prefs = nullptr;
         m_temp.reset();
     }
 
@@ -185,12 +172,12 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QList<qint64>, shown);
-        CardPtr sold = makeCard(12, QStringLiteral("B"), CardState::Sold);
+        CardPtr sold = makeCard(12, CardState::Sold, QStringLiteral("B"));
         sold->buyer = QStringLiteral("Léa Martin");
         sold->phone = QStringLiteral("06 55 44");
         sold->email = QStringLiteral("lea@asso.fr");
-        seed({makeCard(1, QStringLiteral("A-2024")), makeCard(7, QStringLiteral("b"), CardState::Printed),
-              sold, makeCard(21, QStringLiteral("C"))});
+        seed({makeCard(1, CardState::New, QStringLiteral("A-2024")), makeCard(7, CardState::Printed, QStringLiteral("b")),
+              sold, makeCard(21, CardState::New, QStringLiteral("C"))});
         auto page = openPage();
         page->setSearchText(text);
         QCOMPARE(numbersOf(page->model()->rows()), shown);
@@ -485,7 +472,7 @@ private slots:
 
     void printSelections()
     {
-        CardPtr sold = makeCard(2, QStringLiteral("L1"), CardState::Sold);
+        CardPtr sold = makeCard(2, CardState::Sold);
         seed({makeCard(1), sold, makeCard(3, QStringLiteral("L1"), CardState::Printed)});
         auto page = openPage();
         QSignalSpy notices(page.get(), &CardGeneratorPageState::notify);
@@ -675,7 +662,7 @@ private slots:
 
     void exportImportRoundTrip()
     {
-        CardPtr sold = makeCard(5, QStringLiteral("L1"), CardState::Sold);
+        CardPtr sold = makeCard(5, CardState::Sold);
         sold->buyer = QStringLiteral("Jean");
         sold->price = 2.0;
         sold->generateAndStoreQrCodeImage();
@@ -692,11 +679,9 @@ private slots:
         // Into an empty page of another computer: same ids, states, buyers.
         const QString otherDir = documents() + QStringLiteral("/other");
         QVERIFY(QDir().mkpath(otherDir));
-        BoxStore otherStore;
-        otherStore.setDirectory(otherDir);
-        registerRecordAdapters(otherStore);
+        Evening otherEvening(otherDir, m_prefs->filePath());
         {
-            CardGeneratorPageState other(*m_prefs, otherStore, otherDir);
+            CardGeneratorPageState other(otherEvening);
             other.setUrlOpener([this](const QUrl &url) {
                 m_opened.append(url);
                 return true;
@@ -762,7 +747,7 @@ private slots:
     {
         QList<CardPtr> cards;
         for (int n = 1; n <= 10; ++n)
-            cards.append(makeCard(n, QStringLiteral("L1"), n == 3 ? CardState::Sold : CardState::New));
+            cards.append(makeCard(n, n == 3 ? CardState::Sold : CardState::New));
         cards[2]->buyer = QStringLiteral("Jean");
         seed(cards);
         auto page = openPage();

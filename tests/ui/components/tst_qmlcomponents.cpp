@@ -22,9 +22,9 @@ public slots:
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         // As the start-up sequence does, for the pages that use boxes.
-        ferovine::test::useDocumentsStore();
+        ferovine::test::documentsEvening().store();
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { ferovine::prepareQmlEngine(*engine); }
+    void qmlEngineAvailable(QQmlEngine *engine) { ferovine::test::testApp().prepare(*engine); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qmlcomponents, ComponentTestSetup)

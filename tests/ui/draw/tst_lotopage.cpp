@@ -53,14 +53,14 @@ class TestLotoView : public QObject {
     QList<qint64> writtenNumbers() const
     {
         state()->waitForStorage();
-        const auto value = BoxStore::instance().openedBox(GamesBoxName)->get(m_gameId);
+        const auto value = test::documentsEvening().store().openedBox(GamesBoxName)->get(m_gameId);
         return value ? value->record<Game>()->drawnNumbersList : QList<qint64>{};
     }
 
 private slots:
     void initTestCase()
     {
-        BoxStore &store = test::useDocumentsStore();
+        BoxStore &store = test::documentsEvening().store();
         auto game = std::make_shared<Game>(1, "Partie 1", GameType::Quine, "Jambon", false, false,
                                            GameState::Draft, QList<qint64>{}, "");
         m_gameId = game->id;
@@ -84,7 +84,7 @@ private slots:
 
     void drawWithBoardAndKeyboard()
     {
-        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/loto")));
         QTRY_VERIFY(state());
         QTRY_VERIFY(state()->loaded());
         QCOMPARE(state()->currentGame()->id, m_gameId);
@@ -246,7 +246,7 @@ private slots:
         QQuickItem *list = find("gameWinners");
         QVERIFY(list);
         QCOMPARE(list->property("count").toInt(), 0);
-        state()->setNotifyWinners(true);
+        state()->options()->setNotifyWinners(true);
         QTRY_VERIFY(!popupShown("lotoNotice"));
         // Card 1's first row: 5, 12, 23, 34, 42 (5 and 42 are drawn).
         for (int n : {12, 23, 34})
@@ -263,7 +263,7 @@ private slots:
         // Back as the next tests expect it.
         for (int i = 0; i < 3; ++i)
             state()->undoLastNumber();
-        state()->setNotifyWinners(false);
+        state()->options()->setNotifyWinners(false);
         m_window->resize(before);
         QTRY_VERIFY(!find("gameWinnersBlock"));
     }
@@ -275,17 +275,17 @@ private slots:
         QVERIFY(find("exitSavedProgress"));
         click(find("exitCancel"));
         QTRY_VERIFY(!popupShown("exitDialog"));
-        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/loto"));
+        QCOMPARE(test::testApp().routes().currentRoute(), QStringLiteral("/loto"));
 
         click(find("backButton"));
         QTRY_VERIFY(find("exitQuit"));
         click(find("exitQuit"));
-        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QTRY_COMPARE(test::testApp().routes().currentRoute(), QStringLiteral("/"));
         QTRY_VERIFY(!state());
         QTRY_VERIFY(!m_publicScreen || !m_publicScreen->isVisible());
 
         // The next visit resumes the game with its numbers.
-        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/loto")));
         QTRY_VERIFY(state() && state()->loaded());
         QCOMPARE(state()->drawnNumbers(), (QList<int>{5, 42}));
         QVERIFY(!state()->drawInProgress());
@@ -293,7 +293,7 @@ private slots:
         click(find("progressStart"));
         QTRY_VERIFY(!popupShown("progressDialog"));
         click(find("backButton")); // no draw yet: no question
-        QTRY_COMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QTRY_COMPARE(test::testApp().routes().currentRoute(), QStringLiteral("/"));
         QVERIFY(!popupShown("exitDialog"));
     }
 };

@@ -64,13 +64,13 @@ private slots:
         QFETCH(bool, freeDraw);
         QFETCH(int, number);
         QFETCH(QList<int>, drawn);
-        Evening evening;
+        DrawEvening evening;
         for (const GameSetup &setup : games)
             evening.addGame(setup);
 
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
-        QSignalSpy dialog(page.get(), &LotoPageState::progressDialogRequested);
+        QSignalSpy dialog(page->progress(), &GameProgress::progressDialogRequested);
         QCOMPARE(page->freeDraw(), freeDraw);
         QCOMPARE(page->hasCurrentGame(), !freeDraw);
         QCOMPARE(page->displayedGameNumber(), number);
@@ -96,11 +96,11 @@ private slots:
         // The progress dialog follows when a planned game is in play.
         QCOMPARE(dialog.wait(300), !freeDraw);
         if (!freeDraw)
-            QVERIFY(!page->progressMarking());
+            QVERIFY(!page->progress()->marking());
 
         // In free-draw mode draws change no game record.
         const qint64 before = evening.fileLength(GamesBoxName);
-        Evening::draw(*page, {50});
+        DrawEvening::draw(*page, {50});
         QCOMPARE(page->drawnNumbers().constLast(), 50);
         QCOMPARE(evening.fileLength(GamesBoxName) == before, freeDraw);
     }
@@ -127,22 +127,22 @@ private slots:
     {
         QFETCH(QVariantMap, prefs);
         QFETCH(QVariantList, expected);
-        Evening evening;
+        DrawEvening evening;
         evening.addGame({1, GameType::Quine, false, true, {7}});
         for (auto it = prefs.cbegin(); it != prefs.cend(); ++it) {
             if (it.value().typeId() == QMetaType::Bool)
-                evening.prefs.setBool(it.key(), it.value().toBool());
+                evening.prefs().setBool(it.key(), it.value().toBool());
             else
-                evening.prefs.setString(it.key(), it.value().toString());
+                evening.prefs().setString(it.key(), it.value().toString());
         }
-        evening.prefs.setString(PrefKey::picturePath, QStringLiteral("/logos/club.png"));
-        evening.prefs.setStringList(PrefKey::partnersLogoPathList, {"/logos/a.png", "/logos/b.png"});
+        evening.prefs().setString(PrefKey::picturePath, QStringLiteral("/logos/club.png"));
+        evening.prefs().setStringList(PrefKey::partnersLogoPathList, {"/logos/a.png", "/logos/b.png"});
 
         auto page = evening.open();
-        QCOMPARE(page->soundEffects(), expected.at(0).toBool());
-        QCOMPARE(page->notifyWinners(), expected.at(1).toBool());
-        QCOMPARE(page->randomButton(), expected.at(2).toBool());
-        QCOMPARE(page->checkButton(), expected.at(3).toBool());
+        QCOMPARE(page->options()->soundEffects(), expected.at(0).toBool());
+        QCOMPARE(page->options()->notifyWinners(), expected.at(1).toBool());
+        QCOMPARE(page->options()->randomButton(), expected.at(2).toBool());
+        QCOMPARE(page->options()->checkButton(), expected.at(3).toBool());
         QCOMPARE(page->drawnColor(), expected.at(4).value<QColor>());
         // The restored number takes the configured colour.
         QCOMPARE(page->boardColors().at(6), expected.at(4).value<QColor>());
@@ -153,13 +153,13 @@ private slots:
     // Drawing 4, 17, 60 then undoing: the balls, the board, the record, the notice.
     void drawAndUndo()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto game = evening.addGame({1});
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
         QSignalSpy redrawn(page->board(), &QAbstractItemModel::dataChanged);
 
-        Evening::draw(*page, {4, 17, 60});
+        DrawEvening::draw(*page, {4, 17, 60});
         // One drawn number redraws its own cell only.
         QCOMPARE(redrawn.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -207,14 +207,14 @@ private slots:
 
     void refusedNumbers()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto game = evening.addGame({1});
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
-        Evening::draw(*page, {8});
+        DrawEvening::draw(*page, {8});
         const qint64 length = evening.fileLength(GamesBoxName);
 
-        Evening::draw(*page, {8, 0, 91, -5});
+        DrawEvening::draw(*page, {8, 0, 91, -5});
         QCOMPARE(page->drawnNumbers(), QList<int>{8});
         QCOMPARE(sound->plays, 1);
         QCOMPARE(evening.fileLength(GamesBoxName), length);
@@ -223,10 +223,10 @@ private slots:
 
     void resetAndRedraw()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto game = evening.addGame({1});
         auto page = evening.open();
-        Evening::draw(*page, {3, 33});
+        DrawEvening::draw(*page, {3, 33});
         // The game's winners are not a reset's business.
         page->currentGame()->winner = QStringLiteral("5");
 
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(written->winner, QStringLiteral("5"));
 
         // Drawn again: the cell is still turned, it only takes the colour.
-        Evening::draw(*page, {33});
+        DrawEvening::draw(*page, {33});
         QCOMPARE(page->boardColors().at(32), Green);
         QCOMPARE(page->board()->data(page->board()->index(32), LotoBoardModel::TurnedRole), true);
         QVERIFY(page->drawInProgress());
@@ -254,9 +254,9 @@ private slots:
 
     void randomDrawUntilNinety()
     {
-        Evening evening;
+        DrawEvening evening;
         auto page = evening.open();
-        Evening::draw(*page, {45});
+        DrawEvening::draw(*page, {45});
         QSet<int> seen{45};
         for (int i = 0; i < 89; ++i) {
             const int n = page->randomDraw();
@@ -297,9 +297,9 @@ private slots:
         QFETCH(QList<int>, before);
         QFETCH(QString, notice);
         QFETCH(QList<int>, after);
-        Evening evening;
+        DrawEvening evening;
         auto page = evening.open();
-        Evening::draw(*page, before);
+        DrawEvening::draw(*page, before);
 
         bool accepted = false;
         const auto notices = noticesDuring(*page, [&] { accepted = page->submitKeyboardEntry(text); });
@@ -312,109 +312,109 @@ private slots:
 
     void sound()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(1);
         evening.addGame({1, GameType::Quine});
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
 
         // One play per new number, one more when the draw brings new winners.
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(sound->plays, 6);
 
         // Switched off in the options dialog: silent, and stored for the next visit.
-        page->setSoundEffects(false);
-        QCOMPARE(evening.prefs.getBool(PrefKey::soundEffects), false);
-        Evening::draw(*page, Row2);
+        page->options()->setSoundEffects(false);
+        QCOMPARE(evening.prefs().getBool(PrefKey::soundEffects), false);
+        DrawEvening::draw(*page, Row2);
         QCOMPARE(sound->plays, 6);
 
         // A failing playback turns the option off, here and in the preferences.
-        page->setSoundEffects(true);
+        page->options()->setSoundEffects(true);
         sound->failPlays = true;
-        Evening::draw(*page, {50});
+        DrawEvening::draw(*page, {50});
         QCOMPARE(sound->plays, 7);
-        QVERIFY(!page->soundEffects());
-        QCOMPARE(evening.prefs.getBool(PrefKey::soundEffects), false);
-        Evening::draw(*page, {51});
+        QVERIFY(!page->options()->soundEffects());
+        QCOMPARE(evening.prefs().getBool(PrefKey::soundEffects), false);
+        DrawEvening::draw(*page, {51});
         QCOMPARE(sound->plays, 7);
     }
 
     // A sound that does not load: draws work, nothing plays, the option stays.
     void soundMissing()
     {
-        Evening evening;
+        DrawEvening evening;
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound, false);
         QVERIFY(!page->audioReady());
-        Evening::draw(*page, {10, 20});
+        DrawEvening::draw(*page, {10, 20});
         QCOMPARE(page->drawnCount(), 2);
         QCOMPARE(sound->plays, 0);
-        QVERIFY(page->soundEffects());
-        QVERIFY(!evening.prefs.contains(PrefKey::soundEffects));
+        QVERIFY(page->options()->soundEffects());
+        QVERIFY(!evening.prefs().contains(PrefKey::soundEffects));
     }
 
     void optionsAreStored()
     {
-        Evening evening;
+        DrawEvening evening;
         {
             auto page = evening.open();
             QSignalSpy changed(page.get(), &LotoPageState::optionsChanged);
-            page->setRandomButton(true);
-            page->setNotifyWinners(true);
-            page->setCheckButton(true);
-            QVERIFY(page->randomButton());
+            page->options()->setRandomButton(true);
+            page->options()->setNotifyWinners(true);
+            page->options()->setCheckButton(true);
+            QVERIFY(page->options()->randomButton());
             QCOMPARE(changed.count(), 3);
         }
         auto page = evening.open();
-        QVERIFY(page->randomButton());
-        QVERIFY(page->notifyWinners());
-        QVERIFY(page->checkButton());
+        QVERIFY(page->options()->randomButton());
+        QVERIFY(page->options()->notifyWinners());
+        QVERIFY(page->options()->checkButton());
     }
 
     void gameEditDialog()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(1);
         const auto game = evening.addGame({4, GameType::Quine});
         auto page = evening.open();
         QCOMPARE(page->displayedPrize(), QStringLiteral("Lot 4"));
 
         // "Valider" untouched: the number stays, the prize text empties.
-        page->editGame();
-        QCOMPARE(page->editNumberText(), QStringLiteral("4"));
-        QVERIFY(page->validateGameEdit());
+        page->gameEdit()->open();
+        QCOMPARE(page->gameEdit()->editNumberText(), QStringLiteral("4"));
+        QVERIFY(page->gameEdit()->validateGameEdit());
         QCOMPARE(page->displayedGameNumber(), 4);
         QCOMPARE(page->displayedPrize(), QString());
         QCOMPARE(page->headerPrizes(), QStringList());
 
         // An empty number keeps the dialog open and changes nothing.
-        page->editGame();
-        page->setEditNumberText(QString());
-        page->setEditPrizeText(QStringLiteral("Jambon"));
-        QVERIFY(!page->validateGameEdit());
+        page->gameEdit()->open();
+        page->gameEdit()->setEditNumberText(QString());
+        page->gameEdit()->setEditPrizeText(QStringLiteral("Jambon"));
+        QVERIFY(!page->gameEdit()->validateGameEdit());
         QCOMPARE(page->displayedGameNumber(), 4);
         QCOMPARE(page->displayedPrize(), QString());
-        QCOMPARE(page->editPrizeText(), QStringLiteral("Jambon")); // kept for the next opening
+        QCOMPARE(page->gameEdit()->editPrizeText(), QStringLiteral("Jambon")); // kept for the next opening
 
         // "Autre" with a custom text: shown as the type, and nobody wins.
-        page->editGame();
-        page->setEditNumberText(QStringLiteral("9"));
-        page->setCurrentType(GameType::Other);
-        page->setEditCustomTypeText(QStringLiteral("Ligne du milieu"));
-        QVERIFY(page->validateGameEdit());
+        page->gameEdit()->open();
+        page->gameEdit()->setEditNumberText(QStringLiteral("9"));
+        page->gameEdit()->setCurrentType(GameType::Other);
+        page->gameEdit()->setEditCustomTypeText(QStringLiteral("Ligne du milieu"));
+        QVERIFY(page->gameEdit()->validateGameEdit());
         QCOMPARE(page->currentType(), QStringLiteral("Ligne du milieu"));
         QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 9 #0"));
         QCOMPARE(page->displayedPrize(), QStringLiteral("Jambon"));
-        QVERIFY(page->editPrizeText().isEmpty());
-        QCOMPARE(page->currentTypeIndex(), 3); // shown as "Autre" when reopened
-        Evening::draw(*page, Row1 + Row2 + Row3);
+        QVERIFY(page->gameEdit()->editPrizeText().isEmpty());
+        QCOMPARE(page->gameEdit()->currentTypeIndex(), 3); // shown as "Autre" when reopened
+        DrawEvening::draw(*page, Row1 + Row2 + Row3);
         QVERIFY(page->winnersFound().isEmpty());
 
         // "Quine" chosen, then the dialog cancelled: the search uses it at once.
-        page->editGame();
-        QCOMPARE(page->editCustomTypeText(), QStringLiteral("Ligne du milieu"));
-        page->setCurrentType(GameType::Quine);
-        Evening::draw(*page, {12});
+        page->gameEdit()->open();
+        QCOMPARE(page->gameEdit()->editCustomTypeText(), QStringLiteral("Ligne du milieu"));
+        page->gameEdit()->setCurrentType(GameType::Quine);
+        DrawEvening::draw(*page, {12});
         QCOMPARE(page->winnersFound().size(), 1);
 
         // Nothing of the dialog is written into the game.
@@ -426,20 +426,20 @@ private slots:
 
     void emptyTypeSkipsTheSearch()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(1);
         const auto game = evening.addGame({1, GameType::Quine});
         auto page = evening.open();
         QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        page->setCurrentType(QString());
-        Evening::draw(*page, Row1);
+        page->gameEdit()->setCurrentType(QString());
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(page->drawnCount(), 5);
         QCOMPARE(announced.count(), 0);
         QVERIFY(evening.writtenGame(game->id)->winner.isEmpty());
 
         // A click on a number already drawn repeats the search, drawing nothing.
-        page->setCurrentType(GameType::Quine);
-        Evening::draw(*page, {12});
+        page->gameEdit()->setCurrentType(GameType::Quine);
+        DrawEvening::draw(*page, {12});
         QCOMPARE(page->drawnCount(), 5);
         QCOMPARE(announced.count(), 1);
         QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("1"));
@@ -447,14 +447,14 @@ private slots:
 
     void header()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto ham = evening.addPrize(QStringLiteral("Jambon"));
         const auto deleted = evening.addPrize(QStringLiteral("Vélo"));
         const auto basket = evening.addPrize(QStringLiteral("Panier garni"));
         evening.addGame({1}, QString(), {basket->id, ham->id, QStringLiteral("unknown")});
         evening.addGame({2}, QString(), {deleted->id});
         evening.addGame({3});
-        evening.store.open(PrizesBoxName)->remove(deleted->id);
+        evening.store().open(PrizesBoxName)->remove(deleted->id);
         auto page = evening.open();
 
         // Linked prizes in the box's order; the game's own prize text is not shown.
@@ -462,16 +462,16 @@ private slots:
         if (basket->id < ham->id)
             std::swap(expected[0], expected[1]);
         QCOMPARE(page->headerPrizes(), expected);
-        page->showGameProgressDialog(true);
-        page->confirmGameProgress();
+        page->progress()->show(true);
+        page->progress()->confirm();
         QCOMPARE(page->headerPrizes(), QStringList()); // all linked prizes deleted
-        page->showGameProgressDialog(true);
-        page->confirmGameProgress();
+        page->progress()->show(true);
+        page->progress()->confirm();
         QCOMPARE(page->headerPrizes(), QStringList{QStringLiteral("Lot 3")});
 
-        page->enterFreeDraw();
-        page->nextFreeGame(false);
-        Evening::draw(*page, {1, 2, 3, 4, 5});
+        page->progress()->enterFreeDraw();
+        page->progress()->nextFreeGame(false);
+        DrawEvening::draw(*page, {1, 2, 3, 4, 5});
         QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 5 (libre) #5"));
         QCOMPARE(page->headerPrizes(), QStringList());
     }
@@ -480,14 +480,14 @@ private slots:
     // plays nothing, and shows the former state.
     void failedWritesShowANotice()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto g1 = evening.addGame({1});
         evening.addGame({2});
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
-        Evening::draw(*page, {4});
+        DrawEvening::draw(*page, {4});
         QSignalSpy drawChanged(page.get(), &LotoPageState::drawChanged);
-        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
+        QSignalSpy progress(page->progress(), &GameProgress::progressDialogRequested);
 
         QList<std::pair<QString, bool>> notices;
         {
@@ -495,7 +495,7 @@ private slots:
             notices += noticesDuring(*page, [&] { page->addNumber(17); });
             notices += noticesDuring(*page, [&] { QVERIFY(!page->submitKeyboardEntry("18")); });
             notices += noticesDuring(*page, [&] { page->resetGame(); });
-            notices += noticesDuring(*page, [&] { page->showGameProgressDialog(true); });
+            notices += noticesDuring(*page, [&] { page->progress()->show(true); });
         }
         QCOMPARE(notices, (QList<std::pair<QString, bool>>{
                               {"Le tirage du 17 n'a pas pu être enregistré : disque plein.", false},
@@ -516,14 +516,14 @@ private slots:
     // Leaving closes every box of the store once the writes are on the disk.
     void leaving()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto game = evening.addGame({1});
         auto page = evening.open();
-        auto other = evening.store.open(QStringLiteral("other"));
+        auto other = evening.store().open(QStringLiteral("other"));
         page->addNumber(42);
         page->closeBoxes();
         QVERIFY(!other->isOpen());
-        QVERIFY(!evening.store.isOpen(QString::fromLatin1(GamesBoxName)));
+        QVERIFY(!evening.store().isOpen(QString::fromLatin1(GamesBoxName)));
         QCOMPARE(evening.storedGame(game->id)->drawnNumbersList, longs({42}));
     }
 };

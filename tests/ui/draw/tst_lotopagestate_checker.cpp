@@ -16,7 +16,7 @@ private slots:
     // the checker shows the chosen card and keeps its verdict.
     void onThePage()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(7);
         Grid other = {{2, 13, 24, 35, 46, 0, 0, 0, 0},
                       {7, 18, 29, 0, 0, 58, 71, 0, 0},
@@ -27,21 +27,21 @@ private slots:
         QSignalSpy header(page.get(), &LotoPageState::headerChanged);
 
         QCOMPARE(page->nearWinText(), QStringLiteral("À 1 numéro : 0 carton"));
-        Evening::draw(*page, {1, 12, 23, 34});
+        DrawEvening::draw(*page, {1, 12, 23, 34});
         QCOMPARE(page->nearWinText(), QStringLiteral("À 1 numéro : 1 carton"));
-        Evening::draw(*page, {2, 13, 24, 35});
+        DrawEvening::draw(*page, {2, 13, 24, 35});
         QCOMPARE(page->nearWinText(), QStringLiteral("À 1 numéro : 2 cartons"));
         QVERIFY(!header.isEmpty());
         page->undoLastNumber();
         QCOMPARE(page->nearWinCount(), 1);
-        page->setCurrentType(GameType::FullCard);
+        page->gameEdit()->setCurrentType(GameType::FullCard);
         QCOMPARE(page->nearWinCount(), 0);
-        page->setCurrentType(GameType::Other);
+        page->gameEdit()->setCurrentType(GameType::Other);
         QCOMPARE(page->nearWinText(), QString());
-        page->setCurrentType(GameType::Quine);
+        page->gameEdit()->setCurrentType(GameType::Quine);
 
         // Card 7: the upper row misses 45.
-        QVariantMap shown = page->describeCard(QStringLiteral("7"));
+        QVariantMap shown = page->checker()->describeCard(QStringLiteral("7"));
         QVERIFY(shown.value("found").toBool());
         QCOMPARE(shown.value("number").toLongLong(), 7);
         QCOMPARE(shown.value("buyer").toString(), QStringLiteral("Jean"));
@@ -55,23 +55,23 @@ private slots:
         QVERIFY(!first.at(5).toMap().value("drawn").toBool()); // a blank
         QCOMPARE(shown.value("rowsText").toString(), QStringLiteral("Lignes complètes : 0 / 3"));
         QCOMPARE(shown.value("missingText").toString(), QStringLiteral("Numéros manquants (Quine) : 45"));
-        QVERIFY(!page->isWinningCard(QStringLiteral("7")));
+        QVERIFY(!page->checker()->isWinningCard(QStringLiteral("7")));
 
-        Evening::draw(*page, {45});
-        shown = page->describeCard(QStringLiteral("7"));
+        DrawEvening::draw(*page, {45});
+        shown = page->checker()->describeCard(QStringLiteral("7"));
         QCOMPARE(shown.value("completeRows").toInt(), 1);
         QCOMPARE(shown.value("missingText").toString(), QStringLiteral("Aucun numéro manquant (Quine)"));
-        QVERIFY(page->isWinningCard(QStringLiteral("7")));
+        QVERIFY(page->checker()->isWinningCard(QStringLiteral("7")));
 
         // The verdict still follows the winners found, not the grid: with
         // Double Quine in play the card shows what it misses.
-        page->setCurrentType(GameType::DoubleQuine);
-        shown = page->describeCard(QStringLiteral("7"));
+        page->gameEdit()->setCurrentType(GameType::DoubleQuine);
+        shown = page->checker()->describeCard(QStringLiteral("7"));
         QCOMPARE(shown.value("missingText").toString(),
                  QStringLiteral("Numéros manquants (Double Quine) : 6, 17, 28, 59, 70"));
 
-        QVERIFY(!page->describeCard(QStringLiteral("99")).value("found").toBool());
-        QVERIFY(!page->describeCard(QStringLiteral("abc")).value("found").toBool());
+        QVERIFY(!page->checker()->describeCard(QStringLiteral("99")).value("found").toBool());
+        QVERIFY(!page->checker()->describeCard(QStringLiteral("abc")).value("found").toBool());
     }
 
     // A code read by the scanner: a card of the box opens with the sound;
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, status);
         QFETCH(QString, shown);
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(39);
         evening.addCard(12, CardState::Printed, {{2, 13, 24, 35, 46, 0, 0, 0, 0},
                                                  {7, 18, 29, 0, 0, 58, 71, 0, 0},
@@ -108,7 +108,7 @@ private slots:
         FakeSound *sound = nullptr;
         auto page = evening.open(&sound);
 
-        const QVariantMap answer = page->scannedCode(QString::fromUtf8(text));
+        const QVariantMap answer = page->checker()->scannedCode(QString::fromUtf8(text));
         QCOMPARE(answer.value("status").toString(), status);
         QCOMPARE(answer.value(status == "card" ? "value" : "message").toString(), shown);
         QCOMPARE(sound->plays, status == "card" ? 1 : 0);
@@ -119,13 +119,13 @@ private slots:
     // new winner when winners are announced.
     void publicWinners()
     {
-        Evening evening;
+        DrawEvening evening;
         auto card = std::make_shared<LottoCard>(39, QStringLiteral("A"), QString(), CardState::Sold,
                                                 QStringLiteral("Club"), QStringLiteral("Marie"), false,
                                                 QStringLiteral("marie@example.org"),
                                                 QStringLiteral("06 12 34 56 78"));
         card->numbersList = sampleGrid();
-        evening.store.open(CardsBoxName)->put(card->id, Value(card));
+        evening.store().open(CardsBoxName)->put(card->id, Value(card));
         evening.addCard(7, CardState::Sold, {{2, 13, 24, 35, 46, 0, 0, 0, 0},
                                              {7, 18, 29, 0, 0, 58, 71, 0, 0},
                                              {9, 0, 0, 0, 0, 65, 67, 78, 90}},
@@ -134,23 +134,23 @@ private slots:
         evening.addGame({2, GameType::Quine});
         auto page = evening.open();
         QSignalSpy banners(page.get(), &LotoPageState::publicBannersRequested);
-        QVERIFY(!page->showWinnerNames()); // off by default
+        QVERIFY(!page->options()->showWinnerNames()); // off by default
 
         // Without the announcement: the row, no banner.
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(page->publicWinners(), QStringList{"39"});
         QCOMPARE(banners.size(), 0);
 
-        page->setNotifyWinners(true);
-        Evening::draw(*page, {2, 13, 24, 35, 46});
+        page->options()->setNotifyWinners(true);
+        DrawEvening::draw(*page, {2, 13, 24, 35, 46});
         QCOMPARE(page->publicWinners(), (QStringList{"39", "7"}));
         QCOMPARE(banners.size(), 1);
         QCOMPARE(banners.at(0).at(0).toStringList(), QStringList{"Carton n° 7 gagnant !"});
 
         QSignalSpy row(page.get(), &LotoPageState::gameWinnersChanged);
-        page->setShowWinnerNames(true);
+        page->options()->setShowWinnerNames(true);
         QVERIFY(!row.isEmpty());
-        QCOMPARE(evening.prefs.getBool(PrefKey::showWinnerNames), true);
+        QCOMPARE(evening.prefs().getBool(PrefKey::showWinnerNames), true);
         QCOMPARE(page->publicWinners(), (QStringList{"39 - Marie", "7 - Paul"}));
         QCOMPARE(page->publicBanner(*card), QStringLiteral("Carton n° 39 gagnant !\nMarie"));
         for (const QString &text : page->publicWinners() + QStringList{page->publicBanner(*card)}) {
@@ -159,8 +159,8 @@ private slots:
         }
 
         // The next game starts with an empty row.
-        page->showGameProgressDialog(true);
-        page->confirmGameProgress();
+        page->progress()->show(true);
+        page->progress()->confirm();
         page->waitForStorage();
         QCOMPARE(page->displayedGameNumber(), 2);
         QCOMPARE(page->publicWinners(), QStringList());

@@ -10,13 +10,7 @@ using namespace lototest;
 
 namespace {
 
-QList<qint64> numbersOf(const QList<std::shared_ptr<LottoCard>> &cards)
-{
-    QList<qint64> numbers;
-    for (const auto &card : cards)
-        numbers.append(card->number);
-    return numbers;
-}
+using ferovine::test::numbersOf;
 
 QStringList linesOf(const QSignalSpy &spy)
 {
@@ -35,23 +29,23 @@ private slots:
     // A card completing a row: flagged, listed on the game, announced once.
     void winnerAnnouncedOnce()
     {
-        Evening evening;
-        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        DrawEvening evening;
+        evening.prefs().setBool(PrefKey::notifyWinners, true);
         const auto card = evening.addCard(12);
         const auto game = evening.addGame({1, GameType::Quine});
         auto page = evening.open();
         QSignalSpy dialog(page.get(), &LotoPageState::winnerDialogRequested);
 
-        Evening::draw(*page, Row1.mid(0, 4));
+        DrawEvening::draw(*page, Row1.mid(0, 4));
         QVERIFY(page->winnersFound().isEmpty());
-        Evening::draw(*page, {Row1.last()});
+        DrawEvening::draw(*page, {Row1.last()});
         QCOMPARE(linesOf(dialog), QStringList{"Carton: #12 - propriétaire: Jean"});
         QVERIFY(evening.writtenCard(card->id)->winner);
         QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
 
         // Found again at each draw, but neither announced nor listed twice.
         const qint64 cards = evening.fileLength(CardsBoxName);
-        Evening::draw(*page, {2, 3, 12});
+        DrawEvening::draw(*page, {2, 3, 12});
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(evening.fileLength(CardsBoxName), cards);
         QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("12"));
@@ -62,8 +56,8 @@ private slots:
     // Cards 12 and 30 complete at the same draw: one dialog, box order.
     void twoWinnersAtOneDraw()
     {
-        Evening evening;
-        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        DrawEvening evening;
+        evening.prefs().setBool(PrefKey::notifyWinners, true);
         evening.addCard(30, CardState::Sold, sampleGrid(), std::nullopt, QStringLiteral("b-card"));
         evening.addCard(12, CardState::Sold, sampleGrid(), QStringLiteral("Jean"),
                         QStringLiteral("a-card"));
@@ -76,7 +70,7 @@ private slots:
         auto page = evening.open(&sound);
         QSignalSpy dialog(page.get(), &LotoPageState::winnerDialogRequested);
 
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(linesOf(dialog),
                  QStringList{"Carton: #12 - propriétaire: Jean|Carton: #30 - propriétaire: "});
         QCOMPARE(sound->plays, 6);
@@ -84,9 +78,9 @@ private slots:
 
         // Card 40 joins at a later draw and is appended; without the option
         // it is announced (and heard) but no dialog opens.
-        page->setNotifyWinners(false);
+        page->options()->setNotifyWinners(false);
         QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
-        Evening::draw(*page, Row2);
+        DrawEvening::draw(*page, Row2);
         QCOMPARE(dialog.count(), 1);
         QCOMPARE(linesOf(announced), QStringList{"Carton: #40 - propriétaire: Jean"});
         QCOMPARE(sound->plays, 12);
@@ -101,8 +95,8 @@ private slots:
     // game's winners stay listed, from the session, until the game ends.
     void winnersAddUpWhileTheDialogIsOpen()
     {
-        Evening evening;
-        evening.prefs.setBool(PrefKey::notifyWinners, true);
+        DrawEvening evening;
+        evening.prefs().setBool(PrefKey::notifyWinners, true);
         evening.addCard(12, CardState::Sold, sampleGrid(), QStringLiteral("Jean"), QStringLiteral("a-card"));
         evening.addCard(40, CardState::Sold,
                         {{2, 13, 24, 35, 46, 0, 0, 0, 0},
@@ -122,9 +116,9 @@ private slots:
         const QString marie = QStringLiteral("Carton: #40 - propriétaire: Marie");
 
         // Two draws in a row, each with a winner, the dialog never closed.
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(page->winnerLines(), QStringList{jean});
-        Evening::draw(*page, Row2);
+        DrawEvening::draw(*page, Row2);
         QCOMPARE(page->winnerLines(), (QStringList{jean, marie}));
         QCOMPARE(linesOf(dialog), (QStringList{jean, jean + QLatin1Char('|') + marie}));
 
@@ -143,17 +137,17 @@ private slots:
         // Closed: the next winner opens it with its own line only.
         page->winnerDialogClosed();
         QVERIFY(page->winnerLines().isEmpty());
-        Evening::draw(*page, {3, 11, 21, 31, 41});
+        DrawEvening::draw(*page, {3, 11, 21, 31, 41});
         QCOMPARE(page->winnerLines(), QStringList{"Carton: #60 - propriétaire: Paul"});
         QCOMPARE(winners(), (QStringList{"12:Jean", "40:Marie", "60:Paul"}));
 
         // Without the option, winners are listed beside the draw but no dialog gathers them.
         page->winnerDialogClosed();
-        page->enterFreeDraw();
+        page->progress()->enterFreeDraw();
         QVERIFY(page->gameWinners().isEmpty());
-        page->setNotifyWinners(false);
-        page->setCurrentType(GameType::Quine);
-        Evening::draw(*page, Row1);
+        page->options()->setNotifyWinners(false);
+        page->gameEdit()->setCurrentType(GameType::Quine);
+        DrawEvening::draw(*page, Row1);
         QVERIFY(page->winnerLines().isEmpty());
         QCOMPARE(winners(), QStringList{"12:Jean"});
     }
@@ -162,46 +156,46 @@ private slots:
     // typed, by number, so that the exact number comes first.
     void checkerSearch()
     {
-        Evening evening;
+        DrawEvening evening;
         for (qint64 n : {120, 5, 12, 30, 1})
             evening.addCard(n);
         auto page = evening.open();
         const auto shown = [&page] {
             QStringList values;
-            CheckerCardModel *entries = page->checkerCards();
+            CheckerCardModel *entries = page->checker()->cards();
             for (int row = 0; row < entries->rowCount(); ++row)
                 values.append(entries->index(row).data(CheckerCardModel::ValueRole).toString());
             return values;
         };
-        page->openChecker();
+        page->checker()->open();
         QCOMPARE(shown(), (QStringList{"1", "5", "12", "30", "120"}));
-        page->setCheckerSearch(QStringLiteral("1"));
+        page->checker()->setSearch(QStringLiteral("1"));
         QCOMPARE(shown(), (QStringList{"1", "12", "120"}));
-        QCOMPARE(page->checkerCards()->valueAt(0), QStringLiteral("1"));
-        page->setCheckerSearch(QStringLiteral("12"));
+        QCOMPARE(page->checker()->cards()->valueAt(0), QStringLiteral("1"));
+        page->checker()->setSearch(QStringLiteral("12"));
         QCOMPARE(shown(), (QStringList{"12", "120"}));
-        QCOMPARE(page->checkerCards()->valueAt(0), QStringLiteral("12"));
-        page->setCheckerSearch(QStringLiteral("7"));
+        QCOMPARE(page->checker()->cards()->valueAt(0), QStringLiteral("12"));
+        page->checker()->setSearch(QStringLiteral("7"));
         QVERIFY(shown().isEmpty());
-        QCOMPARE(page->checkerCards()->valueAt(0), QString());
+        QCOMPARE(page->checker()->cards()->valueAt(0), QString());
         // Opened again: the search is emptied and every card listed.
-        page->openChecker();
-        QCOMPARE(page->checkerSearch(), QString());
+        page->checker()->open();
+        QCOMPARE(page->checker()->search(), QString());
         QCOMPARE(shown().size(), 5);
     }
 
     void checker()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(30, CardState::Printed);
         evening.addCard(5, CardState::Sold, {{50, 0, 0, 0, 0, 0, 0, 0, 0}, {}, {}});
         evening.addCard(12);
         evening.addGame({1, GameType::Quine});
         auto page = evening.open();
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
 
         // The picker reads the entries by role name.
-        CheckerCardModel *entries = page->checkerCards();
+        CheckerCardModel *entries = page->checker()->cards();
         const QHash<int, QByteArray> roles = entries->roleNames();
         const int textRole = roles.key("text");
         const int valueRole = roles.key("value");
@@ -216,41 +210,41 @@ private slots:
         // Opened twice: listed anew, never appended.
         for (int open = 0; open < 2; ++open) {
             QSignalSpy reset(entries, &QAbstractItemModel::modelReset);
-            page->openChecker();
+            page->checker()->open();
             QCOMPARE(reset.size(), 1);
             QCOMPARE(column(textRole), (QStringList{"Carton n°5", "Carton n°12", "Carton n°30"}));
             QCOMPARE(column(valueRole), (QStringList{"5", "12", "30"}));
         }
         QVERIFY(!entries->index(3).data(textRole).isValid());
         QCOMPARE(numbersOf(page->cards()), (QList<qint64>{5, 12, 30}));
-        QVERIFY(page->isWinningCard(QStringLiteral("12")));
-        QVERIFY(!page->isWinningCard(QStringLiteral("30"))); // all rows drawn, but not sold
-        QVERIFY(!page->isWinningCard(QStringLiteral("5")));
-        QVERIFY(!page->isWinningCard(QStringLiteral("99")));
-        QVERIFY(!page->isWinningCard(QString()));
+        QVERIFY(page->checker()->isWinningCard(QStringLiteral("12")));
+        QVERIFY(!page->checker()->isWinningCard(QStringLiteral("30"))); // all rows drawn, but not sold
+        QVERIFY(!page->checker()->isWinningCard(QStringLiteral("5")));
+        QVERIFY(!page->checker()->isWinningCard(QStringLiteral("99")));
+        QVERIFY(!page->checker()->isWinningCard(QString()));
     }
 
     // Game 2 keeps the numbers of game 1, game 3 clears the board.
     void threeGames()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto g1 = evening.addGame({1, GameType::Quine});
         const auto g2 = evening.addGame({2, GameType::DoubleQuine, false, false, {}, false});
         const auto g3 = evening.addGame({3, GameType::FullCard});
         auto page = evening.open();
-        Evening::draw(*page, {5, 10});
+        DrawEvening::draw(*page, {5, 10});
 
-        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
-        page->showGameProgressDialog(true);
+        QSignalSpy progress(page->progress(), &GameProgress::progressDialogRequested);
+        page->progress()->show(true);
         page->waitForStorage();
         QCOMPARE(progress.count(), 1);
-        QVERIFY(page->progressMarking());
-        QCOMPARE(page->progressHighlight(), 1);
-        QVERIFY(page->progressGames().at(0).toMap().value("done").toBool());
+        QVERIFY(page->progress()->marking());
+        QCOMPARE(page->progress()->highlight(), 1);
+        QVERIFY(page->progress()->games().at(0).toMap().value("done").toBool());
         QVERIFY(evening.writtenGame(g1->id)->done);
 
         QSignalSpy notices(page.get(), &LotoPageState::notice);
-        page->confirmGameProgress();
+        page->progress()->confirm();
         page->waitForStorage();
         QCOMPARE(notices.count(), 0);
         QCOMPARE(page->currentGame()->id, g2->id);
@@ -263,7 +257,7 @@ private slots:
         QVERIFY(written1->done);
         QCOMPARE(written1->state, GameState::Done);
 
-        Evening::draw(*page, {20});
+        DrawEvening::draw(*page, {20});
         QCOMPARE(evening.writtenGame(g2->id)->drawnNumbersList, longs({20}));
         QCOMPARE(evening.writtenGame(g1->id)->drawnNumbersList, longs({5, 10}));
 
@@ -274,8 +268,8 @@ private slots:
         QCOMPARE(page->drawnNumbers(), QList<int>{20});
 
         QSignalSpy resetNotice(page.get(), &LotoPageState::notice);
-        page->showGameProgressDialog(true);
-        page->confirmGameProgress();
+        page->progress()->show(true);
+        page->progress()->confirm();
         page->waitForStorage();
         QCOMPARE(resetNotice.count(), 1);
         QCOMPARE(page->currentGame()->id, g3->id);
@@ -289,14 +283,14 @@ private slots:
 
     void nextGameWithResetNotifies()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addGame({1});
         evening.addGame({2, GameType::Quine, false, true, {33, 44}});
         auto page = evening.open();
-        Evening::draw(*page, {5, 33});
+        DrawEvening::draw(*page, {5, 33});
         QSignalSpy notices(page.get(), &LotoPageState::notice);
-        page->showGameProgressDialog(true);
-        page->confirmGameProgress();
+        page->progress()->show(true);
+        page->progress()->confirm();
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.constFirst().at(0).toString(), QStringLiteral("Tirage remis à 0"));
         QVERIFY(notices.constFirst().at(1).toBool());
@@ -307,67 +301,67 @@ private slots:
 
     void cancelAndCloseTheProgressDialog()
     {
-        Evening evening;
+        DrawEvening evening;
         const auto g1 = evening.addGame({1});
         evening.addGame({2});
         auto page = evening.open();
 
         // "Annuler": unfinished again, in memory and in the box.
-        page->showGameProgressDialog(true);
-        page->cancelGameProgress();
+        page->progress()->show(true);
+        page->progress()->cancel();
         page->waitForStorage();
         QVERIFY(!page->currentGame()->done);
         QVERIFY(!evening.writtenGame(g1->id)->done);
         QCOMPARE(page->currentGame()->id, g1->id);
 
         // Closed without an answer: stays done, the page stays on it.
-        page->showGameProgressDialog(true);
+        page->progress()->show(true);
         page->waitForStorage();
         QVERIFY(page->currentGame()->done);
         QCOMPARE(page->currentGame()->id, g1->id);
-        Evening::draw(*page, {9});
+        DrawEvening::draw(*page, {9});
         const auto written = evening.writtenGame(g1->id);
         QVERIFY(written->done);
         QCOMPARE(written->drawnNumbersList, longs({9}));
 
         // The current-game form ("Commencer") changes nothing.
-        page->showGameProgressDialog(false);
-        QCOMPARE(page->progressHighlight(), 0);
-        page->confirmGameProgress();
+        page->progress()->show(false);
+        QCOMPARE(page->progress()->highlight(), 0);
+        page->progress()->confirm();
         QCOMPARE(page->currentGame()->id, g1->id);
     }
 
     // "Partie suivante" on the last game: the summary; then free draw.
     void lastGameAndFreeDraw()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(12);
         evening.addGame({1, GameType::Quine, true});
         const auto g2 = evening.addGame({2, GameType::Quine});
         auto page = evening.open();
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(page->winnersFound().size(), 1);
 
-        QSignalSpy summary(page.get(), &LotoPageState::summaryDialogRequested);
-        QSignalSpy progress(page.get(), &LotoPageState::progressDialogRequested);
-        page->showGameProgressDialog(true);
+        QSignalSpy summary(page->progress(), &GameProgress::summaryDialogRequested);
+        QSignalSpy progress(page->progress(), &GameProgress::progressDialogRequested);
+        page->progress()->show(true);
         QCOMPARE(summary.count(), 1);
         QCOMPARE(progress.count(), 0);
-        QCOMPARE(page->progressHighlight(), -1);
+        QCOMPARE(page->progress()->highlight(), -1);
 
         // "Annuler": the page stays on the finished game, whose record still takes the draws.
-        page->cancelGameProgress();
-        Evening::draw(*page, {90});
+        page->progress()->cancel();
+        DrawEvening::draw(*page, {90});
         const auto written = evening.writtenGame(g2->id);
         QVERIFY(written->done);
         QCOMPARE(written->state, GameState::Started);
         QCOMPARE(written->drawnNumbersList.constLast(), 90);
-        page->showGameProgressDialog(true);
+        page->progress()->show(true);
         QCOMPARE(summary.count(), 2);
 
         // "Continuer en tirage libre".
         QSignalSpy notices(page.get(), &LotoPageState::notice);
-        page->enterFreeDraw();
+        page->progress()->enterFreeDraw();
         QVERIFY(page->freeDraw());
         QVERIFY(!page->hasCurrentGame());
         QCOMPARE(page->displayedGameNumber(), 3);
@@ -378,7 +372,7 @@ private slots:
         QCOMPARE(notices.count(), 1);
         page->waitForStorage();
         const qint64 games = evening.fileLength(GamesBoxName);
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         page->undoLastNumber();
         page->resetGame();
         page->waitForStorage();
@@ -389,46 +383,46 @@ private slots:
     // A lower unfinished game is highlighted, but the next game is searched after the current one.
     void drawsFinished()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addGame({1, GameType::Quine, true});
         const auto g2 = evening.addGame({2});
         auto page = evening.open();
         QCOMPARE(page->currentGame()->id, g2->id);
         page->games().constFirst()->done = false; // as if reopened behind the page's back
 
-        QSignalSpy finished(page.get(), &LotoPageState::drawsFinishedDialogRequested);
-        page->showGameProgressDialog(true);
-        QCOMPARE(page->progressHighlight(), 0);
-        page->confirmGameProgress();
+        QSignalSpy finished(page->progress(), &GameProgress::drawsFinishedDialogRequested);
+        page->progress()->show(true);
+        QCOMPARE(page->progress()->highlight(), 0);
+        page->progress()->confirm();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(page->currentGame()->id, g2->id); // "Annuler" keeps it
         QVERIFY(page->currentGame()->done);
-        page->enterFreeDraw(); // "Continuer"
+        page->progress()->enterFreeDraw(); // "Continuer"
         QVERIFY(page->freeDraw());
         QCOMPARE(page->displayedGameNumber(), 3);
     }
 
     void freeDrawNumbering()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(12);
         auto page = evening.open();
         QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
         for (int i = 0; i < 3; ++i)
-            page->nextFreeGame(false);
+            page->progress()->nextFreeGame(false);
         QCOMPARE(page->displayedGameNumber(), 4);
-        Evening::draw(*page, Row1 + Row2 + Row3);
+        DrawEvening::draw(*page, Row1 + Row2 + Row3);
         QCOMPARE(announced.count(), 1); // "Carton plein", the type of an empty evening
 
         QSignalSpy notices(page.get(), &LotoPageState::notice);
-        page->nextFreeGame(false);
+        page->progress()->nextFreeGame(false);
         QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 5 (libre) #15"));
         QCOMPARE(notices.count(), 0);
-        QVERIFY(!page->isWinningCard(QStringLiteral("12")));
-        Evening::draw(*page, {90});
+        QVERIFY(!page->checker()->isWinningCard(QStringLiteral("12")));
+        DrawEvening::draw(*page, {90});
         QCOMPARE(announced.count(), 2); // announced again in this free draw
 
-        page->nextFreeGame(true);
+        page->progress()->nextFreeGame(true);
         QCOMPARE(page->headerTitle(), QStringLiteral("Tirage 6 (libre) #0"));
         QCOMPARE(notices.count(), 1);
         QVERIFY(!page->drawInProgress());

@@ -119,7 +119,7 @@ class TestLotoScreens : public QObject {
 private slots:
     void initTestCase()
     {
-        BoxStore &store = test::useDocumentsStore();
+        BoxStore &store = test::documentsEvening().store();
         for (int number : {1, 2}) {
             auto game = std::make_shared<Game>(number, QStringLiteral("Partie %1").arg(number), GameType::Quine,
                                                QStringLiteral("Jambon"), false, false, GameState::Draft,
@@ -136,11 +136,11 @@ private slots:
         QVERIFY(m_loaded.load(test::LoadedWindow::Welcome::Close, QSize(1280, 800)));
         m_window = m_loaded.window();
         // Set once the first launch has written its defaults; the page reads them.
-        Preferences &prefs = Preferences::instance();
+        Preferences &prefs = test::documentsEvening().preferences();
         prefs.setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
         prefs.setString(PrefKey::picturePath, QStringLiteral(FEROVINE_ICON));
         prefs.setBool(PrefKey::notifyWinners, true);
-        QVERIFY(LotoAppState::instance().push(QStringLiteral("/loto")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/loto")));
         QTRY_VERIFY(state() && state()->loaded());
         QTRY_VERIFY(find("progressStart"));
         click(find("progressStart"));
@@ -226,15 +226,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!test::findVisible(screen, QStringLiteral("publicWinnerBanner")), 4000);
         QCOMPARE(row(), QStringLiteral("Carton gagnant : n° 39"));
 
-        state()->setShowWinnerNames(true);
+        state()->options()->setShowWinnerNames(true);
         QTRY_COMPARE(row(), QStringLiteral("Carton gagnant : n° 39 - Marie"));
-        state()->setShowWinnerNames(false);
+        state()->options()->setShowWinnerNames(false);
 
         // The winner dialog of the organiser's screen, then the next game.
         QTRY_VERIFY(popupShown("winnerDialog"));
         click(find("winnerOk"));
         QTRY_VERIFY(!popupShown("winnerDialog"));
-        state()->showGameProgressDialog(true);
+        state()->progress()->show(true);
         QTRY_VERIFY(find("progressStart"));
         click(find("progressStart"));
         QTRY_VERIFY(!popupShown("progressDialog"));

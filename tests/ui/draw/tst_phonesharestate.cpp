@@ -35,12 +35,12 @@ class TestPhoneShareState : public QObject {
 private slots:
     void offByDefaultThenRemembered()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(7);
         auto page = evening.open();
         const int port = freePort();
         {
-            PhoneShareState share(evening.prefs, Loopback);
+            PhoneShareState share(evening.settings(), Loopback);
             share.setPage(page.get());
             QVERIFY(!share.active());
             QVERIFY(!share.listening());
@@ -53,7 +53,7 @@ private slots:
             QVERIFY(share.error().isEmpty());
         }
         // The next opening of the page shares at once, on the same port.
-        PhoneShareState again(evening.prefs, Loopback);
+        PhoneShareState again(evening.settings(), Loopback);
         QCOMPARE(again.port(), port);
         QVERIFY(again.active());
         QVERIFY(!again.listening()); // not before it has a page
@@ -62,14 +62,14 @@ private slots:
         again.setActive(false);
         QVERIFY(!again.listening());
         QVERIFY(again.address().isEmpty());
-        QCOMPARE(evening.prefs.getBool(PhoneShareKeys::enabled), std::optional<bool>(false));
+        QCOMPARE(evening.prefs().getBool(PrefKey::phoneBroadcast), std::optional<bool>(false));
     }
 
     void refusalsInFrench()
     {
-        Evening evening;
+        DrawEvening evening;
         auto page = evening.open();
-        PhoneShareState share(evening.prefs, Loopback);
+        PhoneShareState share(evening.settings(), Loopback);
         share.setPage(page.get());
         share.setPort(80);
         QCOMPARE(share.error(), PhoneShareState::PortRangeError);
@@ -86,7 +86,7 @@ private slots:
         QVERIFY2(share.listening(), qPrintable(share.error()));
         QVERIFY(share.error().isEmpty());
 
-        PhoneShareState noNetwork(evening.prefs, {});
+        PhoneShareState noNetwork(evening.settings(), {});
         noNetwork.setPage(page.get());
         QCOMPARE(noNetwork.error(), PhoneText::NoNetwork);
     }
@@ -95,9 +95,9 @@ private slots:
     // comes, showing which; when the network goes, it says so again.
     void waitsForTheNetwork()
     {
-        Evening evening;
+        DrawEvening evening;
         auto page = evening.open();
-        PhoneShareState share(evening.prefs, {});
+        PhoneShareState share(evening.settings(), {});
         QList<LocalAddress> network;
         share.setAddressSource([&] { return network; });
         PhoneServerLimits limits;
@@ -126,10 +126,10 @@ private slots:
     // The phones follow the page's own session; leaving the page closes them.
     void followsThePageAndClosesOnLeaving()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(7);
         auto page = evening.open();
-        PhoneShareState share(evening.prefs, Loopback);
+        PhoneShareState share(evening.settings(), Loopback);
         share.setPage(page.get());
         share.setPort(freePort());
         share.setActive(true);
@@ -138,7 +138,7 @@ private slots:
         test::LiveClient phone(share.server().port());
         QTRY_COMPARE(share.phoneCount(), 1);
         QVERIFY(count.count() >= 1);
-        Evening::draw(*page, {12, 45});
+        DrawEvening::draw(*page, {12, 45});
         QTRY_VERIFY(!phone.states().isEmpty()
                     && phone.states().last().value(QLatin1String("tires")).toArray().size() == 2);
         share.close();

@@ -14,7 +14,7 @@ class TestLotoVoice : public QObject {
     Q_OBJECT
 
     // The page on the evening with a voice; the draw sound loads or not.
-    static std::unique_ptr<LotoPageState> openWithVoice(Evening &evening, FakeVoice &voice,
+    static std::unique_ptr<LotoPageState> openWithVoice(DrawEvening &evening, FakeVoice &voice,
                                                         FakeSound **sound = nullptr,
                                                         bool soundLoads = true)
     {
@@ -53,36 +53,36 @@ private slots:
     // by the same draw is read after the number.
     void numbersThenWinnersAfterTheSound()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(12, CardState::Sold);
         evening.addGame({1, GameType::Quine});
         FakeVoice voice;
         FakeSound *sound = nullptr;
         auto page = openWithVoice(evening, voice, &sound);
         QVERIFY(page->audioReady());
-        QVERIFY(page->voiceAvailable());
-        QVERIFY(!page->voiceAnnouncements()); // off when absent from the preferences
+        QVERIFY(page->options()->voiceAvailable());
+        QVERIFY(!page->options()->voiceAnnouncements()); // off when absent from the preferences
 
-        Evening::draw(*page, {1});
+        DrawEvening::draw(*page, {1});
         QTest::qWait(VoiceAnnouncer::SoundLeadMs + 100);
         QVERIFY(voice.said.isEmpty());
 
-        page->setVoiceAnnouncements(true);
-        QCOMPARE(evening.prefs.getBool(PrefKey::voiceAnnouncements), true);
-        Evening::draw(*page, {12, 23, 34});
+        page->options()->setVoiceAnnouncements(true);
+        QCOMPARE(evening.prefs().getBool(PrefKey::voiceAnnouncements), true);
+        DrawEvening::draw(*page, {12, 23, 34});
         QVERIFY(voice.said.isEmpty()); // the sound plays first
         QTRY_COMPARE(voice.said, (QStringList{"douze", "vingt-trois", "trente-quatre"}));
 
         // A number already drawn is not read again; the last of the row wins.
-        Evening::draw(*page, {12, 45});
+        DrawEvening::draw(*page, {12, 45});
         QTRY_COMPARE(voice.said.size(), 5);
         QCOMPARE(voice.said.mid(3), (QStringList{"quarante-cinq", "Carton gagnant : numéro 12"}));
         QCOMPARE(sound->plays, 6);
 
         // Without the sound, at once.
         voice.said.clear();
-        page->setSoundEffects(false);
-        Evening::draw(*page, {80});
+        page->options()->setSoundEffects(false);
+        DrawEvening::draw(*page, {80});
         QCOMPARE(voice.said, QStringList{"quatre-vingts"});
     }
 
@@ -91,7 +91,7 @@ private slots:
     // option off without forgetting the user's choice.
     void unavailableVoice()
     {
-        Evening evening;
+        DrawEvening evening;
         evening.addCard(1, CardState::Sold);
         evening.addGame({1, GameType::Quine});
         FakeVoice voice;
@@ -100,42 +100,42 @@ private slots:
         auto page = openWithVoice(evening, voice, nullptr, false);
         QSignalSpy options(page.get(), &LotoPageState::optionsChanged);
 
-        page->setVoiceAnnouncements(true);
-        QVERIFY(!page->voiceAnnouncements());
-        QVERIFY(!page->voiceAvailable());
-        QCOMPARE(page->voiceUnavailableReason(), reason);
-        QVERIFY(!evening.prefs.contains(PrefKey::voiceAnnouncements));
+        page->options()->setVoiceAnnouncements(true);
+        QVERIFY(!page->options()->voiceAnnouncements());
+        QVERIFY(!page->options()->voiceAvailable());
+        QCOMPARE(page->options()->voiceUnavailableReason(), reason);
+        QVERIFY(!evening.prefs().contains(PrefKey::voiceAnnouncements));
         QCOMPARE(options.size(), 1); // the switch is told to go back
-        Evening::draw(*page, Row1);
+        DrawEvening::draw(*page, Row1);
         QCOMPARE(page->drawnCount(), 5);
         QCOMPARE(page->winnersFound().size(), 1);
         QTest::qWait(50);
         QVERIFY(voice.said.isEmpty());
 
         voice.setUnavailable(QString());
-        page->setVoiceAnnouncements(true);
-        QVERIFY(page->voiceAnnouncements());
+        page->options()->setVoiceAnnouncements(true);
+        QVERIFY(page->options()->voiceAnnouncements());
         voice.setUnavailable(reason);
-        QVERIFY(!page->voiceAnnouncements());
-        Evening::draw(*page, {50});
+        QVERIFY(!page->options()->voiceAnnouncements());
+        DrawEvening::draw(*page, {50});
         QVERIFY(voice.said.isEmpty());
-        QCOMPARE(evening.prefs.getBool(PrefKey::voiceAnnouncements), true);
+        QCOMPARE(evening.prefs().getBool(PrefKey::voiceAnnouncements), true);
 
         // A page without any voice (tools) says why too.
         auto silent = evening.open();
-        QVERIFY(!silent->voiceAvailable());
-        QVERIFY(!silent->voiceUnavailableReason().isEmpty());
+        QVERIFY(!silent->options()->voiceAvailable());
+        QVERIFY(!silent->options()->voiceUnavailableReason().isEmpty());
     }
 
     // Leaving the page forgets what was still waiting behind the sound.
     void leavingStopsTheVoice()
     {
-        Evening evening;
-        evening.prefs.setBool(PrefKey::voiceAnnouncements, true);
+        DrawEvening evening;
+        evening.prefs().setBool(PrefKey::voiceAnnouncements, true);
         FakeVoice voice;
         auto page = openWithVoice(evening, voice);
-        QVERIFY(page->voiceAnnouncements());
-        Evening::draw(*page, {5});
+        QVERIFY(page->options()->voiceAnnouncements());
+        DrawEvening::draw(*page, {5});
         page->closeBoxes();
         QTest::qWait(VoiceAnnouncer::SoundLeadMs + 100);
         QVERIFY(voice.said.isEmpty());
@@ -144,26 +144,24 @@ private slots:
     // The settings switch follows the same rule and the same key.
     void settingsSwitch()
     {
-        QTemporaryDir dir;
-        Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
-        ThemeManager theme(prefs);
-        BoxStore store;
-        store.setDirectory(dir.path());
-        SettingsPageState settings(prefs, theme, store, dir.path());
+        DrawEvening evening;
+        Preferences &prefs = evening.prefs();
+        ThemeManager theme(evening.settings());
+        SettingsPageState settings(evening.evening(), theme);
         FakeVoice voice;
         voice.setUnavailable(QStringLiteral("Aucun moteur de synthèse vocale n'est installé sur cet ordinateur"));
         settings.setVoice(&voice);
 
-        settings.setVoiceAnnouncements(true);
-        QVERIFY(!settings.voiceAnnouncements());
+        settings.options()->setVoiceAnnouncements(true);
+        QVERIFY(!settings.options()->voiceAnnouncements());
         QVERIFY(!prefs.contains(PrefKey::voiceAnnouncements));
-        QCOMPARE(settings.voiceUnavailableReason(), voice.unavailableReason());
+        QCOMPARE(settings.options()->voiceUnavailableReason(), voice.unavailableReason());
 
         voice.setUnavailable(QString());
-        settings.setVoiceAnnouncements(true);
-        QVERIFY(settings.voiceAnnouncements());
+        settings.options()->setVoiceAnnouncements(true);
+        QVERIFY(settings.options()->voiceAnnouncements());
         QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), true);
-        settings.setVoiceAnnouncements(false);
+        settings.options()->setVoiceAnnouncements(false);
         QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), false);
     }
 };

@@ -90,7 +90,7 @@ private slots:
 
     void gameEditor()
     {
-        QVERIFY(LotoAppState::instance().push(QStringLiteral("/editor")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/editor")));
         QTRY_VERIFY(find(QStringLiteral("editorPage")));
         QTRY_VERIFY(test::settled(find(QStringLiteral("editorPage"))));
         auto *state = m_window->findChild<EditorPageState *>();
@@ -139,14 +139,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(state->book().pendingDeletedCount(), 0, 8000);
         QCOMPARE(state->shownUndoToken(), -1);
 
-        QVERIFY(LotoAppState::instance().pop());
+        QVERIFY(test::testApp().routes().pop());
         QTRY_VERIFY(!find(QStringLiteral("editorPage")));
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 
     void prizeEditor()
     {
-        QVERIFY(LotoAppState::instance().push(QStringLiteral("/prizes")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/prizes")));
         QTRY_VERIFY(find(QStringLiteral("prizeEditorPage")));
         QTRY_VERIFY(test::settled(find(QStringLiteral("prizeEditorPage"))));
         auto *state = m_window->findChild<PrizeEditorPageState *>();
@@ -193,7 +193,7 @@ private slots:
                      QStringLiteral("1 lot(s) supprimé(s)"));
         QVERIFY(find(QStringLiteral("emptyView")));
 
-        QVERIFY(LotoAppState::instance().pop());
+        QVERIFY(test::testApp().routes().pop());
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 };

@@ -5,7 +5,7 @@
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/modeltester.h"
-#include "testsupport/tempstore.h"
+#include "testsupport/tempevening.h"
 #include "testsupport/testenv.h"
 
 #include <QFile>
@@ -17,20 +17,9 @@ using namespace ferovine;
 
 namespace {
 
-GamePtr makeGame(qint64 number, const QString &type = GameType::FullCard,
-                 const QString &prize = QString(), const QString &typeManual = QString())
-{
-    return std::make_shared<Game>(number, QStringLiteral("Partie %1").arg(number), type, prize,
-                                  false, false, GameState::Draft, QList<qint64>(), typeManual);
-}
+using test::makeGame;
+using test::numbersOf;
 
-QList<qint64> numbersOf(const QList<GamePtr> &games)
-{
-    QList<qint64> out;
-    for (const GamePtr &g : games)
-        out.append(g->number);
-    return out;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -53,7 +42,7 @@ void writeFile(const QString &path, const QByteArray &content)
 class TestEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TempStore> m_temp;
+    std::unique_ptr<test::TempEvening> m_temp;
     BoxStore *m_store = nullptr;
 
     // Stores records in a box, then closes the store as another page would.
@@ -64,7 +53,7 @@ class TestEditor : public QObject {
 
     std::unique_ptr<EditorPageState> openPage()
     {
-        auto page = std::make_unique<EditorPageState>(*m_store);
+        auto page = std::make_unique<EditorPageState>(m_temp->evening());
         test::checkModel(page->model());
         page->start();
         return page;
@@ -89,7 +78,7 @@ class TestEditor : public QObject {
 private slots:
     void init()
     {
-        m_temp = std::make_unique<test::TempStore>();
+        m_temp = std::make_unique<test::TempEvening>();
         QVERIFY(m_temp->isValid());
         m_store = &m_temp->store();
     }
@@ -116,15 +105,11 @@ private slots:
         QCOMPARE(first.data(GameListModel::TitleRole).toString(), QStringLiteral("Partie 1"));
         QCOMPARE(first.data(GameListModel::StateLabelRole).toString(), QStringLiteral("Brouillon"));
 
-        // The state box lists the labels and colours of the same words, in the same order.
+        // The state box lists the labels of the same words, in the same order.
         QCOMPARE(EditorPageState::gameStates(),
                  (QStringList{GameState::Draft, GameState::Started, GameState::Done}));
         QCOMPARE(EditorPageState::gameStateLabels(),
                  (QStringList{QStringLiteral("Brouillon"), QStringLiteral("Démarrée"), QStringLiteral("Terminée")}));
-        const QVariantList colours = EditorPageState::gameStateColors();
-        QCOMPARE(colours.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(colours.at(i).value<QColor>(), gameStateColor(EditorPageState::gameStates().at(i)));
     }
 
     void search_data()
@@ -458,8 +443,8 @@ private slots:
 
     void unopenedBoxKeepsGamesInMemory()
     {
-        BoxStore noDirectory;
-        registerRecordAdapters(noDirectory);
+        QTemporaryDir config;
+        Evening noDirectory(QString(), config.filePath(QStringLiteral("prefs.json")));
         EditorPageState page(noDirectory);
         page.start();
         QVERIFY(!page.hasBox());

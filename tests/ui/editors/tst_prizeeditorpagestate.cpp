@@ -3,7 +3,7 @@
 #include "store/recordadapters.h"
 #include "testsupport/failingdisk.h"
 #include "testsupport/modeltester.h"
-#include "testsupport/tempstore.h"
+#include "testsupport/tempevening.h"
 #include "testsupport/testenv.h"
 
 #include <QSignalSpy>
@@ -14,12 +14,7 @@ using namespace ferovine;
 
 namespace {
 
-PrizePtr makePrize(const QString &name, const QString &provider = QString(),
-                   const QString &info = QString(), std::optional<QString> id = std::nullopt)
-{
-    return std::make_shared<Prize>(name, provider, 10.0, PrizeStatus::pending, 1, std::move(id),
-                                   info);
-}
+using test::makePrize;
 
 QStringList namesOf(const QList<PrizePtr> &prizes)
 {
@@ -35,14 +30,14 @@ QStringList namesOf(const QList<PrizePtr> &prizes)
 class TestPrizeEditor : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TempStore> m_temp;
+    std::unique_ptr<test::TempEvening> m_temp;
     BoxStore *m_store = nullptr;
 
     void seed(const QList<PrizePtr> &prizes) { m_temp->seed(PrizesBoxName, prizes); }
 
     std::unique_ptr<PrizeEditorPageState> openPage()
     {
-        auto page = std::make_unique<PrizeEditorPageState>(*m_store);
+        auto page = std::make_unique<PrizeEditorPageState>(m_temp->evening());
         test::checkModel(page->model());
         page->start();
         return page;
@@ -59,7 +54,7 @@ class TestPrizeEditor : public QObject {
 private slots:
     void init()
     {
-        m_temp = std::make_unique<test::TempStore>();
+        m_temp = std::make_unique<test::TempEvening>();
         QVERIFY(m_temp->isValid());
         m_store = &m_temp->store();
     }
@@ -343,8 +338,8 @@ private slots:
 
     void unopenedBoxKeepsPrizesInMemory()
     {
-        BoxStore noDirectory;
-        registerRecordAdapters(noDirectory);
+        QTemporaryDir config;
+        Evening noDirectory(QString(), config.filePath(QStringLiteral("prefs.json")));
         PrizeEditorPageState page(noDirectory);
         page.start();
         QVERIFY(!page.hasBox());

@@ -36,7 +36,7 @@ public:
     using QObject::QObject;
     ~BoxCloser() override
     {
-        BoxStore::instance().closeAll();
+        test::documentsEvening().store().closeAll();
         g_sequence.append(QStringLiteral("closed"));
     }
 };
@@ -111,14 +111,14 @@ class TestHomePageView : public QObject {
         auto card = std::make_shared<LottoCard>(1, QString(), QString(), CardState::Sold, QString(),
                                                 std::nullopt, false, std::nullopt, std::nullopt,
                                                 price);
-        BoxStore::instance().open(QString::fromLatin1(CardsBoxName))->put(card->id, card);
+        test::documentsEvening().store().open(QString::fromLatin1(CardsBoxName))->put(card->id, card);
     }
 
 private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        BoxStore &store = test::useDocumentsStore();
+        BoxStore &store = test::documentsEvening().store();
         addCard(2.0);
         addCard(2.0);
         auto unsold = std::make_shared<LottoCard>(3, QString(), QString(), CardState::New,
@@ -132,7 +132,7 @@ private slots:
         store.closeAll();
 
         m_engine = new QQmlApplicationEngine(this);
-        prepareQmlEngine(*m_engine);
+        test::testApp().prepare(*m_engine);
         connect(m_engine, &QQmlEngine::warnings, this,
                 [this](const QList<QQmlError> &list) { m_warnings += list; });
         qmlRegisterType<BoxCloser>("FerovineTest", 1, 0, "BoxCloser");
@@ -176,13 +176,13 @@ private slots:
 
     void firstStartShowsTheWelcome()
     {
-        QVERIFY(LotoAppState::instance().firstStart());
+        QVERIFY(test::testApp().routes().firstStart());
         QObject *dialog = object("welcomeDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("welcomeClose")));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(Preferences::instance().getBool(PrefKey::firstLaunch), std::optional<bool>(false));
-        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(test::documentsEvening().preferences().getBool(PrefKey::firstLaunch), std::optional<bool>(false));
+        QCOMPARE(test::testApp().routes().currentRoute(), QStringLiteral("/"));
     }
 
     void figuresOnTheCards()
@@ -238,7 +238,7 @@ private slots:
     // The figures are read again after the closed page has closed its boxes.
     void railOpensAPageAndTheReturnRefreshes()
     {
-        LotoAppState &root = LotoAppState::instance();
+        LotoAppState &root = test::testApp().routes();
         QQuickItem *navigator = item("navigator");
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("destination1")));
         QCOMPARE(root.currentRoute(), QStringLiteral("/cardgenerator"));
@@ -262,7 +262,7 @@ private slots:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("destination5")));
         QObject *dialog = object("tutorialsDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QCOMPARE(LotoAppState::instance().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(test::testApp().routes().currentRoute(), QStringLiteral("/"));
         QCOMPARE(state()->selectedDestination(), 0);
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -270,16 +270,16 @@ private slots:
 
     void financialDataSwitchedOffOnTheSettingsPage()
     {
-        LotoAppState &root = LotoAppState::instance();
+        LotoAppState &root = test::testApp().routes();
         QVERIFY(root.push(Route::settings));
         QTRY_VERIFY(!item("navigator")->property("busy").toBool());
-        Preferences::instance().setBool(PrefKey::showFinancialData, false);
+        test::documentsEvening().preferences().setBool(PrefKey::showFinancialData, false);
         QVERIFY(root.pop());
         QTRY_VERIFY(!item("statExpenses")->isVisible());
         QVERIFY(!item("statReceipts")->isVisible());
         QVERIFY(!item("statProfit")->isVisible());
         QVERIFY(item("statCards")->isVisible());
-        Preferences::instance().setBool(PrefKey::showFinancialData, true);
+        test::documentsEvening().preferences().setBool(PrefKey::showFinancialData, true);
     }
 
     void closingTheDonationBannerShowsTheSmallButton()
@@ -290,7 +290,7 @@ private slots:
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(item("closeDonationBanner")));
         QTRY_VERIFY(!item("donationBanner")->isVisible());
         QVERIFY(item("smallDonateButton")->isVisible());
-        QCOMPARE(Preferences::instance().getBool(PrefKey::showDonationBanner),
+        QCOMPARE(test::documentsEvening().preferences().getBool(PrefKey::showDonationBanner),
                  std::optional<bool>(false));
     }
 };

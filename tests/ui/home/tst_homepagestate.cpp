@@ -4,6 +4,7 @@
 #include "ui/home/homepagestate.h"
 #include "ui/app/lotoappstate.h"
 #include "shell/preferences.h"
+#include "evening/evening.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/eveningfixture.h"
@@ -39,13 +40,14 @@ class TestHomePage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<BoxStore> m_store;
+    std::unique_ptr<Evening> m_evening;
+    Preferences *m_prefs = nullptr;
+    BoxStore *m_store = nullptr;
 
     // A started page on the test's stores, its figures loaded.
     std::unique_ptr<HomePageState> startPage(QDateTime now = Noon, bool firstStart = false)
     {
-        auto page = std::make_unique<HomePageState>(*m_prefs, *m_store, [now] { return now; });
+        auto page = std::make_unique<HomePageState>(*m_evening, [now] { return now; });
         page->setFirstStart(firstStart);
         QSignalSpy loaded(page.get(), &HomePageState::statsLoadFinished);
         page->start();
@@ -94,17 +96,16 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_prefs = std::make_unique<Preferences>(m_dir->filePath("prefs.json"));
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(m_dir->path());
-        registerRecordAdapters(*m_store);
+        m_evening = std::make_unique<Evening>(m_dir->path(), m_dir->filePath("prefs.json"));
+        m_prefs = &m_evening->preferences();
+        m_store = &m_evening->store();
     }
 
     void cleanup()
     {
-        m_store->closeAll();
-        m_store.reset();
-        m_prefs.reset();
+        m_store = nullptr;
+        m_prefs = nullptr;
+        m_evening.reset();
         m_dir.reset();
     }
 
@@ -223,8 +224,7 @@ private slots:
         ferovine::test::fillReportEvening(*m_store);
         m_prefs->setString(PrefKey::companyName, QStringLiteral("Comité des fêtes"));
         const auto page = startPage();
-        const QString documents = m_dir->filePath(QStringLiteral("Documents"));
-        page->setDocumentsDirectory(documents);
+        const QString documents = m_dir->path();
         QList<QUrl> opened;
         page->setUrlOpener([&opened](const QUrl &url) {
             opened.append(url);
@@ -266,11 +266,10 @@ private slots:
     void reportFailureIsShown()
     {
         const auto page = startPage();
-        const QString notAFolder = m_dir->filePath(QStringLiteral("Documents"));
-        QFile file(notAFolder);
+        // A file where the day's report folder would be made.
+        QFile file(m_dir->filePath(QStringLiteral("bilan_ferovine_2024-03-01")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        page->setDocumentsDirectory(notAFolder);
         page->setUrlOpener([](const QUrl &) { return true; });
         QSignalSpy notices(page.get(), &HomePageState::notify);
         QSignalSpy finished(page.get(), &HomePageState::reportFinished);
@@ -284,52 +283,23 @@ private slots:
         QVERIFY(!page->reportBusy());
     }
 
-    void donationBannerDay_data()
+    // The banners' rules are the settings' (tests/core/evening); the page follows them.
+    void bannersFollowTheSettings()
     {
-        QTest::addColumn<QVariant>("closedAt");   // text, or invalid for absent
-        QTest::addColumn<QVariant>("showBanner"); // bool, or invalid for absent
-        QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<bool>("keysKept");
-
-        const QDateTime lateEvening(QDate(2024, 3, 1), QTime(23, 59));
-        const QDateTime justAfterMidnight(QDate(2024, 3, 2), QTime(0, 1));
-        QTest::newRow("never closed") << QVariant() << QVariant() << Noon << true << true;
-        QTest::newRow("closed earlier today")
-            << QVariant("2024-03-01T08:30:00.250") << QVariant(false) << Noon << false << true;
-        QTest::newRow("closed today, microseconds")
-            << QVariant("2024-03-01T08:30:00.250123") << QVariant(false) << Noon << false << true;
-        QTest::newRow("closed at 23:59, started at 00:01")
-            << QVariant(lateEvening.toString(Qt::ISODateWithMs)) << QVariant(false)
-            << justAfterMidnight << true << false;
-        QTest::newRow("same day of another month")
-            << QVariant("2024-02-01T12:00:00.000") << QVariant(false) << Noon << true << false;
-        QTest::newRow("unreadable date")
-            << QVariant("pas une date") << QVariant(false) << Noon << true << false;
-        QTest::newRow("hidden without a date")
-            << QVariant() << QVariant(false) << Noon << false << true;
-    }
-    void donationBannerDay()
-    {
-        QFETCH(QVariant, closedAt);
-        QFETCH(QVariant, showBanner);
-        QFETCH(QDateTime, now);
-        QFETCH(bool, shown);
-        QFETCH(bool, keysKept);
-        if (closedAt.isValid())
-            m_prefs->setString(PrefKey::lastDonationBannerClosed, closedAt.toString());
-        if (showBanner.isValid())
-            m_prefs->setBool(PrefKey::showDonationBanner, showBanner.toBool());
-        // Read after the banner rule: must be applied whatever the stored date.
+        m_prefs->setString(PrefKey::lastDonationBannerClosed, QStringLiteral("2024-03-01T08:30:00.250"));
+        m_prefs->setBool(PrefKey::showDonationBanner, false);
         m_prefs->setString(PrefKey::lastUpdateVersion, AppVersion);
         m_prefs->setBool(PrefKey::showFinancialData, false);
-
-        const auto page = startPage(now);
-        QCOMPARE(page->showDonationBanner(), shown);
-        QCOMPARE(m_prefs->contains(PrefKey::lastDonationBannerClosed), closedAt.isValid() && keysKept);
-        QCOMPARE(m_prefs->contains(PrefKey::showDonationBanner), showBanner.isValid() && keysKept);
-        QVERIFY(!page->showUpdateBanner());
-        QVERIFY(!page->showFinancialData());
+        {
+            const auto page = startPage(Noon);
+            QVERIFY(!page->showDonationBanner());
+            QVERIFY(!page->showUpdateBanner());
+            QVERIFY(!page->showFinancialData());
+        }
+        m_store->closeAll();
+        const auto nextDay = startPage(Noon.addDays(1));
+        QVERIFY(nextDay->showDonationBanner());
+        QVERIFY(!m_prefs->contains(PrefKey::lastDonationBannerClosed));
     }
 
     void closingTheBanners()
@@ -369,7 +339,7 @@ private slots:
         QFETCH(bool, due);
         if (storedFirstLaunch.isValid())
             m_prefs->setBool(PrefKey::firstLaunch, storedFirstLaunch.toBool());
-        LotoAppState root(*m_prefs);
+        LotoAppState root(m_evening->settings());
         QCOMPARE(m_prefs->getBool(PrefKey::firstLaunch), std::optional<bool>(false));
 
         const auto page = startPage(Noon, root.firstStart());
@@ -379,7 +349,7 @@ private slots:
         QCOMPARE(requested.count(), 1);
 
         // The next start of the same installation shows no dialog.
-        LotoAppState nextRoot(*m_prefs);
+        LotoAppState nextRoot(m_evening->settings());
         QVERIFY(!nextRoot.firstStart());
         m_store->closeAll();
         QVERIFY(!startPage(Noon, nextRoot.firstStart())->welcomeDue());

@@ -3,9 +3,13 @@
 #include "models/prize.h"
 #include "ui/settings/settingspagestate.h"
 #include "ui/app/thememanager.h"
+#include "ui/draw/voice.h"
 #include "ui/home/homepagestate.h"
 #include "shell/preferences.h"
+#include "shell/pricetext.h"
+#include "evening/evening.h"
 #include "store/boxstore.h"
+#include "testsupport/files.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -18,19 +22,8 @@ using namespace ferovine;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using ferovine::test::readFile;
+using ferovine::test::writeFile;
 
 QUrl url(const QString &path)
 {
@@ -45,9 +38,10 @@ class TestSettings : public QObject {
 
     // A fresh documents folder, preferences file, theme manager and box store per test.
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<Evening> m_evening;
+    Preferences *m_prefs = nullptr;
     std::unique_ptr<ThemeManager> m_theme;
-    std::unique_ptr<BoxStore> m_store;
+    BoxStore *m_store = nullptr;
 
     QString documents() const { return m_dir->filePath(QStringLiteral("Documents")); }
     QString pictures() const { return m_dir->filePath(QStringLiteral("Pictures")); }
@@ -55,7 +49,7 @@ class TestSettings : public QObject {
 
     std::unique_ptr<SettingsPageState> openPage()
     {
-        return std::make_unique<SettingsPageState>(*m_prefs, *m_theme, *m_store, documents());
+        return std::make_unique<SettingsPageState>(*m_evening, *m_theme);
     }
 
 private slots:
@@ -63,19 +57,19 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QDir().mkpath(documents());
-        m_prefs = std::make_unique<Preferences>(m_dir->filePath(QStringLiteral("prefs.json")));
-        m_theme = std::make_unique<ThemeManager>(*m_prefs);
-        m_store = std::make_unique<BoxStore>();
-        m_store->setDirectory(documents());
+        m_evening = std::make_unique<Evening>(documents(), m_dir->filePath(QStringLiteral("prefs.json")));
+        m_prefs = &m_evening->preferences();
+        m_store = &m_evening->store();
+        m_theme = std::make_unique<ThemeManager>(m_evening->settings());
         m_prefs->clear();
     }
 
     void cleanup()
     {
-        m_store->closeAll();
-        m_store.reset();
         m_theme.reset();
-        m_prefs.reset();
+        m_store = nullptr;
+        m_prefs = nullptr;
+        m_evening.reset();
         m_dir.reset();
     }
 
@@ -83,7 +77,7 @@ private slots:
     {
         auto page = openPage();
         QCOMPARE(page->companyName(), QString());
-        QVERIFY(page->soundEffects());
+        QVERIFY(page->options()->soundEffects());
         QVERIFY(page->showFinancialData());
         QVERIFY(!page->darkTheme());
         QCOMPARE(page->themeColor(), QColor(0xff2196f3));
@@ -91,10 +85,10 @@ private slots:
         QVERIFY(!page->underlinedNumbers());
         QCOMPARE(page->picturePath(), QString());
         QVERIFY(page->partnersLogoPathList().isEmpty());
-        QVERIFY(!page->notifyWinners());
-        QVERIFY(!page->showWinnerNames());
-        QVERIFY(!page->randomButton());
-        QVERIFY(!page->checkButton());
+        QVERIFY(!page->options()->notifyWinners());
+        QVERIFY(!page->options()->showWinnerNames());
+        QVERIFY(!page->options()->randomButton());
+        QVERIFY(!page->options()->checkButton());
         QCOMPARE(page->defaultCardPrice(), 1.0);
         QCOMPARE(page->defaultPriceText(), QStringLiteral("1.0"));
         QCOMPARE(page->language(), QStringLiteral("fr"));
@@ -112,7 +106,7 @@ private slots:
         m_prefs->setStringList(PrefKey::partnersLogoPathList, {"/a.png", "/a.png"});
         auto page = openPage();
         QCOMPARE(page->companyName(), QStringLiteral("Amicale laïque"));
-        QVERIFY(!page->soundEffects());
+        QVERIFY(!page->options()->soundEffects());
         QCOMPARE(page->themeColor(), QColor::fromRgba(0x7fe91e63));
         QCOMPARE(page->drawnNumbersColor(), QColor(0xff4caf50));
         QCOMPARE(page->defaultPriceText(), QStringLiteral("2.5"));
@@ -128,16 +122,16 @@ private slots:
                               << QVariant(QStringLiteral("Club de l'Âge d'or"));
         QTest::newRow("name erased") << QByteArray("companyName") << PrefKey::companyName
                                      << QVariant(QString(""));
-        QTest::newRow("sounds") << QByteArray("soundEffects") << PrefKey::soundEffects << QVariant(false);
+        QTest::newRow("sounds") << QByteArray("options.soundEffects") << PrefKey::soundEffects << QVariant(false);
         QTest::newRow("money") << QByteArray("showFinancialData") << PrefKey::showFinancialData
                                << QVariant(false);
         QTest::newRow("underline") << QByteArray("underlinedNumbers") << PrefKey::underlinedNumbers
                                    << QVariant(true);
-        QTest::newRow("winners") << QByteArray("notifyWinners") << PrefKey::notifyWinners << QVariant(true);
-        QTest::newRow("winner names") << QByteArray("showWinnerNames") << PrefKey::showWinnerNames
+        QTest::newRow("winners") << QByteArray("options.notifyWinners") << PrefKey::notifyWinners << QVariant(true);
+        QTest::newRow("winner names") << QByteArray("options.showWinnerNames") << PrefKey::showWinnerNames
                                       << QVariant(true);
-        QTest::newRow("random") << QByteArray("randomButton") << PrefKey::randomButton << QVariant(true);
-        QTest::newRow("checker") << QByteArray("checkButton") << PrefKey::checkButton << QVariant(true);
+        QTest::newRow("random") << QByteArray("options.randomButton") << PrefKey::randomButton << QVariant(true);
+        QTest::newRow("checker") << QByteArray("options.checkButton") << PrefKey::checkButton << QVariant(true);
         QTest::newRow("dark") << QByteArray("darkTheme") << PrefKey::darkTheme << QVariant(true);
     }
 
@@ -148,15 +142,21 @@ private slots:
         QFETCH(QVariant, value);
         if (key == PrefKey::companyName)
             m_prefs->setString(key, QStringLiteral("Ancien nom"));
+        // "options.x": a switch of the draw's options, which the page shares.
+        const bool option = property.startsWith("options.");
+        const QByteArray name = option ? property.mid(8) : property;
+        const auto target = [option](SettingsPageState &page) -> QObject * {
+            return option ? static_cast<QObject *>(page.options()) : &page;
+        };
         auto page = openPage();
-        QVERIFY(page->setProperty(property.constData(), value));
+        QVERIFY(target(*page)->setProperty(name.constData(), value));
         if (value.typeId() == QMetaType::Bool)
             QCOMPARE(m_prefs->getBool(key), value.toBool());
         else
             QCOMPARE(m_prefs->getString(key), value.toString());
         // The next opening of the page shows it.
         auto reopened = openPage();
-        QCOMPARE(reopened->property(property.constData()), value);
+        QCOMPARE(target(*reopened)->property(name.constData()), value);
     }
 
     void darkThemeSwitchDrivesTheThemeMode()
@@ -222,7 +222,7 @@ private slots:
         // The field of the next opening shows the last stored price.
         const double last = stored.constLast();
         QCOMPARE(openPage()->defaultPriceText(), last < 0 ? QStringLiteral("1.0")
-                                                          : SettingsPageState::priceText(last));
+                                                          : priceFieldText(last));
     }
 
     void defaultPriceSaysWhyItIsRefused()
@@ -261,150 +261,58 @@ private slots:
     {
         QFETCH(double, price);
         QFETCH(QString, text);
-        QCOMPARE(SettingsPageState::priceText(price), text);
+        QCOMPARE(priceFieldText(price), text);
     }
 
-    void logoIsCopiedIntoTheLogosFolder()
+    // The logo library is the evening's (tests/core/evening); the page shows
+    // what it recorded and says when something changed.
+    void logosShownAsTheEveningRecordsThem()
     {
         const QString original = pictures() + QStringLiteral("/club.png");
         writeFile(original, "first");
         auto page = openPage();
+        QSignalSpy logo(page.get(), &SettingsPageState::picturePathChanged);
+        QSignalSpy partners(page.get(), &SettingsPageState::partnersLogoPathListChanged);
         QVERIFY(!page->_pickLogo(QUrl())); // cancelled dialog
         QVERIFY(page->_pickLogo(url(original)));
         QCOMPARE(page->picturePath(), logos() + QStringLiteral("/club.png"));
         QCOMPARE(m_prefs->getString(PrefKey::picturePath), page->picturePath());
-        QCOMPARE(readFile(page->picturePath()), QByteArray("first"));
         QCOMPARE(page->imageSource(page->picturePath()), url(page->picturePath()));
-
-        // Another club.png gets a free name; the first copy is left as it was.
-        const QString other = pictures() + QStringLiteral("/other/club.png");
-        writeFile(other, "second");
-        QVERIFY(page->_pickLogo(url(other)));
-        QCOMPARE(page->picturePath(), logos() + QStringLiteral("/club (2).png"));
-        QCOMPARE(readFile(logos() + QStringLiteral("/club.png")), QByteArray("first"));
-        QCOMPARE(readFile(page->picturePath()), QByteArray("second"));
-
-        // Picking the current copy itself from the logos folder copies it again
-        // instead of overwriting it, so "Supprimer" cannot lose the picture.
-        const QString current = page->picturePath();
-        QVERIFY(page->_pickLogo(url(current)));
-        QCOMPARE(page->picturePath(), logos() + QStringLiteral("/club (3).png"));
-        QCOMPARE(readFile(current), QByteArray("second"));
-
-        QVERIFY(page->_deleteLogo());
-        QCOMPARE(page->picturePath(), QString());
-        QCOMPARE(m_prefs->getString(PrefKey::picturePath), QString());
-        QVERIFY(!QFile::exists(logos() + QStringLiteral("/club (3).png")));
-        QVERIFY(QFile::exists(current));
-        QVERIFY(QFile::exists(original));
-        QVERIFY(!page->_deleteLogo());
-    }
-
-    void failedCopyRecordsNothing()
-    {
-        auto page = openPage();
-        QVERIFY(!page->_pickLogo(url(pictures() + QStringLiteral("/missing.png"))));
-        QVERIFY(!page->_pickPartnerLogo(url(pictures() + QStringLiteral("/missing.png"))));
-        QVERIFY(m_prefs->keys().isEmpty());
-    }
-
-    void removingALogoLeavesFilesOutsideTheLogosFolder()
-    {
-        // A path stored by an older version, pointing at the user's own picture.
-        const QString own = documents() + QStringLiteral("/club.png");
-        writeFile(own, "mine");
-        m_prefs->setString(PrefKey::picturePath, own);
-        m_prefs->setStringList(PrefKey::partnersLogoPathList, {own});
-        auto page = openPage();
-        QVERIFY(page->_deleteLogo());
-        QVERIFY(page->_deletePartnerLogo(true));
-        QCOMPARE(readFile(own), QByteArray("mine"));
-        QVERIFY(page->partnersLogoPathList().isEmpty());
-    }
-
-    void logoDeletedOutsideTheProgramIsForgotten()
-    {
-        const QString original = pictures() + QStringLiteral("/club.png");
-        writeFile(original, "x");
-        auto page = openPage();
-        QVERIFY(page->_pickLogo(url(original)));
         QVERIFY(page->_pickPartnerLogo(url(original)));
-        QVERIFY(QFile::remove(page->picturePath()));
-        QVERIFY(QFile::remove(page->partnersLogoPathList().constFirst()));
-        QCOMPARE(page->imageSource(page->picturePath()), QUrl());
-
-        QVERIFY(page->_deleteLogo());
-        QCOMPARE(page->picturePath(), QString());
-        QVERIFY(page->_deletePartnerLogo(false, 0));
-        QVERIFY(page->partnersLogoPathList().isEmpty());
-        QCOMPARE(m_prefs->getStringList(PrefKey::partnersLogoPathList), QStringList());
-    }
-
-    void partnerLogos()
-    {
-        const QString original = pictures() + QStringLiteral("/sponsor.jpg");
-        writeFile(original, "s");
-        auto page = openPage();
-        QVERIFY(!page->_deletePartnerLogo(true)); // nothing to remove
-        QVERIFY(page->_pickPartnerLogo(url(original)));
-        QVERIFY(page->_pickPartnerLogo(url(original)));
-        const QStringList twice{logos() + QStringLiteral("/sponsor.jpg"),
-                                logos() + QStringLiteral("/sponsor (2).jpg")};
-        QCOMPARE(page->partnersLogoPathList(), twice);
-        QCOMPARE(m_prefs->getStringList(PrefKey::partnersLogoPathList), twice);
-
-        // Each entry has its own copy: removing one leaves the other picture.
-        QVERIFY(!page->_deletePartnerLogo(false, 2));
-        QVERIFY(page->_deletePartnerLogo(false, 0));
-        QVERIFY(!QFile::exists(twice.at(0)));
-        QVERIFY(QFile::exists(twice.at(1)));
-        QCOMPARE(m_prefs->getStringList(PrefKey::partnersLogoPathList), QStringList{twice.at(1)});
-
         QVERIFY(page->_pickPartnerLogo(url(original)));
         QCOMPARE(page->partnersLogoPathList().size(), 2);
+        QCOMPARE(logo.count(), 1);
+        QCOMPARE(partners.count(), 2);
+
+        QVERIFY(page->_deletePartnerLogo(false, 0));
+        QCOMPARE(page->partnersLogoPathList(), QStringList{logos() + QStringLiteral("/club (3).png")});
         QVERIFY(page->_deletePartnerLogo(true));
         QVERIFY(page->partnersLogoPathList().isEmpty());
-        QVERIFY(QDir(logos()).entryList(QDir::Files).isEmpty());
-        QVERIFY(QFile::exists(original));
-    }
-
-    void sharedPathIsDeletedOnlyWithItsLastEntry()
-    {
-        // Lists written before each entry had its own copy may name a file twice.
-        const QString shared = logos() + QStringLiteral("/sponsor.jpg");
-        writeFile(shared, "s");
-        m_prefs->setStringList(PrefKey::partnersLogoPathList, {shared, shared});
-        auto page = openPage();
-        QVERIFY(page->_deletePartnerLogo(false, 1));
-        QVERIFY(QFile::exists(shared));
-        QVERIFY(page->_deletePartnerLogo(false, 0));
-        QVERIFY(!QFile::exists(shared));
+        QVERIFY(!page->_deletePartnerLogo(true));
+        QVERIFY(page->_deleteLogo());
+        QCOMPARE(page->picturePath(), QString());
+        QCOMPARE(page->imageSource(logos() + QStringLiteral("/club.png")), QUrl());
+        QVERIFY(!page->_deleteLogo());
+        QCOMPARE(logo.count(), 2);
+        QCOMPARE(partners.count(), 4);
     }
 
     void dataResetDeletesCardsAndGamesOnly()
     {
         for (const char *name : {CardsBoxName, GamesBoxName, PrizesBoxName})
             m_store->open(QString::fromLatin1(name))->put("k", Value(QStringLiteral("v")));
-        const QString logo = logos() + QStringLiteral("/club.png");
-        writeFile(logo, "x");
-        m_prefs->setString(PrefKey::companyName, QStringLiteral("Comité"));
-
         auto page = openPage();
         QVERIFY(page->_resetBoxes());
-        QVERIFY(!QFile::exists(m_store->boxFilePath(QString::fromLatin1(CardsBoxName))));
-        QVERIFY(!QFile::exists(m_store->boxFilePath(QString::fromLatin1(GamesBoxName))));
         QCOMPARE(m_store->open(QString::fromLatin1(CardsBoxName))->count(), 0);
         QCOMPARE(m_store->open(QString::fromLatin1(GamesBoxName))->count(), 0);
         QCOMPARE(m_store->open(QString::fromLatin1(PrizesBoxName))->count(), 1);
-        QVERIFY(QFile::exists(logo));
-        QCOMPARE(m_prefs->getString(PrefKey::companyName), QStringLiteral("Comité"));
     }
 
     void dataResetFailureIsReported()
     {
-        // A store without a directory cannot delete anything.
-        BoxStore broken;
-        SettingsPageState page(*m_prefs, *m_theme, broken, documents());
+        // An evening without a data folder cannot delete anything.
+        Evening broken(QString(), m_dir->filePath(QStringLiteral("broken.json")));
+        SettingsPageState page(broken, *m_theme);
         QVERIFY(!page._resetBoxes());
     }
 
@@ -415,7 +323,7 @@ private slots:
         auto page = openPage();
         page->setDarkTheme(true);
         page->setThemeColor(QColor(0xffe91e63));
-        page->setSoundEffects(false);
+        page->options()->setSoundEffects(false);
         page->setCompanyName(QStringLiteral("Comité"));
         QVERIFY(page->_pickLogo(url(original)));
         const QString copy = page->picturePath();
@@ -429,7 +337,7 @@ private slots:
         QCOMPARE(m_theme->primary(), QColor(0xff2196f3));
         QCOMPARE(reloads.count(), 1);
         QVERIFY(!page->darkTheme());
-        QVERIFY(page->soundEffects());
+        QVERIFY(page->options()->soundEffects());
         QCOMPARE(page->companyName(), QString());
         QCOMPARE(page->themeColor(), QColor(0xff2196f3));
         QCOMPARE(page->picturePath(), QString());

@@ -1,17 +1,22 @@
 // ferovine-bench-window: the application's window on the documents folder of
-// HOME, timed to its first frames. Prints two lines, in milliseconds:
+// HOME, timed to its first frames. With --empty, the floor instead: an empty
+// Qt Quick Controls window in the same style, started the same way, timed to
+// its first frame ("start to empty window frame: <ms>"). Otherwise prints, in
+// milliseconds:
 //   "start to dashboard frame: <ms>"  engine start to the first frame that
 //                                      shows the dashboard's figures;
 //   "route to cards frame: <ms>"       the cards route pushed to the first
 //                                      frame that shows the cards page's list;
-//   "engine ready", "window loaded"    the QML engine made, Main.qml loaded
-//                                      (the steps of the start, for profiles).
+//   "engine ready", "window loaded",  the QML engine made, Main.qml loaded,
+//   "first frame"                      the first frame shown (the steps of
+//                                      the start, for profiles).
 // Started by ferovine-bench with a throw-away HOME that holds the boxes.
+#include "evening/evening.h"
+#include "shell/documentsdir.h"
+#include "ui/app/errordialogs.h"
+#include "ui/app/lotoapp.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
-#include "shell/documentsdir.h"
-#include "store/boxstore.h"
-#include "store/recordadapters.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -69,12 +74,30 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    BoxStore &store = BoxStore::instance();
-    store.setDirectory(documentsDirectory());
-    registerRecordAdapters(store);
+    if (app.arguments().contains(QStringLiteral("--empty"))) {
+        QQmlApplicationEngine engine;
+        engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                        "ApplicationWindow { width: 1280; height: 800 }");
+        auto *window = engine.rootObjects().isEmpty()
+                           ? nullptr
+                           : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        if (!window)
+            return 1;
+        window->setGeometry(0, 0, 1280, 800);
+        window->show();
+        const double frame = untilFrameAfter(window, clock, [] { return true; });
+        std::printf("start to empty window frame: %.3f\n", frame);
+        return frame < 0 ? 1 : 0;
+    }
+
+    Evening evening(documentsDirectory(), Evening::defaultPreferencesFile());
+    evening.readStatisticsAhead(); // as the application does
+    ErrorDialogs errors(nullptr);
+    LotoApp lotoApp(evening, errors);
+    lotoApp.follow(app);
 
     QQmlApplicationEngine engine;
-    prepareQmlEngine(engine);
+    lotoApp.prepare(engine);
     const double engineReady = clock.nsecsElapsed() / 1e6;
     engine.load(mainQmlUrl());
     if (engine.rootObjects().isEmpty())
@@ -87,19 +110,22 @@ int main(int argc, char *argv[])
     window->show();
 
     QObject *home = findState(window, "ferovine::HomePageState");
+    double firstFrame = -1;
     const double dashboard = untilFrameAfter(window, clock, [&] {
+        if (firstFrame < 0)
+            firstFrame = clock.nsecsElapsed() / 1e6;
         return home && home->property("cards").toInt() > 0;
     });
 
     QElapsedTimer route;
     route.start();
-    LotoAppState::instance().push(Route::cards);
+    lotoApp.routes().push(Route::cards);
     const double cards = untilFrameAfter(window, route, [&] {
         QObject *state = findState(window, "ferovine::CardGeneratorPageState");
         return state && state->property("initialized").toBool();
     });
     std::printf("start to dashboard frame: %.3f\nroute to cards frame: %.3f\n"
-                "engine ready: %.3f\nwindow loaded: %.3f\n",
-                dashboard, cards, engineReady, windowLoaded);
+                "engine ready: %.3f\nwindow loaded: %.3f\nfirst frame: %.3f\n",
+                dashboard, cards, engineReady, windowLoaded, firstFrame);
     return dashboard < 0 || cards < 0 ? 1 : 0;
 }
