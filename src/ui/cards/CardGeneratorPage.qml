@@ -155,6 +155,8 @@ ListFormPage {
                         Label { text: "Informations acheteur"; font.bold: true; font.pixelSize: Theme.subheadingSize; Layout.fillWidth: true }
                         ToolButton {
                             objectName: "editBuyerButton"
+                            Accessible.name: "Modifier l'acheteur"
+                            Accessible.onPressAction: clicked()
                             contentItem: Icon { name: "edit"; color: Theme.primary }
                             onClicked: buyerDialog.openEdit()
                         }
@@ -187,6 +189,7 @@ ListFormPage {
     floatingButtons: [
         FloatingMenuButton {
             objectName: "createMenu"
+            toolTip: "Créer des cartons"
             icon: "add"
             color: Theme.success
             actions: [
@@ -197,6 +200,7 @@ ListFormPage {
         },
         FloatingMenuButton {
             objectName: "deleteMenu"
+            toolTip: "Supprimer"
             icon: "delete"
             color: Theme.danger
             actions: [
@@ -207,6 +211,7 @@ ListFormPage {
         },
         FloatingMenuButton {
             objectName: "exchangeMenu"
+            toolTip: "Exporter ou importer les cartons"
             icon: "import_export"
             actions: [
                 { name: "export", text: "Exporter les cartons", icon: "upload" },
@@ -216,6 +221,7 @@ ListFormPage {
         },
         FloatingMenuButton {
             objectName: "printMenu"
+            toolTip: "Imprimer"
             icon: "print"
             actions: [
                 { name: "printMarked", text: "Carton(s) sélectionné(s)", icon: "check_box" },
@@ -236,6 +242,7 @@ ListFormPage {
         },
         FloatingMenuButton {
             objectName: "saleMenu"
+            toolTip: "Vente"
             icon: "euro"
             actions: [
                 { name: "sell", text: "Marquer le(s) carton(s) vendu(s)", icon: "sell", color: Theme.info, textColor: Theme.textOnPrimary },

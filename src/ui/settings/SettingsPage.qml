@@ -68,6 +68,8 @@ Page {
                     }
                     ToolButton {
                         objectName: "languageMenuButton"
+                        Accessible.name: "Langue"
+                        Accessible.onPressAction: clicked()
                         enabled: false
                         contentItem: Icon {
                             name: "arrow_drop_down"
@@ -83,6 +85,7 @@ Page {
                     TextField {
                         id: nameField
                         objectName: "companyNameField"
+                        Accessible.name: "Nom de l'association"
                         text: settings.companyName
                         placeholderText: "Nom de l'association"
                         placeholderTextColor: Theme.fieldHint
@@ -132,6 +135,8 @@ Page {
                     }
                     Button {
                         objectName: "themeColorButton"
+                        Accessible.name: "Modifier la couleur du thème"
+                        Accessible.onPressAction: clicked()
                         text: "Modifier"
                         flat: true
                         Material.foreground: Theme.primaryText
@@ -154,6 +159,8 @@ Page {
                     }
                     Button {
                         objectName: "drawnNumbersColorButton"
+                        Accessible.name: "Modifier la couleur des numéros tirés"
+                        Accessible.onPressAction: clicked()
                         text: "Modifier"
                         flat: true
                         Material.foreground: Theme.primaryText
@@ -176,6 +183,7 @@ Page {
                             Layout.alignment: Qt.AlignTop
                             Button {
                                 objectName: "pickLogoButton"
+                                Accessible.onPressAction: clicked()
                                 text: "Choisir un logo"
                                 Material.background: Theme.primaryButton
                                 Material.foreground: Theme.textOnPrimary
@@ -183,6 +191,7 @@ Page {
                             }
                             Button {
                                 objectName: "deleteLogoButton"
+                                Accessible.onPressAction: clicked()
                                 visible: settings.picturePath.length > 0
                                 text: "Supprimer"
                                 flat: true
@@ -230,6 +239,7 @@ Page {
                             spacing: Theme.smallSpacing
                             Button {
                                 objectName: "addPartnerLogoButton"
+                                Accessible.onPressAction: clicked()
                                 text: "Ajouter un logo"
                                 Material.background: Theme.primaryButton
                                 Material.foreground: Theme.textOnPrimary
@@ -237,6 +247,7 @@ Page {
                             }
                             Button {
                                 objectName: "deleteAllPartnerLogosButton"
+                                Accessible.onPressAction: clicked()
                                 visible: settings.partnersLogoPathList.length > 0
                                 text: "Supprimer tout"
                                 flat: true
@@ -272,6 +283,8 @@ Page {
                                     }
                                     RoundButton {
                                         objectName: "deletePartnerLogo" + parent.index
+                                        Accessible.name: "Supprimer ce logo"
+                                        Accessible.onPressAction: clicked()
                                         anchors.top: parent.top
                                         anchors.right: parent.right
                                         anchors.margins: -6
