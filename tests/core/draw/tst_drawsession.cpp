@@ -446,12 +446,12 @@ private slots:
     void winnerAnnouncedAgainAfterMovingOn()
     {
         QFETCH(QString, move);
-        Evening evening;
+        SessionEvening evening;
         evening.addCard(12);
         evening.addGame({1, GameType::Quine});
         const auto second = evening.addGame({2, GameType::Quine}); // clears the board
         auto session = evening.open();
-        QSignalSpy found(session.get(), &DrawSession::winnersFound);
+        QSignalSpy found(session, &DrawSession::winnersFound);
         for (int n : Row1)
             session->addNumber(n);
         QCOMPARE(found.count(), 1);
