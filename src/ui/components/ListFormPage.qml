@@ -204,4 +204,7 @@ Page {
         objectName: root.warningName
         onAnswered: (yes) => root.warningAnswered(yes)
     }
+
+    // Tab brings the form's fields below the window's edge into view.
+    FocusFollower { flickable: formScroll.contentItem }
 }

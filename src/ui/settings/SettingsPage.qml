@@ -30,6 +30,9 @@ Page {
 
     // ---- The page --------------------------------------------------------
 
+    // Tab brings the settings below the window's edge into view.
+    FocusFollower { flickable: scroller.contentItem }
+
     ScrollView {
         id: scroller
         objectName: "settingsScroll"
