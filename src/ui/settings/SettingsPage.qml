@@ -377,6 +377,7 @@ Page {
                     TextField {
                         id: priceField
                         objectName: "defaultPriceField"
+                        Accessible.name: "Prix de vente par défaut"
                         text: settings.defaultPriceText
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         selectByMouse: true
@@ -424,6 +425,7 @@ Page {
                     subtitleColor: Theme.danger
                     ResetButton {
                         objectName: "resetDataButton"
+                        Accessible.name: "Réinitialiser les données"
                         onClicked: resetDataDialog.open()
                     }
                 }
@@ -444,6 +446,7 @@ Page {
                     subtitleColor: Theme.danger
                     ResetButton {
                         objectName: "resetSettingsButton"
+                        Accessible.name: "Réinitialiser les paramètres"
                         onClicked: resetSettingsDialog.open()
                     }
                 }
