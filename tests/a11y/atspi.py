@@ -321,6 +321,11 @@ def key_of(acc):
     return (role_name(acc), name_of(acc), tuple(reversed(path)))
 
 
+# Containers that hold the focus for their children (the page stack): the
+# walk starts at the first control after them.
+FOCUS_SCOPES = {"layered pane", "page tab", "filler"}
+
+
 def tab_walk(app, scope_fn, max_steps=250, backwards=False):
     """Presses Tab until the focus comes back to where it started.
 
@@ -336,6 +341,8 @@ def tab_walk(app, scope_fn, max_steps=250, backwards=False):
             key("Tab")
         time.sleep(0.15)
         node = wait_until(lambda: focused(app), timeout=5, what="un contrôle qui a le focus")
+        if role_name(node) in FOCUS_SCOPES and first is None:
+            continue  # the page itself, before Tab enters its controls
         k = key_of(node)
         if first is None:
             first = k
