@@ -45,7 +45,7 @@ Item {
         ToolTip.text: root.toolTip
         ToolTip.delay: 600
 
-        FocusRing { round: true }
+        FocusRing { round: true; active: fab.visualFocus }
 
         contentItem: Icon {
             objectName: "menuIcon"

@@ -7,7 +7,8 @@ import Ferovine
 Item {
     id: follower
 
-    property Flickable flickable
+    // The Flickable to scroll (a ScrollView's contentItem).
+    property var flickable
     // Room kept above and below the control.
     property real margin: Theme.spacing
 

@@ -3,11 +3,13 @@ import Ferovine
 
 // The ring drawn around a control while it has the keyboard focus (3 : 1 at
 // least against the page in both themes). Put it inside the control:
-//   RoundButton { ... FocusRing { round: true } }
+//   RoundButton { id: button; ... FocusRing { round: true; active: button.visualFocus } }
 Rectangle {
     // A circle around a round control, else a rounded rectangle.
     property bool round: false
     property real gap: 3
+    // The control has the keyboard focus (its visualFocus).
+    property bool active: false
 
     anchors.centerIn: parent
     width: parent.width + 2 * gap
@@ -16,5 +18,5 @@ Rectangle {
     color: "transparent"
     border.width: 3
     border.color: Theme.focusRing
-    visible: parent.visualFocus === true
+    visible: active
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Ferovine
 
 // What a screen reader says after each draw: a status whose accessible name
 // changes, politely read out (« Numéro 17 », « Numéro 17. Carton gagnant :
@@ -8,7 +7,7 @@ Item {
     id: announcer
 
     // The draw page's state (lastNumber, drawnCount, gameWinners).
-    property QtObject drawState
+    property var drawState
     // What was said last.
     property string message
     // How many winners of the game had been announced.
@@ -37,9 +36,15 @@ Item {
         message = text
     }
 
+    // Once per event loop turn: a draw and its winners make one announcement.
+    Timer {
+        id: soon
+        interval: 0
+        onTriggered: announcer._announce()
+    }
     Connections {
         target: announcer.drawState
-        function onDrawChanged() { Qt.callLater(announcer._announce) }
-        function onGameWinnersChanged() { Qt.callLater(announcer._announce) }
+        function onDrawChanged() { soon.restart() }
+        function onGameWinnersChanged() { soon.restart() }
     }
 }

@@ -26,7 +26,7 @@ RoundButton {
     ToolTip.text: toolTip
     ToolTip.delay: visualFocus ? 0 : 600
 
-    FocusRing { round: true }
+    FocusRing { round: true; active: button.visualFocus }
 
     contentItem: Icon {
         name: button.iconName

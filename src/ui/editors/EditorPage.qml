@@ -68,6 +68,7 @@ ListFormPage {
 
     floatingButtons: [
         RoundButton {
+            id: addButton
             Accessible.onPressAction: clicked()
             objectName: "addButton"
             Accessible.name: "Ajouter une partie"
@@ -79,7 +80,7 @@ ListFormPage {
             Material.background: Theme.success
             Material.elevation: 6
             contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
-            FocusRing { round: true }
+            FocusRing { round: true; active: addButton.visualFocus }
             onClicked: pageState.addGame()
         },
         FloatingMenuButton {

@@ -79,6 +79,7 @@ ListFormPage {
 
     floatingButtons: [
         RoundButton {
+            id: addButton
             Accessible.onPressAction: clicked()
             objectName: "addButton"
             Accessible.name: "Ajouter un lot"
@@ -90,7 +91,7 @@ ListFormPage {
             Material.background: Theme.success
             Material.elevation: 6
             contentItem: Icon { name: "add"; color: Theme.textOnPrimary; size: 28 }
-            FocusRing { round: true }
+            FocusRing { round: true; active: addButton.visualFocus }
             onClicked: pageState.addPrize()
         },
         FloatingMenuButton {
