@@ -334,13 +334,24 @@ def tab_walk(app, scope_fn, max_steps=250, backwards=False):
     seen = []
     keys = set()
     first = None
+    previous = None
     for _ in range(max_steps):
         if backwards:
             chord("Shift", "Tab")
         else:
             key("Tab")
-        time.sleep(0.15)
+        # The focus event may come late on a busy machine: wait until the
+        # focus has left the previous control (a page with one stop keeps it).
+        deadline = time.time() + 3
+        while True:
+            time.sleep(0.1)
+            node = focused(app)
+            if node is not None and (previous is None or key_of(node) != previous):
+                break
+            if time.time() > deadline:
+                break
         node = wait_until(lambda: focused(app), timeout=5, what="un contrôle qui a le focus")
+        previous = key_of(node)
         if role_name(node) in FOCUS_SCOPES and first is None:
             continue  # the page itself, before Tab enters its controls
         k = key_of(node)
