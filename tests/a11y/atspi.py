@@ -363,3 +363,31 @@ def tab_walk(app, scope_fn, max_steps=250, backwards=False):
             keys.add(k)
             seen.append(node)
     fail(f"la touche Tab ne revient pas au premier contrôle après {max_steps} appuis")
+
+
+# ---- steps shared by the scripts ----------------------------------------------
+
+def main_window(app):
+    """The organiser's window (not the hall screen)."""
+    return next((w for w in app.windows() if name_of(w) == "Ferovine"), None)
+
+
+def close_welcome(app):
+    """First launch: the welcome dialog closed by its « Fermer » action."""
+    welcome = wait_for(lambda: app.root, role="dialog", name="Bienvenue !")
+    press(wait_for(welcome, role="push button", name="Fermer"))
+    wait_until(lambda: not find_all(app.root, role="dialog", name="Bienvenue !"),
+               what="la fermeture du dialogue de bienvenue")
+
+
+def check_tab_walk(app, page, must_reach):
+    """A Tab walk of the main window: every stop named, every name of must_reach reached."""
+    seen = tab_walk(app, lambda: main_window(app))
+    names = [name_of(n) for n in seen]
+    unnamed = [describe(n) for n in seen if not name_of(n)]
+    if unnamed:
+        fail(f"{page} : contrôles sans nom atteints par Tab : {unnamed}")
+    missing = [m for m in must_reach if m not in names]
+    if missing:
+        fail(f"{page} : jamais atteints par Tab : {missing} (atteints : {names})")
+    print(f"{page} : {len(seen)} arrêts de tabulation, tous nommés", flush=True)

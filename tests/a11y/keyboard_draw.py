@@ -19,36 +19,17 @@ DESTINATIONS = ["Réglages", "Gestion des cartons", "Gestion des lots",
                 "Éditeur de parties", "Tirages", "Tutoriels"]
 
 
-def main_window(app):
-    return next((w for w in app.windows() if atspi.name_of(w) == "Ferovine"), None)
-
-
-def check_walk(app, page, must_reach):
-    seen = atspi.tab_walk(app, lambda: main_window(app))
-    names = [atspi.name_of(n) for n in seen]
-    unnamed = [atspi.describe(n) for n in seen if not atspi.name_of(n)]
-    if unnamed:
-        atspi.fail(f"{page} : contrôles sans nom atteints par Tab : {unnamed}")
-    missing = [m for m in must_reach if m not in names]
-    if missing:
-        atspi.fail(f"{page} : jamais atteints par Tab : {missing} (atteints : {names})")
-    print(f"{page} : {len(seen)} arrêts de tabulation, tous nommés", flush=True)
-
-
 def body():
     atspi.step("premier lancement")
     app = atspi.start()
-    welcome = atspi.wait_for(lambda: app.root, role="dialog", name="Bienvenue !")
-    atspi.press(atspi.wait_for(welcome, role="push button", name="Fermer"))
-    atspi.wait_until(lambda: not atspi.find_all(app.root, role="dialog", name="Bienvenue !"),
-                     what="la fermeture du dialogue de bienvenue")
+    atspi.close_welcome(app)
 
     atspi.step("tabulation du tableau de bord")
-    check_walk(app, "tableau de bord", DESTINATIONS + ["Bilan de la soirée", "A propos",
-                                                       "Profit : montant masqué"])
+    atspi.check_tab_walk(app, "tableau de bord", DESTINATIONS + ["Bilan de la soirée", "A propos",
+                                                             "Profit : montant masqué"])
 
     atspi.step("montants du tableau de bord au clavier")
-    profit = atspi.wait_for(lambda: main_window(app), name=lambda n: n.startswith("Profit : "),
+    profit = atspi.wait_for(lambda: atspi.main_window(app), name=lambda n: n.startswith("Profit : "),
                             what="le montant « Profit »")
     if atspi.name_of(profit) != "Profit : montant masqué":
         atspi.fail(f"le profit se lit sans être demandé : « {atspi.name_of(profit)} »")
@@ -57,32 +38,32 @@ def body():
 
     atspi.step("raccourci Ctrl+3 (lots) et retour")
     atspi.chord("Control", "3")
-    back = atspi.wait_for(lambda: main_window(app), role="push button", name="Retour")
-    atspi.wait_for(lambda: main_window(app), role="label", name="Ferovine - éditeur de lots")
+    back = atspi.wait_for(lambda: atspi.main_window(app), role="push button", name="Retour")
+    atspi.wait_for(lambda: atspi.main_window(app), role="label", name="Ferovine - éditeur de lots")
     atspi.press(back)
-    atspi.wait_until(lambda: not atspi.find_all(main_window(app), role="push button", name="Retour"),
+    atspi.wait_until(lambda: not atspi.find_all(atspi.main_window(app), role="push button", name="Retour"),
                      what="le retour au tableau de bord")
 
     atspi.step("ouverture des tirages")
-    atspi.press(atspi.wait_for(lambda: main_window(app), role="list item", name="Tirages"))
-    atspi.wait_for(lambda: main_window(app), role="push button", name="17")
+    atspi.press(atspi.wait_for(lambda: atspi.main_window(app), role="list item", name="Tirages"))
+    atspi.wait_for(lambda: atspi.main_window(app), role="push button", name="17")
 
     atspi.step("tirage au clavier")
-    entry = atspi.wait_for(lambda: main_window(app), role="text", name="N° tiré (clavier)")
+    entry = atspi.wait_for(lambda: atspi.main_window(app), role="text", name="N° tiré (clavier)")
     atspi.focus(entry)
     atspi.wait_until(lambda: atspi.has_state(entry, pyatspi.STATE_FOCUSED),
                      what="le focus dans la saisie du numéro")
     atspi.type_text("17")
     atspi.key("Return")
-    atspi.wait_for(lambda: main_window(app), role="push button", name="17, tiré",
+    atspi.wait_for(lambda: atspi.main_window(app), role="push button", name="17, tiré",
                    what="la case « 17, tiré » du tableau")
-    atspi.wait_for(lambda: main_window(app), role="label", name="17",
+    atspi.wait_for(lambda: atspi.main_window(app), role="label", name="17",
                    what="le 17 parmi les derniers numéros")
-    atspi.wait_for(lambda: main_window(app), role="status bar", name="Numéro 17",
+    atspi.wait_for(lambda: atspi.main_window(app), role="status bar", name="Numéro 17",
                    what="l'annonce « Numéro 17 »")
 
     atspi.step("tabulation de la page de tirage")
-    check_walk(app, "page de tirage", ["N° tiré (clavier)", "Écran public (Ctrl+E)",
+    atspi.check_tab_walk(app, "page de tirage", ["N° tiré (clavier)", "Écran public (Ctrl+E)",
                                        "Vérifier un carton", "Tirage suivant"])
     app.stop()
 
