@@ -137,7 +137,8 @@ private slots:
         QSignalSpy count(&share, &PhoneShareState::phoneCountChanged);
         test::LiveClient phone(share.server().port());
         QTRY_COMPARE(share.phoneCount(), 1);
-        QVERIFY(count.count() >= 1);
+        // The count is stored by the server's thread before its signal crosses to this one.
+        QTRY_VERIFY(count.count() >= 1);
         DrawEvening::draw(*page, {12, 45});
         QTRY_VERIFY(!phone.states().isEmpty()
                     && phone.states().last().value(QLatin1String("tires")).toArray().size() == 2);
