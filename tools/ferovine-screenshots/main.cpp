@@ -2,6 +2,7 @@
 // at. Run by scripts/screenshots on a throw-away home folder under Xvfb:
 //
 //   FEROVINE_SCREENSHOT_DIR=<folder> ferovine-screenshots [--size 1920x1080] [--mode light|dark]
+//                                                         [--colour #E39BF3]
 #include "demodata.h"
 #include "models/game.h"
 #include "models/lottocard.h"
@@ -10,9 +11,12 @@
 #include "store/boxstore.h"
 #include "ui/app/errordialogs.h"
 #include "ui/app/lotoapp.h"
+#include "net/localnetwork.h"
 #include "ui/app/lotoappstate.h"
+#include "ui/app/materialcolor.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
+#include "ui/draw/phonesharestate.h"
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>
@@ -25,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -192,6 +197,8 @@ int main(int argc, char *argv[])
                       QStringLiteral("1920x1080")});
     parser.addOption({QStringLiteral("mode"), QStringLiteral("light or dark."),
                       QStringLiteral("mode"), QStringLiteral("light")});
+    parser.addOption({QStringLiteral("colour"), QStringLiteral("Theme colour (#RRGGBB) instead of the default."),
+                      QStringLiteral("colour")});
     parser.addOption({QStringLiteral("root"), QStringLiteral("Root QML file instead of Main.qml."),
                       QStringLiteral("url")});
     parser.process(app);
@@ -206,6 +213,11 @@ int main(int argc, char *argv[])
     const int width = size.value(0).toInt();
     const int height = size.value(1).toInt();
     const bool dark = parser.value(QStringLiteral("mode")) == QStringLiteral("dark");
+    const QColor themeColour(parser.value(QStringLiteral("colour")));
+    if (parser.isSet(QStringLiteral("colour")) && !themeColour.isValid()) {
+        std::fprintf(stderr, "Unreadable colour %s\n", qPrintable(parser.value(QStringLiteral("colour"))));
+        return 2;
+    }
     if (width < 640 || height < 480) {
         std::fprintf(stderr, "Unreadable size %s\n", qPrintable(parser.value(QStringLiteral("size"))));
         return 2;
@@ -221,6 +233,13 @@ int main(int argc, char *argv[])
     }
     ErrorDialogs errors(nullptr);
     LotoApp lotoApp(evening, errors);
+    if (themeColour.isValid()) {
+        // As the settings page applies a colour picked (stored below, once
+        // the first start has written its defaults).
+        const MaterialSwatch swatch = createMaterialColor(themeColour);
+        lotoApp.theme().setThemes(ThemeManager::themeFromSwatch(swatch, false),
+                                  ThemeManager::themeFromSwatch(swatch, true));
+    }
     if (dark)
         lotoApp.theme().setDarkMode();
 
@@ -247,13 +266,17 @@ int main(int argc, char *argv[])
     const QString logo = writeDemoLogo(evening.logos().folder());
     evening.settings().setCompanyName(QStringLiteral("Comité des fêtes de Vernoux"));
     evening.settings().setPicturePath(logo);
+    if (themeColour.isValid())
+        evening.settings().setThemeColor(themeColour);
     FileOpener opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
 
-    const QString suffix = QStringLiteral("-%1x%2-%3")
-                               .arg(width)
-                               .arg(height)
-                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    QString suffix = QStringLiteral("-%1x%2-%3")
+                         .arg(width)
+                         .arg(height)
+                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    if (themeColour.isValid())
+        suffix += QLatin1Char('-') + themeColour.name().mid(1);
     Shooter shooter(window, outDir, suffix);
 
     // First start: the welcome dialog is over the dashboard.
@@ -392,7 +415,7 @@ int main(int argc, char *argv[])
     // The draw page: the game presented, a few draws, then a winner (the
     // first row of a sold card) announced in its dialog. The association's
     // name shows in the hall's screen header.
-    evening.settings().setCompanyName(QStringLiteral("Comité des fêtes"));
+    evening.settings().setCompanyName(QStringLiteral("Comité des fêtes de Saint-Étienne-du-Bois"));
     root.push(Route::draw);
     settle(800);
     if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
@@ -415,15 +438,20 @@ int main(int argc, char *argv[])
         QObject *checkerState = draw->property("checker").value<QObject *>();
         QObject *options = draw->property("options").value<QObject *>();
         QObject *gameEdit = draw->property("gameEdit").value<QObject *>();
-        QVariantMap described;
-        QMetaObject::invokeMethod(checkerState, "describeCard", Q_RETURN_ARG(QVariantMap, described),
-                                  Q_ARG(QString, QString::number(winningCard)));
-        QList<int> winningRow;
-        const QVariantList rows = described.value(QStringLiteral("rows")).toList();
-        if (!rows.isEmpty())
-            for (const QVariant &cell : rows.constFirst().toList())
-                if (const int n = cell.toMap().value(QStringLiteral("value")).toInt(); n > 0)
-                    winningRow.append(n);
+        // The numbers of a card's first row, as the checker describes the card.
+        const auto firstRow = [checkerState](qint64 card) {
+            QVariantMap described;
+            QMetaObject::invokeMethod(checkerState, "describeCard", Q_RETURN_ARG(QVariantMap, described),
+                                      Q_ARG(QString, QString::number(card)));
+            QList<int> row;
+            const QVariantList rows = described.value(QStringLiteral("rows")).toList();
+            if (!rows.isEmpty())
+                for (const QVariant &cell : rows.constFirst().toList())
+                    if (const int n = cell.toMap().value(QStringLiteral("value")).toInt(); n > 0)
+                        row.append(n);
+            return row;
+        };
+        const QList<int> winningRow = firstRow(winningCard);
         for (int n : {7, 33, 61})
             if (!winningRow.contains(n))
                 call(draw, "addNumber", n);
@@ -436,8 +464,33 @@ int main(int argc, char *argv[])
         if (QObject *dialog = shooter.find(QStringLiteral("winnerDialog")))
             QMetaObject::invokeMethod(dialog, "close");
         settle(300);
-        // The winners column stays once the dialog is closed (tall windows).
+        // Two more winners (cards 2 and 3 of the demo evening are sold too),
+        // then the phones' sharing on: the winners beside the last numbers,
+        // the address, and on short windows the QR code in its dialog.
+        options->setProperty("notifyWinners", false);
+        for (qint64 card : {2, 3})
+            for (int n : firstRow(card))
+                call(draw, "addNumber", n);
+        if (auto *phones = qobject_cast<PhoneShareState *>(pageState(window, "ferovine::PhoneShareState"))) {
+            phones->setAddressSource([] {
+                return QList<LocalAddress>{{QHostAddress(QHostAddress::LocalHost), QStringLiteral("wlp2s0"),
+                                            LinkKind::Wireless}};
+            });
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            const int port = probe.serverPort();
+            probe.close();
+            phones->setPort(port);
+            phones->setActive(true);
+        }
         shooter.shoot(QStringLiteral("%1-loto-winners-column").arg(index++, 2, 10, QLatin1Char('0')));
+        if (QQuickItem *qrButton = findItem(window->contentItem(), QStringLiteral("phoneShareQrButton"))) {
+            QMetaObject::invokeMethod(qrButton, "clicked");
+            shooter.shoot(QStringLiteral("%1-loto-phones-qr").arg(index++, 2, 10, QLatin1Char('0')));
+            if (QObject *dialog = shooter.find(QStringLiteral("phoneShareQrDialog")))
+                QMetaObject::invokeMethod(dialog, "close");
+            settle(300);
+        }
 
         // The checker with the winning card shown, a few more numbers drawn.
         for (int n : {2, 48, 75})

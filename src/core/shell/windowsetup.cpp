@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace ferovine {
 
 void checkWindowSystem()
@@ -14,12 +16,20 @@ void checkWindowSystem()
         throw Error(QStringLiteral("aucun écran disponible"));
 }
 
+QSize mainWindowMinimumSize(const QSize &available)
+{
+    return {std::min(kMainWindowMinimumSize.width(), available.width()),
+            std::min(kMainWindowMinimumSize.height(), available.height() - kTitleBarAllowance)};
+}
+
 void prepareMainWindow(QWindow *window)
 {
     if (!window)
         return;
-    window->setMinimumSize(kMainWindowMinimumSize);
-    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    window->setMinimumSize(screen ? mainWindowMinimumSize(screen->availableGeometry().size())
+                                  : kMainWindowMinimumSize);
+    if (screen) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         window->setFramePosition(frame.topLeft());

@@ -71,16 +71,27 @@ Rectangle {
                 Layout.maximumWidth: headerColumn.width
                 spacing: 10 * panel.textScale
                 Icon { name: "card_giftcard"; color: Theme.textOnPrimary; size: 28 * panel.textScale }
+                // A long prize goes to two lines, then gets smaller.
                 Label {
+                    id: prizeLabel
+                    objectName: "headerPrize"
                     Layout.fillWidth: true
                     Layout.maximumWidth: headerColumn.width - 40 * panel.textScale
+                    Layout.preferredHeight: Math.min(implicitHeight, 2 * prizeMetrics.height)
                     text: modelData
                     textFormat: Text.PlainText
                     color: Theme.textOnPrimary
                     font.pixelSize: Theme.drawLineSize * panel.textScale
+                    wrapMode: Text.Wrap
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: Math.round(Theme.drawLineSize * panel.textScale * 0.5)
                     elide: Text.ElideRight
-                    maximumLineCount: 1
                     horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    FontMetrics {
+                        id: prizeMetrics
+                        font: prizeLabel.font
+                    }
                 }
             }
         }

@@ -5,8 +5,9 @@ import QtQuick.Layouts
 import Ferovine
 
 // The draw page: the board of 90 numbers on the left; the game in play, the
-// last three numbers, the logos and the keyboard entry on the right; the
-// floating buttons at the bottom right. Every rule lives in the draw session
+// last three numbers, the winners, the logos, the phones' sharing and the
+// keyboard entry on the right (DrawSideColumn); the floating buttons at the
+// bottom right. Every rule lives in the draw session
 // behind LotoPageState.
 Page {
     id: page
@@ -52,13 +53,15 @@ Page {
             publicScreen.close()
         else
             publicScreen.openBeside(page.Window.window ? page.Window.window.screen : null)
-        // The organiser keeps the keyboard.
-        if (page.Window.window)
+        // The organiser keeps the keyboard: the hall's window never takes it,
+        // and activating the organiser's window again would bring it back
+        // over the hall's when both share a screen.
+        if (page.Window.window && !page.Window.window.active)
             page.Window.window.requestActivate()
         focusEntry()
     }
     function focusEntry() {
-        entryField.forceActiveFocus()
+        side.focusEntry()
     }
 
     // However the page is closed, its boxes are closed before the dashboard
@@ -153,170 +156,21 @@ Page {
         }
 
         // ---- Right half ------------------------------------------------------
-        Item {
+        DrawSideColumn {
             id: side
             x: body.width / 2
             width: body.width / 2
             height: body.height
-
-            // The balls shrink on short windows so that everything stays in view.
-            readonly property real ballScale: Math.max(0.5, Math.min(1,
-                (height - headerPanel.height - nearWins.height - logos.height - entryBlock.height - 104) / 280))
-
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: Theme.spacing
-                spacing: 0
-
-                // Header panel.
-                DrawHeaderPanel {
-                    id: headerPanel
-                    objectName: "headerPanel"
-                    Layout.fillWidth: true
-                    drawState: draw
-                }
-
-                // For the organiser only: the sold cards one number away from winning.
-                Label {
-                    id: nearWins
-                    objectName: "nearWins"
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: Theme.smallSpacing
-                    visible: text.length > 0
-                    text: draw.nearWinText
-                    color: draw.nearWinCount > 0 ? page.orange : Theme.grey600
-                    font.pixelSize: Theme.subheadingSize
-                    font.bold: draw.nearWinCount > 0
-                }
-
-                Item { Layout.fillHeight: true }
-                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.drawSeparator }
-
-                // The last three numbers.
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: 240 * side.ballScale + 40
-                    LastNumbers {
-                        objectName: "balls"
-                        anchors.centerIn: parent
-                        drawState: draw
-                        ballScale: side.ballScale
-                        color: page.blue
-                    }
-                }
-
-                Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.drawSeparator }
-                Item { Layout.fillHeight: true }
-
-                // Logos.
-                LogosRow {
-                    id: logos
-                    objectName: "logosRow"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: 200
-                    drawState: draw
-                }
-
-                // The winners of the game in play, as they are found, for the
-                // organiser once the winner dialog is closed (tall windows only).
-                ColumnLayout {
-                    id: winnersBlock
-                    objectName: "gameWinnersBlock"
-                    visible: side.height >= 900
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.preferredHeight: 0
-                    Layout.topMargin: Theme.smallSpacing
-                    spacing: 4
-                    Label {
-                        objectName: "gameWinnersTitle"
-                        visible: winnersList.count > 0
-                        text: "Carton(s) gagnant(s)"
-                        color: page.orange
-                        font.pixelSize: Theme.subheadingSize
-                        font.bold: true
-                    }
-                    ListView {
-                        id: winnersList
-                        objectName: "gameWinners"
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        clip: true
-                        model: draw.gameWinners
-                        boundsBehavior: Flickable.StopAtBounds
-                        ScrollBar.vertical: ScrollBar {}
-                        onCountChanged: positionViewAtEnd()
-                        delegate: Label {
-                            required property var modelData
-                            objectName: "gameWinner_" + modelData.number
-                            width: ListView.view.width
-                            text: modelData.line
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: Theme.subheadingSize
-                            topPadding: 2
-                            bottomPadding: 2
-                        }
-                    }
-                }
-                Item { Layout.fillHeight: true; visible: !winnersBlock.visible }
-
-                // Keyboard entry.
-                ColumnLayout {
-                    id: entryBlock
-                    spacing: 4
-                    Label {
-                        text: "N° tiré (clavier)"
-                        color: Theme.grey600
-                        font.pixelSize: Theme.subtitleSize
-                    }
-                    TextField {
-                        id: entryField
-                        objectName: "keyboardEntry"
-                        Accessible.name: "N° tiré (clavier)"
-                        Layout.preferredWidth: 180
-                        placeholderText: "1-90"
-                        placeholderTextColor: Theme.fieldHint
-                        font.pixelSize: Theme.subheadingSize
-                        leftPadding: 40
-                        inputMethodHints: Qt.ImhDigitsOnly
-                        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
-                        background: Rectangle {
-                            radius: 10
-                            color: "transparent"
-                            border.width: entryField.activeFocus ? 2 : 1
-                            border.color: entryField.activeFocus ? Theme.primary : Theme.grey600
-                        }
-                        Icon {
-                            x: 10
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "tag"
-                            color: Theme.grey600
-                        }
-                        // A refused entry stays, selected, so that the organiser
-                        // may correct it or type the next number over it.
-                        onAccepted: {
-                            if (draw.submitKeyboardEntry(text))
-                                text = ""
-                            else
-                                selectAll()
-                            forceActiveFocus()
-                        }
-                    }
-                }
-
-                PhoneSharePanel {
-                    objectName: "phoneSharePanel"
-                    Layout.fillWidth: true
-                    Layout.topMargin: Theme.smallSpacing
-                    share: phones
-                }
-            }
+            drawState: draw
+            phoneShare: phones
+            reservedRight: floatingButtons.width + Theme.spacing
+            reservedHeight: floatingButtons.height
         }
     }
 
     // ---- Floating buttons ----------------------------------------------------
     Row {
+        id: floatingButtons
         objectName: "floatingButtons"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -49,6 +49,14 @@ Window {
             showNormal()
         }
         raise()
+        // A window manager may put a window that does not take the keyboard
+        // under the active one as it maps it: raised again once mapped.
+        raiseAgain.restart()
+    }
+    Timer {
+        id: raiseAgain
+        interval: 150
+        onTriggered: if (screenWindow.visible) screenWindow.raise()
     }
 
     // Banners waiting to be shown, one after the other, each for bannerTime.
@@ -143,17 +151,27 @@ Window {
                     horizontalAlignment: Image.AlignLeft
                     asynchronous: true
                 }
+                // A long name goes to two lines, then gets smaller.
                 Text {
                     id: associationName
                     objectName: "publicAssociationName"
                     Layout.fillWidth: true
+                    Layout.preferredHeight: Math.min(implicitHeight, 2 * nameMetrics.height)
                     text: screenWindow.drawState ? screenWindow.drawState.associationName : ""
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: stage.unit * 2.5
                     elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
                     color: Theme.textOnPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: stage.unit * 5
                     font.bold: true
+                    FontMetrics {
+                        id: nameMetrics
+                        font: associationName.font
+                    }
                 }
             }
 
@@ -199,52 +217,54 @@ Window {
                 }
             }
 
-            LogosRow {
-                objectName: "publicLogos"
+            // The logos and, while the phones can connect, the invitation to
+            // follow on a phone: side by side, below the balls.
+            RowLayout {
                 Layout.fillWidth: true
-                Layout.preferredHeight: logoHeight
-                drawState: screenWindow.drawState
-                logoHeight: stage.height * 0.2
-                showAssociationLogo: !associationLogo.visible
-            }
-        }
-    }
-
-    // The invitation to follow on a phone, in the lower right corner.
-    Rectangle {
-        objectName: "publicPhoneShare"
-        visible: screenWindow.phoneShare !== null && screenWindow.phoneShare.listening
-        readonly property real unit: screenWindow.height / 100
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: unit * 2
-        width: invitation.width + unit * 2
-        height: invitation.height + unit * 2
-        radius: unit
-        color: Theme.qrBackground
-        Column {
-            id: invitation
-            anchors.centerIn: parent
-            spacing: parent.unit * 0.5
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: screenWindow.height * 0.16
-                height: width
-                source: screenWindow.phoneShare ? screenWindow.phoneShare.qrSource : ""
-                smooth: false
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Suivez le tirage sur votre téléphone"
-                color: Theme.qrText
-                font.pixelSize: Math.max(Theme.smallSize, screenWindow.height / 60)
-                font.bold: true
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: screenWindow.phoneShare ? screenWindow.phoneShare.address : ""
-                color: Theme.qrText
-                font.pixelSize: Math.max(Theme.screenFloorSize, screenWindow.height / 70)
+                spacing: stage.unit * 2
+                LogosRow {
+                    objectName: "publicLogos"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: logoHeight
+                    Layout.alignment: Qt.AlignBottom
+                    drawState: screenWindow.drawState
+                    logoHeight: stage.height * 0.2
+                    showAssociationLogo: !associationLogo.visible
+                }
+                Rectangle {
+                    objectName: "publicPhoneShare"
+                    visible: screenWindow.phoneShare !== null && screenWindow.phoneShare.listening
+                    Layout.alignment: Qt.AlignBottom | Qt.AlignRight
+                    Layout.preferredWidth: invitation.width + stage.unit * 2
+                    Layout.preferredHeight: invitation.height + stage.unit * 2
+                    radius: stage.unit
+                    color: Theme.qrBackground
+                    Column {
+                        id: invitation
+                        anchors.centerIn: parent
+                        spacing: stage.unit * 0.5
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: screenWindow.height * 0.16
+                            height: width
+                            source: screenWindow.phoneShare ? screenWindow.phoneShare.qrSource : ""
+                            smooth: false
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Suivez le tirage sur votre téléphone"
+                            color: Theme.qrText
+                            font.pixelSize: Math.max(Theme.smallSize, screenWindow.height / 60)
+                            font.bold: true
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: screenWindow.phoneShare ? screenWindow.phoneShare.address : ""
+                            color: Theme.qrText
+                            font.pixelSize: Math.max(Theme.screenFloorSize, screenWindow.height / 70)
+                        }
+                    }
+                }
             }
         }
     }

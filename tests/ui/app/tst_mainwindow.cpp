@@ -1,3 +1,4 @@
+#include "shell/windowsetup.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
@@ -78,6 +79,39 @@ private slots:
         QTRY_VERIFY(welcome->property("opened").toBool());
         click(findItem(m_window, QStringLiteral("welcomeClose")));
         QTRY_VERIFY(!welcome->property("visible").toBool());
+    }
+
+    // The start-up's minimum: 1280 × 800, or the screen's work area less a
+    // title bar where that is smaller (a 1366 × 768 laptop with its panel),
+    // so that the window's bottom is never under the screen's edge.
+    void minimumFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("full HD") << QSize(1920, 1050) << QSize(1280, 800);
+        QTest::newRow("1366 x 768 laptop") << QSize(1366, 740) << QSize(1280, 700);
+        QTest::newRow("1280 x 800 laptop") << QSize(1280, 773) << QSize(1280, 733);
+        QTest::newRow("netbook") << QSize(1024, 576) << QSize(1024, 536);
+    }
+
+    void minimumFitsTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, minimum);
+        QCOMPARE(ferovine::mainWindowMinimumSize(available), minimum);
+    }
+
+    // The start-up gives the window the minimum of its screen and maximises it.
+    void startUpMaximises()
+    {
+        const QSize before = m_window->size();
+        ferovine::prepareMainWindow(m_window);
+        QCOMPARE(m_window->minimumSize(),
+                 ferovine::mainWindowMinimumSize(m_window->screen()->availableGeometry().size()));
+        QVERIFY(m_window->windowStates().testFlag(Qt::WindowMaximized));
+        m_window->showNormal();
+        m_window->resize(before);
+        QTRY_COMPARE(m_window->size(), before);
     }
 
     // Each route opens its own page with its title.

@@ -12,7 +12,9 @@
 #include "testsupport/loadedwindow.h"
 #include "testsupport/testenv.h"
 
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -38,6 +40,12 @@ class TestLotoView : public QObject {
                 return qobject_cast<QQuickWindow *>(window);
         }
         return nullptr;
+    }
+
+    // What the screen shows at `point`, whichever window is in front there.
+    static QColor screenPixel(QPoint point)
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(0, point.x(), point.y(), 1, 1).toImage().pixelColor(0, 0);
     }
 
     QQuickItem *find(const QString &name) const { return test::findVisible(m_window, name); }
@@ -148,8 +156,12 @@ private slots:
         QTRY_VERIFY(screen && screen->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         QCOMPARE(screen->visibility(), QWindow::Windowed); // one screen under Xvfb
-        // The organiser keeps the keyboard entry.
+        // On the organiser's one screen the hall's window comes in front (its
+        // own colour is seen at its corner), and the organiser keeps the
+        // keyboard entry.
+        QTRY_COMPARE(screenPixel(screen->mapToGlobal(QPoint(4, 4))), screen->color());
         QTRY_VERIFY(find("keyboardEntry")->hasActiveFocus());
+        QCOMPARE(QGuiApplication::focusWindow(), m_window);
         QVERIFY(screen->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         const auto shown = [screen](const char *name) {
             QQuickItem *item = test::findItem(screen->contentItem(), name);
@@ -236,12 +248,12 @@ private slots:
         QTRY_VERIFY(!popupShown("checkerDialog"));
     }
 
-    // At 1920 x 1080 the right column lists the game's winners as they are
-    // found, and the winner dialog gathers those of draws made while it is open.
+    // The right column lists the game's winners as they are found, even in
+    // the smallest window (1280 x 800), and the winner dialog gathers those of
+    // draws made while it is open.
     void winnersListedBesideTheDraw()
     {
-        const QSize before = m_window->size();
-        m_window->resize(1920, 1080);
+        QCOMPARE(m_window->size(), QSize(1280, 800));
         QTRY_VERIFY(find("gameWinnersBlock"));
         QQuickItem *list = find("gameWinners");
         QVERIFY(list);
@@ -264,8 +276,6 @@ private slots:
         for (int i = 0; i < 3; ++i)
             state()->undoLastNumber();
         state()->options()->setNotifyWinners(false);
-        m_window->resize(before);
-        QTRY_VERIFY(!find("gameWinnersBlock"));
     }
 
     void leavingAsksDuringADraw()

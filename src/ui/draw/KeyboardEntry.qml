@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ferovine
+
+// "N° tiré (clavier)": a number typed and Enter draws it. A refused entry
+// stays, selected, so that the organiser may correct it or type the next
+// number over it.
+ColumnLayout {
+    id: entry
+
+    // LotoPageState
+    property var drawState
+
+    function focusField() {
+        entryField.forceActiveFocus()
+    }
+
+    spacing: 4
+    Label {
+        text: "N° tiré (clavier)"
+        color: Theme.grey600
+        font.pixelSize: Theme.subtitleSize
+    }
+    TextField {
+        id: entryField
+        objectName: "keyboardEntry"
+        Accessible.name: "N° tiré (clavier)"
+        Layout.preferredWidth: 150
+        placeholderText: "1-90"
+        placeholderTextColor: Theme.fieldHint
+        font.pixelSize: Theme.subheadingSize
+        leftPadding: 40
+        inputMethodHints: Qt.ImhDigitsOnly
+        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+        background: Rectangle {
+            radius: 10
+            color: "transparent"
+            border.width: entryField.activeFocus ? 2 : 1
+            border.color: entryField.activeFocus ? Theme.primary : Theme.grey600
+        }
+        Icon {
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: "tag"
+            color: Theme.grey600
+        }
+        onAccepted: {
+            if (entry.drawState.submitKeyboardEntry(text))
+                text = ""
+            else
+                selectAll()
+            forceActiveFocus()
+        }
+    }
+}
