@@ -61,6 +61,15 @@ QObject *pageState(QObject *root, const char *className)
     return found;
 }
 
+// An object of the page on top of the navigator, by its name: a page popped
+// earlier may live on for a while with objects of the same name.
+QObject *currentPageObject(QQuickWindow *window, const QString &name)
+{
+    auto *navigator = window->findChild<QQuickItem *>(QStringLiteral("navigator"));
+    auto *page = navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+    return page ? (page->objectName() == name ? page : page->findChild<QObject *>(name)) : nullptr;
+}
+
 void call(QObject *object, const char *method)
 {
     QMetaObject::invokeMethod(object, method);
@@ -418,7 +427,8 @@ int main(int argc, char *argv[])
     evening.settings().setCompanyName(QStringLiteral("Comité des fêtes de Saint-Étienne-du-Bois"));
     root.push(Route::draw);
     settle(800);
-    if (QObject *draw = pageState(window, "ferovine::LotoPageState")) {
+    settle(800);
+    if (QObject *draw = currentPageObject(window, QStringLiteral("lotoPageState"))) {
         shooter.shoot(QStringLiteral("%1-loto-game-dialog").arg(index++, 2, 10, QLatin1Char('0')));
         if (QObject *dialog = shooter.find(QStringLiteral("progressDialog"))) {
             QMetaObject::invokeMethod(dialog, "close");
@@ -471,7 +481,7 @@ int main(int argc, char *argv[])
         for (qint64 card : {2, 3})
             for (int n : firstRow(card))
                 call(draw, "addNumber", n);
-        if (auto *phones = qobject_cast<PhoneShareState *>(pageState(window, "ferovine::PhoneShareState"))) {
+        if (auto *phones = qobject_cast<PhoneShareState *>(currentPageObject(window, QStringLiteral("phoneShareState")))) {
             phones->setAddressSource([] {
                 return QList<LocalAddress>{{QHostAddress(QHostAddress::LocalHost), QStringLiteral("wlp2s0"),
                                             LinkKind::Wireless}};
@@ -530,9 +540,9 @@ int main(int argc, char *argv[])
         }
 
         // The hall's screen, opened as the organiser's button does.
-        if (QObject *page = shooter.find(QStringLiteral("lotoPage"))) {
+        if (QObject *page = currentPageObject(window, QStringLiteral("lotoPage"))) {
             QMetaObject::invokeMethod(page, "togglePublicScreen");
-            auto *hall = qobject_cast<QQuickWindow *>(shooter.find(QStringLiteral("publicScreen")));
+            auto *hall = qobject_cast<QQuickWindow *>(page->findChild<QObject *>(QStringLiteral("publicScreen")));
             if (hall) {
                 hall->resize(width, height);
                 shooter.shoot(QStringLiteral("%1-loto-public-screen").arg(index++, 2, 10, QLatin1Char('0')), hall);

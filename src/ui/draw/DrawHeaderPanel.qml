@@ -84,7 +84,7 @@ Rectangle {
                     font.pixelSize: Theme.drawLineSize * panel.textScale
                     wrapMode: Text.Wrap
                     fontSizeMode: Text.Fit
-                    minimumPixelSize: Math.round(Theme.drawLineSize * panel.textScale * 0.5)
+                    minimumPixelSize: Math.round(prizeLabel.font.pixelSize * 0.5)
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Ferovine
 
@@ -68,6 +67,7 @@ Item {
                 }
             }
             GameWinnersBlock {
+                Layout.fillWidth: false
                 Layout.preferredWidth: side.winnersWidth
                 Layout.fillHeight: true
                 Layout.topMargin: Theme.smallSpacing
@@ -78,12 +78,15 @@ Item {
 
         Rectangle { Layout.fillWidth: true; height: 3; radius: 1; color: Theme.drawSeparator }
 
-        // Logos, where there is room for them.
+        // Logos, on tall windows where there is room for them: on a laptop
+        // the organiser's information comes first.
         LogosRow {
             objectName: "logosRow"
-            visible: side.logosHeight >= 60
+            visible: side.height >= 900 && side.logosHeight >= 60
+            clip: true
             Layout.fillWidth: true
             Layout.preferredHeight: side.logosHeight
+            Layout.maximumHeight: side.logosHeight
             logoHeight: side.logosHeight
             drawState: side.drawState
         }
@@ -104,6 +107,7 @@ Item {
             Layout.rightMargin: side.reservedRight
             KeyboardEntry {
                 id: entry
+                Layout.fillWidth: false
                 Layout.alignment: Qt.AlignBottom
                 drawState: side.drawState
             }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Ferovine
 
 // The draw page: the board of 90 numbers on the left; the game in play, the

@@ -117,16 +117,20 @@ class TestDrawLayout : public QObject {
             offences->append(QStringLiteral("%1: « %2 » is cut").arg(where, text->property("text").toString()));
     }
 
+    // What the organiser reads or uses on the draw page. The logos give way
+    // first on a short window: checked only where they are shown.
     QStringList pageItems(bool phonesOn) const
     {
         QStringList names{QStringLiteral("board"), QStringLiteral("headerPanel"), QStringLiteral("nearWins"),
                           QStringLiteral("thirdLastBall"), QStringLiteral("secondLastBall"),
-                          QStringLiteral("lastBall"), QStringLiteral("associationLogo"),
+                          QStringLiteral("lastBall"),
                           QStringLiteral("gameWinnersTitle"), QStringLiteral("gameWinners"),
                           QStringLiteral("keyboardEntry"), QStringLiteral("phoneShareSwitch"),
                           QStringLiteral("undoMenu"), QStringLiteral("randomButton"),
                           QStringLiteral("publicScreenButton"), QStringLiteral("checkerButton"),
                           QStringLiteral("nextGameButton"), QStringLiteral("pageMenu")};
+        if (test::findVisible(m_window, QStringLiteral("associationLogo")))
+            names << QStringLiteral("associationLogo");
         if (!phonesOn) {
             names << QStringLiteral("phoneSharePort");
             return names;
@@ -263,6 +267,7 @@ private slots:
         }
         phones()->setActive(phonesOn);
         QTRY_COMPARE(phones()->listening(), phonesOn);
+        QTRY_COMPARE(phones()->address().isEmpty(), !phonesOn); // set once the server's thread listens
         m_window->resize(size);
         QTRY_COMPARE(m_window->size(), size);
         hall()->resize(size);
