@@ -125,6 +125,16 @@ FerovineDialog {
                         onClicked: dialog.scanRequested()
                     }
                 }
+                // A number that no card bears: said, rather than an empty list.
+                Label {
+                    objectName: "checkerNoCard"
+                    Layout.fillWidth: true
+                    visible: searchField.text.length > 0 && picker.count === 0
+                    text: "Aucun carton ne porte le numéro " + searchField.text + "."
+                    color: Theme.fieldLabel
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.largeBodySize
+                }
                 ListView {
                     id: picker
                     objectName: "checkerPicker"

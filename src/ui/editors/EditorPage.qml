@@ -280,7 +280,7 @@ ListFormPage {
                         required property var modelData
                         spacing: 6
                         Icon { name: "emoji_events"; color: Theme.trophy; size: 18 }
-                        Label { text: modelData.name + " (" + modelData.price + "€)"; textFormat: Text.PlainText }
+                        Label { text: modelData.name + " (" + modelData.price + ")"; textFormat: Text.PlainText }
                     }
                 }
             }

@@ -70,7 +70,7 @@ ListFormPage {
             }
         }
         detailTrailing: Label {
-            text: row.price + " €"
+            text: row.price
             font.bold: true
             font.pixelSize: Theme.smallSize
             color: Theme.grey600
