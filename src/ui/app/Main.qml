@@ -45,6 +45,15 @@ ApplicationWindow {
         "/prizes": Qt.resolvedUrl("../editors/PrizeEditorPage.qml")
     })
 
+    // A page whose form holds unsaved changes asks before the window closes.
+    onClosing: (close) => {
+        const page = navigator.currentItem as ListFormPage
+        if (page && page.hasChanges) {
+            close.accepted = false
+            page.requestLeave(() => Qt.callLater(app.close))
+        }
+    }
+
     StackView {
         id: navigator
         objectName: "navigator"
