@@ -89,7 +89,7 @@ FerovineDialog {
                 spacing: Theme.smallSpacing
                 RowLayout {
                     spacing: 8
-                    Icon { name: "confirmation_number"; color: Theme.primary }
+                    Icon { name: "confirmation_number"; color: Theme.primaryText }
                     Label { text: "Numéro du carton"; font.bold: true; font.pixelSize: Theme.largeBodySize }
                 }
                 // Typing the number shows its card at once; Enter shows the

@@ -77,7 +77,7 @@ ColumnLayout {
                 text: panel.share.address
                 readOnly: true
                 selectByMouse: true
-                color: Theme.primary
+                color: Theme.primaryText
                 font.pixelSize: Theme.subheadingSize
                 font.bold: true
             }
