@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.out.contains(QStringLiteral("Erreur lors de l'import d'une partie: ")), qPrintable(r.out));
         QVERIFY2(r.out.trimmed().endsWith(QStringLiteral(
-                     "1 parties ont été importées ; 2 refusées : élément 2 (\"title\" manque : il doit être un texte) ; "
+                     "1 partie a été importée ; 2 refusées : élément 2 (\"title\" manque : il doit être un texte) ; "
                      "élément 3 (\"drawnNumbersList\" doit être une liste d'entiers entre 1 et 90)")),
                  qPrintable(r.out));
 

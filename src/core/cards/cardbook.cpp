@@ -54,9 +54,11 @@ QString cardsBoxName()
 
 } // namespace
 
-double salePrice(const QString &priceText)
+QString salePriceError(const QString &priceText)
 {
-    return readPriceText(priceText).value_or(0.0);
+    if (priceText.trimmed().isEmpty())
+        return CardTexts::PriceRequired;
+    return readPriceText(priceText) ? QString() : CardTexts::PriceInvalid;
 }
 
 CardBook::CardBook(BoxStore &store)
@@ -391,6 +393,9 @@ ManualCardResult CardBook::createManualCard(qint64 number, const QString &batch,
 
 Outcome CardBook::sell(const QList<CardPtr> &cards, const SaleResult &sale)
 {
+    if (const QString error = salePriceError(sale.price); !error.isEmpty())
+        return Outcome::failure(error);
+    const double price = *readPriceText(sale.price);
     QList<CardPtr> copies;
     for (const CardPtr &card : cards) {
         auto next = std::make_shared<LottoCard>(*card);
@@ -399,7 +404,7 @@ Outcome CardBook::sell(const QList<CardPtr> &cards, const SaleResult &sale)
         next->phone = sale.phone;
         next->email = sale.email;
         next->notes = sale.notes;
-        next->price = salePrice(sale.price);
+        next->price = price;
         copies.append(next);
     }
     const Outcome outcome = storeAndSwap(copies, CardTexts::SaleNotSaved);

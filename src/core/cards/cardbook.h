@@ -30,8 +30,10 @@ struct SaleResult {
     QString price; // as typed: read by readPriceText
 };
 
-// The price a sale stores: 0 for an empty text or one that is not a number.
-double salePrice(const QString &priceText);
+// What is wrong with the price typed for a sale: PriceRequired for an empty
+// text (a sale is never recorded at 0 because nothing was typed),
+// PriceInvalid for a text that is not a price, nothing for a price.
+QString salePriceError(const QString &priceText);
 
 // What a batch needs on a worker: taken on the owner's thread by
 // CardBook::planBatch, so that the numbers follow the list of that moment.
@@ -169,6 +171,7 @@ public:
 
     // ---- sale ----
     // Sells every given card to the buyer of `sale`, then reads the list again.
+    // A sale without a readable price is refused with salePriceError's text.
     Outcome sell(const QList<CardPtr> &cards, const SaleResult &sale);
     // "Imprimé" and no buyer for every given card (price and notes stay).
     Outcome cancelSale(const QList<CardPtr> &cards);

@@ -31,6 +31,7 @@ inline const QString ImportInvalid =
 inline const QString DeleteUndone = QStringLiteral("Suppression annulée");
 inline const QString NameRequired = QStringLiteral("Veuillez entrer un nom");
 inline const QString PriceInvalid = QStringLiteral("Veuillez entrer un prix valide");
+inline const QString PriceRequired = QStringLiteral("Veuillez entrer un prix");
 inline const QString ManualBatch = QStringLiteral("IMPORT MANUEL");
 inline const QString ExportFileName = QStringLiteral("export_cartons_fervoine.json");
 inline const QString NumberField = QStringLiteral("Numéro du carton");
@@ -52,10 +53,13 @@ inline QString numbersExhaustedText()
 // the first of them with the reason.
 inline QString importedText(int stored, const QList<RefusedElement> &refused = {})
 {
+    const QString done = stored == 0   ? QStringLiteral("Aucun carton n'a été importé")
+                         : stored == 1 ? QStringLiteral("1 carton a été importé")
+                                       : QStringLiteral("%1 cartons ont été importés").arg(stored);
     if (refused.isEmpty())
-        return QStringLiteral("%1 cartons ont été importés.").arg(stored);
-    return QStringLiteral("%1 cartons ont été importés ; %2 %3 : %4.")
-        .arg(QString::number(stored), QString::number(refused.size()),
+        return done + QLatin1Char('.');
+    return QStringLiteral("%1 ; %2 %3 : %4.")
+        .arg(done, QString::number(refused.size()),
              refused.size() == 1 ? QStringLiteral("refusé") : QStringLiteral("refusés"),
              refusedElementsText(refused));
 }

@@ -447,7 +447,7 @@ QString DrawSession::hallName(const LottoCard &card, bool showNames)
 
 QStringList DrawSession::gameTypes()
 {
-    return {GameType::FullCard, GameType::Quine, GameType::DoubleQuine, GameType::Other, QString()};
+    return {GameType::FullCard, GameType::Quine, GameType::DoubleQuine, GameType::Other};
 }
 
 int DrawSession::currentTypeIndex() const
@@ -459,7 +459,8 @@ int DrawSession::currentTypeIndex() const
 
 void DrawSession::setCurrentType(const QString &type)
 {
-    if (type == m_currentType)
+    // A game is never played without a type.
+    if (type == m_currentType || type.trimmed().isEmpty())
         return;
     m_currentType = type;
     refresh();

@@ -5,6 +5,8 @@
 #include "shell/preferences.h"
 #include "shell/pricetext.h"
 
+#include <cmath>
+
 namespace ferovine {
 
 Settings::Settings(Preferences &store)
@@ -132,7 +134,8 @@ QString Settings::language() const { return m_store.getString(PrefKey::language)
 
 double Settings::defaultCardPrice() const
 {
-    return m_store.getDouble(PrefKey::defaultCardPrice).value_or(DefaultCardPrice);
+    const std::optional<double> stored = m_store.getDouble(PrefKey::defaultCardPrice);
+    return stored && std::isfinite(*stored) && *stored >= 0 ? *stored : DefaultCardPrice;
 }
 
 void Settings::setDefaultCardPrice(double price)
@@ -142,9 +145,7 @@ void Settings::setDefaultCardPrice(double price)
 
 QString Settings::salePriceText() const
 {
-    // The sale dialog counts an absent price as 0: no price offered.
-    const double price = m_store.getDouble(PrefKey::defaultCardPrice).value_or(0.0);
-    return price > 0 ? priceFieldText(price) : QString();
+    return priceFieldText(defaultCardPrice());
 }
 
 // ---- dashboard ------------------------------------------------------------------

@@ -58,7 +58,7 @@ inline const QString phoneBroadcastPort = QStringLiteral("phoneBroadcastPort");
 //  colorDrawedNumbers      colour  -             green                   draw page, settings
 //  underlinedNumbers       bool    -             false                   settings
 //  partnersLogoPathList    texts   -             empty                   draw page, settings
-//  defaultCardPrice        real    -             settings: 1; sale: none settings, sale dialog
+//  defaultCardPrice        real    -             1 (also when negative)  settings, sale dialog
 //  language                text    -             "fr"                    settings
 //  showFinancialData       bool    -             true                    dashboard, settings
 //  showDonationBanner      bool    -             true                    dashboard
@@ -138,11 +138,11 @@ public:
     QString language() const;
 
     // ---- cards ----
-    // The settings page's price: DefaultCardPrice when none is stored.
+    // The usual price of a card, shown by the settings page and offered by
+    // the sale dialog: DefaultCardPrice when none (or a negative one) is stored.
     double defaultCardPrice() const;
     void setDefaultCardPrice(double price);
-    // The price the sale dialog offers: its field text, empty when no
-    // positive price is stored.
+    // The same price as the sale dialog's field text ("1.0", "2.5").
     QString salePriceText() const;
 
     // ---- dashboard ----

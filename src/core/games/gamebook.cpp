@@ -119,7 +119,7 @@ QList<PrizePtr> GameBook::prizesOf(const Game &game) const
 
 QStringList GameBook::gameTypes()
 {
-    return {GameType::FullCard, GameType::Quine, GameType::DoubleQuine, GameType::Other, QString()};
+    return {GameType::FullCard, GameType::Quine, GameType::DoubleQuine, GameType::Other};
 }
 
 QStringList GameBook::gameStates()
@@ -212,6 +212,9 @@ void GameBook::togglePrize(const GamePtr &game, const QString &prizeId)
 
 Outcome GameBook::save(const GamePtr &game, const QString &prize, const QString &typeManual)
 {
+    // A game without a type would never have its winners searched.
+    if (game->type.trimmed().isEmpty())
+        return Outcome::failure(EditorTexts::TypeRequired);
     auto next = copyOf(game);
     next->prize = prize;
     next->typeManual = typeManual;

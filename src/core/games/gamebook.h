@@ -31,6 +31,8 @@ inline const QString NotAGameList =
 inline const QString ImportError = QStringLiteral("Erreur lors de l'import: ");
 inline const QString ImportElementError =
     QStringLiteral("Erreur lors de l'import d'une partie: ");
+inline const QString TypeRequired =
+    QStringLiteral("La partie n'a pas été enregistrée : choisissez son type de partie.");
 // What was not saved, for notSavedText.
 inline const QString GameNotSaved = QStringLiteral("La partie n'a pas pu être enregistrée");
 // The next number would pass the highest game number the box keeps.
@@ -50,10 +52,13 @@ inline const QString ExportNotSaved = QStringLiteral("L'export n'a pas pu être 
 // refused, the first of them with the reason.
 inline QString importedText(int stored, const QList<RefusedElement> &refused = {})
 {
+    const QString done = stored == 0   ? QStringLiteral("Aucune partie n'a été importée")
+                         : stored == 1 ? QStringLiteral("1 partie a été importée")
+                                       : QStringLiteral("%1 parties ont été importées").arg(stored);
     if (refused.isEmpty())
-        return QStringLiteral("%1 parties ont été importées").arg(stored);
-    return QStringLiteral("%1 parties ont été importées ; %2 %3 : %4")
-        .arg(QString::number(stored), QString::number(refused.size()),
+        return done;
+    return QStringLiteral("%1 ; %2 %3 : %4")
+        .arg(done, QString::number(refused.size()),
              refused.size() == 1 ? QStringLiteral("refusée") : QStringLiteral("refusées"),
              refusedElementsText(refused));
 }
@@ -137,8 +142,9 @@ public:
     void setPrize(const GamePtr &game, const QString &prize);
     // Adds or removes a referenced prize; an id is never listed twice.
     void togglePrize(const GamePtr &game, const QString &prizeId);
-    // Writes `game` with the form's free-text prize and custom type. On
-    // failure the game in memory is as before the call.
+    // Writes `game` with the form's free-text prize and custom type; a game
+    // without a type is refused (TypeRequired). On failure the game in
+    // memory is as before the call.
     Outcome save(const GamePtr &game, const QString &prize, const QString &typeManual);
 
     // ---- deletion and undo ----

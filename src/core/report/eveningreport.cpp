@@ -6,6 +6,8 @@
 #include "store/boxstore.h"
 
 #include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -77,6 +79,8 @@ EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QStrin
         }
         line.prize = prize.join(QStringLiteral(", "));
         line.drawn = game->drawnNumbersList;
+        line.keepsBoard = !game->resetGame;
+        line.started = game->started;
         for (const QString &word : game->winner.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool ok = false;
             const qint64 number = word.trimmed().toLongLong(&ok);
@@ -87,12 +91,34 @@ EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QStrin
     }
     std::stable_sort(report.games.begin(), report.games.end(),
                      [](const ReportGame &a, const ReportGame &b) { return a.number < b.number; });
+    // The board a game keeps is the one the game before left: what was
+    // carried into it and what was drawn during it.
+    QList<qint64> board;
+    for (ReportGame &line : report.games) {
+        if (!line.keepsBoard)
+            board.clear();
+        else if (line.started)
+            line.carried = board;
+        for (const qint64 n : std::as_const(line.drawn))
+            if (!board.contains(n))
+                board.append(n);
+        line.drawn.removeIf([&line](qint64 n) { return line.carried.contains(n); });
+    }
     return report;
 }
 
 QString reportDateText(const QDate &date)
 {
     return QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+QString reportSavedText(const QString &folder, const QStringList &files)
+{
+    QStringList names;
+    for (const QString &file : files)
+        names.append(QFileInfo(file).fileName());
+    return QStringLiteral("Bilan enregistré dans le dossier %1 : %2")
+        .arg(QDir::toNativeSeparators(folder), names.join(QStringLiteral(", ")));
 }
 
 QString buyerText(const QString &name)
@@ -107,6 +133,22 @@ QString winnersText(const QList<ReportWinner> &winners)
         parts.append(w.buyer.isEmpty() ? QString::number(w.number)
                                        : QStringLiteral("%1 (%2)").arg(w.number).arg(w.buyer));
     return parts.join(QStringLiteral(", "));
+}
+
+QString countedText(const ReportGame &game)
+{
+    QStringList parts;
+    for (const qint64 n : game.carried)
+        parts.append(QString::number(n) + CarriedMark);
+    const QString drawn = drawnText(game.drawn);
+    if (!drawn.isEmpty())
+        parts.append(drawn);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString carriedText(const ReportGame &game)
+{
+    return drawnText(game.carried);
 }
 
 QString drawnText(const QList<qint64> &drawn)

@@ -27,8 +27,14 @@ struct ReportGame {
     qint64 number = 0;
     QString type;   // the shown type ("Quine", or the custom one)
     QString prize;  // the free-text prize, then the names of the prizes it lists
-    QList<qint64> drawn;
+    QList<qint64> drawn;   // drawn during this game, in their order
+    // For a started game that keeps the board of the game before: every
+    // number that counted in that game (its own kept ones included), in their
+    // order; none of them is in `drawn`. Empty for a game that clears the board.
+    QList<qint64> carried;
     QList<ReportWinner> winners;
+    bool keepsBoard = false; // the game does not clear the board when it begins
+    bool started = false;
 };
 
 struct ReportPrize {
@@ -51,11 +57,25 @@ struct EveningReport {
 
 inline const QString ReportTitle = QStringLiteral("Bilan de la soirée");
 
+// The notice of a written report: its folder and the names of its files, in
+// the order written (« Bilan enregistré dans le dossier <dossier> :
+// bilan_soiree.pdf, ventes.csv, lots.csv, parties.csv »).
+QString reportSavedText(const QString &folder, const QStringList &files);
+
 // Reads the evening from the games, cards and prizes boxes of `store` (left
 // open). The figures come from loadStatistics(), as on the dashboard.
 // Throws whatever the store throws when a box cannot be opened or read.
 EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QString &association = {},
                                 const QString &logoPath = {});
+
+// The mark of a number carried over from the game before, and its legend.
+inline const QString CarriedMark = QStringLiteral("*");
+inline const QString CarriedLegend = QStringLiteral("* numéro conservé de la partie précédente");
+// Every number that counted for `game`: the carried ones first, each marked
+// ("5* 12* 62 71"), then those drawn during the game.
+QString countedText(const ReportGame &game);
+// The carried numbers alone, unmarked ("5 12").
+QString carriedText(const ReportGame &game);
 
 // "16 décembre 2026".
 QString reportDateText(const QDate &date);

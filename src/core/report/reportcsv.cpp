@@ -68,11 +68,14 @@ QByteArray prizesCsv(const EveningReport &report)
 QByteArray gamesCsv(const EveningReport &report)
 {
     CsvText csv;
+    // The numbers kept from the game before come last, so that the columns
+    // a spreadsheet already reads keep their places.
     csv.row({QStringLiteral("Partie"), QStringLiteral("Type"), QStringLiteral("Lot"),
-             QStringLiteral("Numéros tirés"), QStringLiteral("Cartons gagnants")});
+             QStringLiteral("Numéros tirés"), QStringLiteral("Cartons gagnants"),
+             QStringLiteral("Numéros conservés de la partie précédente")});
     for (const ReportGame &game : report.games)
         csv.row({QString::number(game.number), game.type, game.prize, drawnText(game.drawn),
-                 winnersText(game.winners)});
+                 winnersText(game.winners), carriedText(game)});
     return csv.bytes();
 }
 

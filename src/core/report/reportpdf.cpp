@@ -83,13 +83,18 @@ public:
             line(QStringLiteral("Aucune partie."));
         } else {
             QList<QStringList> rows;
-            for (const ReportGame &g : r.games)
-                rows.append({QString::number(g.number), g.type, g.prize, drawnText(g.drawn),
+            bool carried = false;
+            for (const ReportGame &g : r.games) {
+                rows.append({QString::number(g.number), g.type, g.prize, countedText(g),
                              g.winners.isEmpty() ? QStringLiteral("Aucun") : winnersText(g.winners)});
+                carried = carried || !g.carried.isEmpty();
+            }
             table({{QStringLiteral("N°"), 0.06, true}, {QStringLiteral("Type"), 0.16},
                    {QStringLiteral("Lot"), 0.2}, {QStringLiteral("Numéros tirés"), 0.3},
                    {QStringLiteral("Cartons gagnants"), 0.28}},
                   rows);
+            if (carried)
+                line(CarriedLegend);
         }
 
         heading(QStringLiteral("Lots"));

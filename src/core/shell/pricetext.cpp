@@ -74,6 +74,11 @@ QString frenchMoneyText(double amount)
            + QChar(0x00A0) + QStringLiteral("€");
 }
 
+bool belowZeroToTheCent(double amount)
+{
+    return splitCents(amount).negative;
+}
+
 QString frenchAmountText(double amount)
 {
     const Cents c = splitCents(amount);
@@ -82,11 +87,11 @@ QString frenchAmountText(double amount)
 
 QString priceFieldText(double price)
 {
-    // Fixed notation, never an exponent: 100000 is "100000.0", 0.0001 is "0.0001".
+    // Fixed notation, never an exponent: 100000 is "100000,0", 0.0001 is "0,0001".
     QString text = QString::number(price, 'f', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
-    return text;
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace ferovine

@@ -11,10 +11,12 @@ namespace ferovine {
 // sign, an exponent, letters or a second separator.
 std::optional<double> readPriceText(const QString &text);
 
-// An amount with exactly two decimals and a point: "12.50".
+// An amount with exactly two decimals and a point: "12.50" (the command-line
+// tool's figures).
 QString amountText(double amount);
-// The money text: "12.50 €" (with `spaced`) or "12.50€" (the dashboard's);
-// no grouping, and a tiny negative amount gives "-0.00 €".
+// The command-line tool's money text: "12.50 €" (with `spaced`) or "12.50€";
+// no grouping, and a tiny negative amount gives "-0.00 €". The screens write
+// their amounts with frenchMoneyText.
 QString moneyText(double amount, bool spaced = true);
 // Reads a money text back (with or without its "€") and tells whether the
 // amount it shows is zero or more: "-0.00€" counts as zero. An unreadable
@@ -28,9 +30,14 @@ QString frenchMoneyText(double amount);
 // currency ("1234,50").
 QString frenchAmountText(double amount);
 
-// A price put back into a form field: the shortest decimal form that always
-// shows a point and never an exponent ("2.5", "3.0", "100000.0", "0.0001").
-// Every price field and price text of the application goes through it.
+// Whether `amount` rounded to the cent is below zero (as frenchMoneyText
+// shows it: -0.004 is "0,00 €", not negative).
+bool belowZeroToTheCent(double amount);
+
+// A price put back into a form field: the shortest decimal form, with a
+// decimal comma that is always shown and never an exponent ("2,5", "3,0",
+// "100000,0", "0,0001"); readPriceText reads it back. Every price field of
+// the application goes through it.
 QString priceFieldText(double price);
 
 } // namespace ferovine

@@ -79,6 +79,6 @@ QString shareText(qint64 part, qint64 whole, const QString &suffix);
 inline const QString SoldShareSuffix = QStringLiteral("% vendus");
 inline const QString ValidatedShareSuffix = QStringLiteral("% validés");
 
-// The dashboard writes its amounts with moneyText(amount, false) (shell/pricetext.h).
+// The dashboard writes its amounts with frenchMoneyText (shell/pricetext.h).
 
 } // namespace ferovine

@@ -21,7 +21,9 @@ ApplicationWindow {
 
     // Theme changes fade over 200 ms.
     property color themePrimary: ThemeManager.primary
-    property color themeAccent: ThemeManager.accent
+    // Controls write their selected text in the accent (the chosen row of a
+    // drop-down): the theme colour's shade that reads on the page and in popups.
+    property color themeAccent: Theme.primaryText
     property color themeBackground: ThemeManager.dark ? Theme.darkBackground : Theme.lightBackground
     Behavior on themePrimary { ColorAnimation { duration: Theme.themeAnimation } }
     Behavior on themeAccent { ColorAnimation { duration: Theme.themeAnimation } }
@@ -44,6 +46,15 @@ ApplicationWindow {
         "/loto": Qt.resolvedUrl("../draw/LotoPage.qml"),
         "/prizes": Qt.resolvedUrl("../editors/PrizeEditorPage.qml")
     })
+
+    // A page whose form holds unsaved changes asks before the window closes.
+    onClosing: (close) => {
+        const page = navigator.currentItem as ListFormPage
+        if (page && page.hasChanges) {
+            close.accepted = false
+            page.requestLeave(() => Qt.callLater(app.close))
+        }
+    }
 
     StackView {
         id: navigator

@@ -131,6 +131,16 @@ QtObject {
     readonly property color infoText: dark ? "#90caf9" : "#1565c0"
     readonly property color successText: dark ? "#81c784" : "#1b5e20"
 
+    // Text drawn in or on a colour of the theme (the colour the user picked,
+    // a button, a selected row): white where it reads, black on a pastel or a
+    // yellow. iconOn is the same for icons and large text (3 : 1).
+    function inkOn(fill) {
+        return ThemeManager.inkOn(fill)
+    }
+    function iconOn(fill) {
+        return ThemeManager.inkOn(fill, 3)
+    }
+
     // A fill given by a page or by C++ (a state colour), deep enough for white text.
     function underWhite(c) {
         return ThemeManager.readable(c, textOnPrimary)

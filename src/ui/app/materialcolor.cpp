@@ -90,4 +90,13 @@ QColor readableShade(const QColor &colour, const QColor &against, double ratio)
     return shade;
 }
 
+QColor inkOn(const QColor &fill, double ratio)
+{
+    const QColor opaque = QColor::fromRgb(fill.rgb());
+    const QColor light = QColor::fromRgb(palette::lightInk);
+    const QColor dark = QColor::fromRgb(palette::darkInk);
+    const double onLight = contrastRatio(light, opaque);
+    return onLight >= ratio || onLight >= contrastRatio(dark, opaque) ? light : dark;
+}
+
 } // namespace ferovine

@@ -36,4 +36,9 @@ double contrastRatio(const QColor &a, const QColor &b);
 // colour, or a theme colour as text on a page.
 QColor readableShade(const QColor &colour, const QColor &against, double ratio = 4.5);
 
+// The text or icon colour on `fill` (a theme colour, a button): the light ink
+// when it reads there with `ratio`, otherwise whichever of the light and the
+// dark ink of the palette reads better (a pastel or a yellow takes the dark one).
+QColor inkOn(const QColor &fill, double ratio = 4.5);
+
 } // namespace ferovine

@@ -23,6 +23,13 @@ inline constexpr QRgb green = 0xff4caf50;
 inline constexpr QRgb orange = 0xffff9800;
 inline constexpr QRgb grey = 0xff9e9e9e;
 inline constexpr QRgb black = 0xff000000;
+inline constexpr QRgb white = 0xffffffff;
+
+// The two inks of text and icons on a colour of the theme (inkOn): white, or
+// black on a pastel or a yellow, so that one of the two reads at 4.5:1 on any
+// colour (a grey ink would leave the middle greys at 4:1).
+inline constexpr QRgb lightInk = white;
+inline constexpr QRgb darkInk = black;
 
 // The ten shades of the standard blue, 50 then 100 to 900.
 inline constexpr std::array<QRgb, 10> blueShades{0xffe3f2fd, 0xffbbdefb, 0xff90caf9, 0xff64b5f6, 0xff42a5f5,

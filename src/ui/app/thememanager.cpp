@@ -100,6 +100,11 @@ QColor ThemeManager::hint() const
     return currentTheme().hint;
 }
 
+QColor ThemeManager::inkOn(const QColor &fill, double ratio) const
+{
+    return ferovine::inkOn(fill, ratio);
+}
+
 QColor ThemeManager::readable(const QColor &colour, const QColor &against, double ratio) const
 {
     return readableShade(colour, against, ratio);

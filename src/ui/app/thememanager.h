@@ -68,6 +68,8 @@ public:
     // `colour` darkened or lightened until it reads against `against` with
     // `ratio` (4.5:1 for text, 3:1 for large text).
     Q_INVOKABLE QColor readable(const QColor &colour, const QColor &against, double ratio = 4.5) const;
+    // White or the dark ink on `fill`, whichever reads (inkOn).
+    Q_INVOKABLE QColor inkOn(const QColor &fill, double ratio = 4.5) const;
     // A shade (50 to 900) of the primary family in use.
     Q_INVOKABLE QColor shade(int key) const;
 

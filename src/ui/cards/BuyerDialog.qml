@@ -28,7 +28,7 @@ FerovineDialog {
     }
     function validate() {
         nameError = cardsState.nameError(nameField.text)
-        priceError = cardsState.priceError(priceField.text)
+        priceError = cardsState.priceError(priceField.text, !form.editing)
         if (nameError.length > 0 || priceError.length > 0)
             return
         entered = { name: nameField.text, phone: phoneField.text, email: emailField.text,
@@ -80,7 +80,7 @@ FerovineDialog {
             Layout.fillWidth: true
             label: form.editing ? "Prix" : "Prix unitaire"
             icon: "euro"
-            hint: form.editing ? "" : "0.00"
+            hint: form.editing ? "" : "0,00"
             suffix: "€ par carton"
             error: form.priceError
             inputMethodHints: Qt.ImhFormattedNumbersOnly

@@ -113,13 +113,13 @@ ListFormPage {
                         anchors.fill: parent
                         anchors.leftMargin: Theme.spacing
                         spacing: Theme.smallSpacing
-                        Icon { name: "grid_on"; color: Theme.primary }
+                        Icon { name: "grid_on"; color: Theme.primaryText }
                         Label {
                             objectName: "currentCardTitle"
                             Layout.fillWidth: true
                             text: "N° Lot : " + (pageState.currentCard.batch || "") + " - Carton # " + pageState.currentCard.number
                             textFormat: Text.PlainText
-                            color: Theme.primary
+                            color: Theme.primaryText
                             font.bold: true
                             font.pixelSize: Theme.headlineSize
                             elide: Text.ElideRight
@@ -157,7 +157,7 @@ ListFormPage {
                             objectName: "editBuyerButton"
                             Accessible.name: "Modifier l'acheteur"
                             Accessible.onPressAction: clicked()
-                            contentItem: Icon { name: "edit"; color: Theme.primary }
+                            contentItem: Icon { name: "edit"; color: Theme.primaryText }
                             onClicked: buyerDialog.openEdit()
                         }
                     }

@@ -235,7 +235,7 @@ QVariantMap CardGeneratorPageState::currentCard() const
             {QStringLiteral("phone"), c.phone.value_or(QString())},
             {QStringLiteral("email"), c.email.value_or(QString())},
             {QStringLiteral("notes"), c.notes.value_or(QString())},
-            {QStringLiteral("priceText"), moneyText(c.price.value_or(0.0))},
+            {QStringLiteral("priceText"), frenchMoneyText(c.price.value_or(0.0))},
             {QStringLiteral("grid"), grid}};
 }
 
@@ -476,9 +476,11 @@ QString CardGeneratorPageState::nameError(const QString &name)
     return name.isEmpty() ? CardTexts::NameRequired : QString();
 }
 
-QString CardGeneratorPageState::priceError(const QString &price)
+QString CardGeneratorPageState::priceError(const QString &price, bool sale)
 {
-    return !price.isEmpty() && !readPriceText(price) ? CardTexts::PriceInvalid : QString();
+    if (!sale && price.trimmed().isEmpty())
+        return QString();
+    return salePriceError(price);
 }
 
 void CardGeneratorPageState::finishSale(const QVariant &result)

@@ -148,7 +148,9 @@ public:
     Q_INVOKABLE QString saleTitle() const;
     Q_INVOKABLE QString defaultPriceText() const;
     Q_INVOKABLE static QString nameError(const QString &name);
-    Q_INVOKABLE static QString priceError(const QString &price);
+    // The price field's error: a sale needs a price; a buyer edit may leave
+    // it empty to keep the former one.
+    Q_INVOKABLE static QString priceError(const QString &price, bool sale);
     // The sale dialog closed: a map of the five texts, or nothing when abandoned.
     Q_INVOKABLE void finishSale(const QVariant &result);
     // Applies a sale to `cards`; false (nothing changes) without a result or

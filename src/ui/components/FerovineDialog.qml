@@ -8,7 +8,8 @@ import Ferovine
 // window, the page behind darkened in the light and the dark theme alike,
 // closed by Escape or a click outside; as wide as its content (or
 // `preferredWidth`) and never wider or taller than the window; its title and
-// its buttons, a flat one that closes and a filled main one.
+// its buttons, a flat one that closes (and, when set, a second flat one) and a
+// filled main one.
 //
 //   FerovineDialog {
 //       title: "Tirages terminés"; icon: "warning"; headerStyle: FerovineDialog.Band
@@ -41,6 +42,10 @@ Dialog {
     // The flat button: closes the dialog, then reports cancelClicked(). None when empty.
     property string cancelText
     property string cancelName
+    // A second flat button between the two: closes the dialog, then reports
+    // otherClicked(). None when empty.
+    property string otherText
+    property string otherName
     // The filled main button: reports confirmClicked(), and the dialog decides
     // whether it closes (a form closes only once it is valid). None when empty.
     property string confirmText
@@ -48,6 +53,7 @@ Dialog {
     property color confirmColor: Theme.primaryButton
 
     signal cancelClicked()
+    signal otherClicked()
     signal confirmClicked()
 
     readonly property real _room: parent ? parent.width - 2 * Theme.largeSpacing : Infinity
@@ -121,8 +127,9 @@ Dialog {
     footer: DialogButtonBox {
         id: buttonBox
 
-        // The buttons in use, in this order: the flat one, then the main one.
+        // The buttons in use, in this order: the flat ones, then the main one.
         readonly property bool hasCancel: dialog.cancelText.length > 0
+        readonly property bool hasOther: dialog.otherText.length > 0
         readonly property bool hasConfirm: dialog.confirmText.length > 0
 
         function placeButtons() {
@@ -130,6 +137,8 @@ Dialog {
                 takeItem(0)
             if (hasCancel)
                 addItem(cancelButton)
+            if (hasOther)
+                addItem(otherButton)
             if (hasConfirm)
                 addItem(confirmButton)
         }
@@ -141,6 +150,7 @@ Dialog {
         spacing: Theme.smallSpacing
         padding: Theme.spacing
         onHasCancelChanged: placeButtons()
+        onHasOtherChanged: placeButtons()
         onHasConfirmChanged: placeButtons()
         Component.onCompleted: placeButtons()
 
@@ -152,6 +162,16 @@ Dialog {
             onClicked: {
                 dialog.close()
                 dialog.cancelClicked()
+            }
+        }
+        property Button otherButton: Button {
+            objectName: dialog.otherName
+            text: dialog.otherText
+            flat: true
+            Accessible.onPressAction: clicked()
+            onClicked: {
+                dialog.close()
+                dialog.otherClicked()
             }
         }
         property Button confirmButton: Button {

@@ -14,7 +14,7 @@ Item {
 
     property string icon: "add"
     property color color: Theme.primary
-    property color iconColor: Theme.textOnPrimary
+    property color iconColor: Theme.iconOn(color)
     property string toolTip
     property var actions: []
     property bool open: false

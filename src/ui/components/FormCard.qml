@@ -31,7 +31,7 @@ Pane {
             visible: card.title.length > 0
             Icon {
                 name: card.icon
-                color: Theme.primary
+                color: Theme.primaryText
             }
             Label {
                 text: card.title

@@ -10,6 +10,8 @@ import Ferovine
 // banner above a scrolling form, or the page's own pane (`sidePane`), which
 // keeps its place while the list shows. Floating buttons sit at the bottom
 // right. The page owns one transient notice and one warning dialog.
+// Leaving the page (the back arrow, or the window closing) while the form
+// holds unsaved changes first asks whether to save them.
 Page {
     id: root
 
@@ -61,8 +63,25 @@ Page {
         warning.ask(question)
     }
 
+    // Runs `leave` at once without unsaved changes; otherwise asks first:
+    // « Enregistrer » saves and runs it once the save has gone through (a
+    // refused save keeps the page and says why), « Ne pas enregistrer » drops
+    // the changes and runs it, « Annuler » stays. Returns whether it ran now.
+    property var _pendingLeave: null
+    function requestLeave(leave) {
+        if (!root.hasChanges) {
+            leave()
+            return true
+        }
+        root._pendingLeave = leave
+        unsaved.ask()
+        return false
+    }
+
     header: TitleBar {
         title: root.pageTitle
+        closesPage: false
+        onBackClicked: root.requestLeave(() => LotoAppState.pop())
     }
 
     Item {
@@ -203,6 +222,28 @@ Page {
         id: warning
         objectName: root.warningName
         onAnswered: (yes) => root.warningAnswered(yes)
+    }
+
+    UnsavedChangesDialog {
+        id: unsaved
+        function leaveNow() {
+            const leave = root._pendingLeave
+            root._pendingLeave = null
+            if (leave)
+                leave()
+        }
+        onSaveChosen: {
+            root.saveRequested()
+            if (root.hasChanges)
+                root._pendingLeave = null
+            else
+                leaveNow()
+        }
+        onDiscardChosen: {
+            root.discardRequested()
+            leaveNow()
+        }
+        onCancelClicked: root._pendingLeave = null
     }
 
     // Tab brings the form's fields below the window's edge into view.

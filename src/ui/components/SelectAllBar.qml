@@ -37,7 +37,7 @@ ItemDelegate {
             objectName: "selectAllIcon"
             name: bar.markState === "all" ? "check_box"
                   : bar.markState === "some" ? "indeterminate_check_box" : "check_box_outline_blank"
-            color: bar.markState === "none" ? Theme.grey600 : Theme.primary
+            color: bar.markState === "none" ? Theme.grey600 : Theme.primaryText
         }
         Label {
             text: "Tout sélectionner"

@@ -89,7 +89,7 @@ FerovineDialog {
                 spacing: Theme.smallSpacing
                 RowLayout {
                     spacing: 8
-                    Icon { name: "confirmation_number"; color: Theme.primary }
+                    Icon { name: "confirmation_number"; color: Theme.primaryText }
                     Label { text: "Numéro du carton"; font.bold: true; font.pixelSize: Theme.largeBodySize }
                 }
                 // Typing the number shows its card at once; Enter shows the
@@ -124,6 +124,16 @@ FerovineDialog {
                         Material.foreground: Theme.textOnPrimary
                         onClicked: dialog.scanRequested()
                     }
+                }
+                // A number that no card bears: said, rather than an empty list.
+                Label {
+                    objectName: "checkerNoCard"
+                    Layout.fillWidth: true
+                    visible: searchField.text.length > 0 && picker.count === 0
+                    text: "Aucun carton ne porte le numéro " + searchField.text + "."
+                    color: Theme.fieldLabel
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.largeBodySize
                 }
                 ListView {
                     id: picker

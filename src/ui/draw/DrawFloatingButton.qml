@@ -9,7 +9,7 @@ RoundButton {
 
     property string iconName: "add"
     property color color: Theme.primary
-    property color iconColor: Theme.textOnPrimary
+    property color iconColor: Theme.iconOn(color)
     property string toolTip
 
     // Reached by Tab; a click leaves the focus in the page's keyboard entry.

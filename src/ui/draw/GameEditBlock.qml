@@ -24,7 +24,7 @@ Rectangle {
         spacing: Theme.smallSpacing
         RowLayout {
             spacing: 8
-            Icon { name: block.icon; color: Theme.primary }
+            Icon { name: block.icon; color: Theme.primaryText }
             Label { text: block.label; font.bold: true; font.pixelSize: Theme.largeBodySize }
         }
     }

@@ -77,7 +77,7 @@ FerovineDialog {
                     visible: typePicker.currentIndex === 3
                     spacing: 8
                     Layout.topMargin: Theme.smallSpacing
-                    Icon { name: "edit"; color: Theme.primary }
+                    Icon { name: "edit"; color: Theme.primaryText }
                     Label { text: "Type personnalisé"; font.bold: true; font.pixelSize: Theme.largeBodySize }
                 }
                 TextField {

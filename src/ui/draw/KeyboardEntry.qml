@@ -37,7 +37,7 @@ ColumnLayout {
             radius: 10
             color: "transparent"
             border.width: entryField.activeFocus ? 2 : 1
-            border.color: entryField.activeFocus ? Theme.primary : Theme.grey600
+            border.color: entryField.activeFocus ? Theme.primaryText : Theme.grey600
         }
         Icon {
             x: 10

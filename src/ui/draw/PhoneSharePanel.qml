@@ -93,7 +93,7 @@ ColumnLayout {
                     text: panel.share ? panel.share.address : ""
                     readOnly: true
                     selectByMouse: true
-                    color: Theme.primary
+                    color: Theme.primaryText
                     font.pixelSize: Theme.subheadingSize
                     font.bold: true
                 }
@@ -106,7 +106,7 @@ ColumnLayout {
                     ToolTip.text: "Afficher le QR code"
                     contentItem: Icon {
                         name: "qr_code"
-                        color: Theme.primary
+                        color: Theme.primaryText
                     }
                     onClicked: qrDialog.open()
                 }

@@ -44,7 +44,7 @@ FerovineDialog {
             text: dialog.share ? dialog.share.address : ""
             readOnly: true
             selectByMouse: true
-            color: Theme.primary
+            color: Theme.primaryText
             font.pixelSize: Theme.headingSize
             font.bold: true
         }

@@ -106,6 +106,8 @@ FerovineDialog {
 
         Label {
             objectName: "scannerMessage"
+            // Without a camera there is nothing to aim at: the picture says why.
+            visible: dialog.message.length > 0 || cardScanner.cameraError.length === 0
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -110,11 +110,11 @@ ListFormPage {
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
         spacing: Theme.smallSpacing
-        Icon { name: "emoji_events"; color: Theme.primary; size: 32 }
+        Icon { name: "emoji_events"; color: Theme.primaryText; size: 32 }
         Label {
             objectName: "gameTitle"
             text: "Partie " + (page.game.number !== undefined ? page.game.number : "")
-            color: Theme.primary
+            color: Theme.primaryText
             font.pixelSize: Theme.largeTitleSize
             font.bold: true
         }
@@ -245,13 +245,13 @@ ListFormPage {
                             anchors.verticalCenter: parent.verticalCenter
                             name: modelData.selected ? "check_circle" : "radio_button_unchecked"
                             size: 18
-                            color: modelData.selected ? Theme.textOnPrimary : Theme.primary
+                            color: modelData.selected ? Theme.inkOn(Theme.primaryText) : Theme.primaryText
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.name
                             textFormat: Text.PlainText
-                            color: modelData.selected ? Theme.textOnPrimary : Material.foreground
+                            color: modelData.selected ? Theme.inkOn(Theme.primaryText) : Material.foreground
                         }
                     }
                     onClicked: pageState.togglePrize(modelData.id)
@@ -280,7 +280,7 @@ ListFormPage {
                         required property var modelData
                         spacing: 6
                         Icon { name: "emoji_events"; color: Theme.trophy; size: 18 }
-                        Label { text: modelData.name + " (" + modelData.price + "€)"; textFormat: Text.PlainText }
+                        Label { text: modelData.name + " (" + modelData.price + ")"; textFormat: Text.PlainText }
                     }
                 }
             }

@@ -70,7 +70,7 @@ ListFormPage {
             }
         }
         detailTrailing: Label {
-            text: row.price + " €"
+            text: row.price
             font.bold: true
             font.pixelSize: Theme.smallSize
             color: Theme.grey600
@@ -173,7 +173,7 @@ ListFormPage {
             objectName: "priceField"
             Layout.fillWidth: true
             text: pageState.priceField
-            Material.accent: pageState.priceError.length > 0 ? Theme.danger : Theme.primary
+            Material.accent: pageState.priceError.length > 0 ? Theme.danger : Theme.primaryText
             onTextEdited: pageState.priceField = text
         }
         Label {

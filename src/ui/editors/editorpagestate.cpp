@@ -183,7 +183,7 @@ QVariantList EditorPageState::selectedPrizes() const
     for (const PrizePtr &prize : getSelectedPrizesForGame(*current())) {
         out.append(QVariantMap{
             {QStringLiteral("name"), prize->name},
-            {QStringLiteral("price"), amountText(prize->purchasePrice)},
+            {QStringLiteral("price"), frenchMoneyText(prize->purchasePrice)},
         });
     }
     return out;

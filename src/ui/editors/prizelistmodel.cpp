@@ -36,7 +36,7 @@ QVariant PrizeListModel::recordData(const Prize &prize, int role) const
     case ProviderRole:
         return prize.provider;
     case PriceRole:
-        return amountText(prize.purchasePrice);
+        return frenchMoneyText(prize.purchasePrice);
     case StatusLabelRole:
         return prizeStatusLabel(prizeStatusOf(prize));
     case StatusColorRole:

@@ -143,10 +143,10 @@ void HomePageState::writeReport()
     emit reportBusyChanged();
 
     Evening *evening = m_evening;
-    QFuture<QString> future =
-        QtConcurrent::run([evening, request] { return evening->writeReport(request).failure; });
+    QFuture<ReportWriting> future =
+        QtConcurrent::run([evening, request] { return evening->writeReport(request); });
     m_pendingReports.addFuture(future);
-    auto *watcher = new QFutureWatcher<QString>(this);
+    auto *watcher = new QFutureWatcher<ReportWriting>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, pdfPath = request.pdfPath] {
         watcher->deleteLater();
         reportWritten(pdfPath, watcher->result());
@@ -154,16 +154,16 @@ void HomePageState::writeReport()
     watcher->setFuture(future);
 }
 
-void HomePageState::reportWritten(const QString &pdfPath, const QString &failure)
+void HomePageState::reportWritten(const QString &pdfPath, const ReportWriting &writing)
 {
     m_reportBusy = false;
     emit reportBusyChanged();
-    if (!failure.isEmpty()) {
-        showFailure(failure);
+    if (!writing.ok()) {
+        showFailure(writing.failure);
         emit reportFinished(false, pdfPath);
         return;
     }
-    QStringList lines{CardTexts::pdfSavedText(QDir::toNativeSeparators(pdfPath))};
+    QStringList lines{reportSavedText(QFileInfo(pdfPath).absolutePath(), writing.files)};
     const bool opened = m_openUrl(QUrl::fromLocalFile(pdfPath));
     if (!opened) {
         qCWarning(lcHome) << "No application opened" << pdfPath;
@@ -193,23 +193,23 @@ QString HomePageState::validatedShareText() const
 
 QString HomePageState::expensesText() const
 {
-    return moneyText(m_stats.expenses, false);
+    return frenchMoneyText(m_stats.expenses);
 }
 
 QString HomePageState::receiptsText() const
 {
-    return moneyText(m_stats.receipts, false);
+    return frenchMoneyText(m_stats.receipts);
 }
 
 QString HomePageState::profitText() const
 {
-    return moneyText(m_stats.profit(), false);
+    return frenchMoneyText(m_stats.profit());
 }
 
 bool HomePageState::profitNegative() const
 {
-    // The colour follows the text shown: -0.00€ is not negative.
-    return !moneyTextIsNonNegative(profitText());
+    // The colour follows the text shown: -0.004 shows 0,00 € and is not negative.
+    return belowZeroToTheCent(m_stats.profit());
 }
 
 // ---- preferences ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evening/evening.h"
 #include "stats/statistics.h"
 #include "ui/components/noticesource.h"
 
@@ -138,8 +139,8 @@ public:
 
     // « Bilan de la soirée »: on a worker, the evening's report workflow
     // (Evening::writeReport) into the dated folder of the data folder; then
-    // opens the PDF and shows « PDF enregistré : <chemin> » with « Ouvrir le
-    // dossier », or the French reason of a failure.
+    // opens the PDF and shows « Bilan enregistré dans le dossier <dossier> :
+    // <fichiers> » with « Ouvrir le dossier », or the French reason of a failure.
     Q_INVOKABLE void writeReport();
     bool reportBusy() const { return m_reportBusy; }
     // The folder of the report of `date`: <data>/bilan_ferovine_2026-12-16.
@@ -203,7 +204,7 @@ private:
     HomePageState(Evening *evening, Clock clock, QObject *parent);
     void undoDeletion(int) override {}
     void forgetDeletion(int) override {}
-    void reportWritten(const QString &pdfPath, const QString &failure);
+    void reportWritten(const QString &pdfPath, const ReportWriting &writing);
     void applyDonationBannerDay();
     void readBanners();
     void openUrl(const QUrl &url);
@@ -214,7 +215,7 @@ private:
     Statistics m_stats;
     int m_loadGeneration = 0;
     QFutureSynchronizer<std::optional<Statistics>> m_pendingLoads;
-    QFutureSynchronizer<QString> m_pendingReports;
+    QFutureSynchronizer<ReportWriting> m_pendingReports;
     bool m_reportBusy = false;
     UrlOpener m_openUrl;
     QColor m_themeColor;

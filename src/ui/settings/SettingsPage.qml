@@ -386,7 +386,7 @@ Page {
                         font.pixelSize: Theme.subheadingSize
                         Layout.preferredWidth: 160
                         onTextEdited: settings.setDefaultPriceText(text)
-                        Material.accent: settings.defaultPriceError.length > 0 ? Theme.danger : Theme.primary
+                        Material.accent: settings.defaultPriceError.length > 0 ? Theme.danger : Theme.primaryText
                         Label {
                             anchors.right: parent.right
                             anchors.rightMargin: 10
@@ -419,10 +419,10 @@ Page {
                     icon: "delete_forever"
                     iconColor: Theme.danger
                     title: "Réinitialiser les données"
-                    titleColor: Theme.danger
+                    titleColor: Theme.errorText
                     boldTitle: true
                     subtitle: "Cette action supprimera définitivement tous les cartons et parties enregistrés"
-                    subtitleColor: Theme.danger
+                    subtitleColor: Theme.errorText
                     ResetButton {
                         objectName: "resetDataButton"
                         Accessible.name: "Réinitialiser les données"
@@ -440,10 +440,10 @@ Page {
                     icon: "restore"
                     iconColor: Theme.danger
                     title: "Réinitialiser les paramètres"
-                    titleColor: Theme.danger
+                    titleColor: Theme.errorText
                     boldTitle: true
                     subtitle: "Cette action réinitialisera tous les paramètres à leurs valeurs par défaut"
-                    subtitleColor: Theme.danger
+                    subtitleColor: Theme.errorText
                     ResetButton {
                         objectName: "resetSettingsButton"
                         Accessible.name: "Réinitialiser les paramètres"

@@ -17,7 +17,7 @@ RowLayout {
 
     Icon {
         name: header.icon
-        color: Theme.primary
+        color: Theme.primaryText
         size: 26
     }
     Label {

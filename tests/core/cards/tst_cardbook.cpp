@@ -1,4 +1,5 @@
 #include "cards/cardbook.h"
+#include "games/gamebook.h"
 #include "models/error.h"
 #include "models/integerrange.h"
 #include "models/jsonforms.h"
@@ -490,11 +491,19 @@ private slots:
         QCOMPARE(after.at(1)->state, CardState::Printed);
         QCOMPARE(describe(m_book->cards()), describe(after));
 
-        // A sale with an empty or unreadable price stores 0.
-        QVERIFY(m_book->sell({card(4)}, SaleResult{QStringLiteral("X"), {}, {}, {}, {}}));
-        QVERIFY(m_book->sell({card(2)}, SaleResult{QStringLiteral("Y"), {}, {}, {}, QStringLiteral("deux")}));
+        // A sale with an empty or unreadable price is refused and changes nothing;
+        // a price of 0 typed on purpose is a sale.
+        const QStringList before = describe(stored());
+        const Outcome empty = m_book->sell({card(4)}, SaleResult{QStringLiteral("X"), {}, {}, {}, QStringLiteral("  ")});
+        QVERIFY(!empty);
+        QCOMPARE(empty.error, CardTexts::PriceRequired);
+        const Outcome unreadable = m_book->sell({card(2)}, SaleResult{QStringLiteral("Y"), {}, {}, {}, QStringLiteral("deux")});
+        QVERIFY(!unreadable);
+        QCOMPARE(unreadable.error, CardTexts::PriceInvalid);
+        QCOMPARE(describe(stored()), before);
+        QVERIFY(m_book->sell({card(4)}, SaleResult{QStringLiteral("X"), {}, {}, {}, QStringLiteral("0")}));
         QCOMPARE(stored().at(3)->price, std::optional<double>(0.0));
-        QCOMPARE(stored().at(1)->price, std::optional<double>(0.0));
+        QCOMPARE(stored().at(3)->state, CardState::Sold);
     }
 
     // ---- printing ----
@@ -670,6 +679,20 @@ private slots:
     }
 
     // The first three refused elements are named, then how many more.
+    // The notices agree with the count, for cards and games alike.
+    void importNoticesAgreeWithTheCount()
+    {
+        const QList<RefusedElement> one{{2, QStringLiteral("raison")}};
+        QCOMPARE(CardTexts::importedText(0), QStringLiteral("Aucun carton n'a été importé."));
+        QCOMPARE(CardTexts::importedText(1), QStringLiteral("1 carton a été importé."));
+        QCOMPARE(CardTexts::importedText(2), QStringLiteral("2 cartons ont été importés."));
+        QCOMPARE(CardTexts::importedText(1, one), QStringLiteral("1 carton a été importé ; 1 refusé : élément 2 (raison)."));
+        QCOMPARE(EditorTexts::importedText(0), QStringLiteral("Aucune partie n'a été importée"));
+        QCOMPARE(EditorTexts::importedText(1), QStringLiteral("1 partie a été importée"));
+        QCOMPARE(EditorTexts::importedText(3), QStringLiteral("3 parties ont été importées"));
+        QCOMPARE(EditorTexts::importedText(1, one), QStringLiteral("1 partie a été importée ; 1 refusée : élément 2 (raison)"));
+    }
+
     void importNamesTheFirstRefusals()
     {
         openNumbers(1, 1);
@@ -680,7 +703,7 @@ private slots:
         QCOMPARE(result.kept, 1);
         QCOMPARE(result.refused.size(), 5);
         QCOMPARE(result.message(),
-                 QStringLiteral("1 cartons ont été importés ; 5 refusés : "
+                 QStringLiteral("1 carton a été importé ; 5 refusés : "
                                 "élément 1 (\"number\" doit être un entier entre 0 et 9007199254740992) ; "
                                 "élément 3 (\"id\" doit être un texte d'au plus 255 octets) ; "
                                 "élément 4 (Un carton doit être un objet JSON) et 2 autres."));
@@ -688,7 +711,7 @@ private slots:
 
         const QString one = writeFile(QStringLiteral("one.json"), "[1,2,3,4]");
         const QString message = m_book->importFile(one).message();
-        QVERIFY2(message.startsWith(QStringLiteral("0 cartons ont été importés ; 4 refusés : élément 1 (")), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("Aucun carton n'a été importé ; 4 refusés : élément 1 (")), qPrintable(message));
         QVERIFY2(message.endsWith(QStringLiteral(") et 1 autre.")), qPrintable(message));
     }
 

@@ -501,14 +501,18 @@ private slots:
         QCOMPARE(evening.written(game->id)->winner, QStringLiteral("12"));
     }
 
-    // The empty type runs no search; a custom type never wins.
+    // The dropdown offers no empty type and refuses one; an empty type (a
+    // custom field left blank) runs no search; a custom type never wins.
     void typesWithoutWinners()
     {
         SessionEvening evening;
         evening.addCard(12);
         const auto game = evening.addGame({1, GameType::Quine});
         auto session = evening.open();
-        session->setCurrentType(QString());
+        QVERIFY(!DrawSession::gameTypes().contains(QString()));
+        session->setCurrentType(QStringLiteral(" "));
+        QCOMPARE(session->currentType(), GameType::Quine);
+        session->editGame(1, QString(), QString());
         for (int n : Row1 + Row2 + Row3)
             session->addNumber(n);
         QVERIFY(session->winners().isEmpty());

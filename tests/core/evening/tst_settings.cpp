@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(s.picturePath(), QString());
         QCOMPARE(s.companyName(), QString());
         QVERIFY(s.partnerLogos().isEmpty());
-        QCOMPARE(s.defaultCardPrice(), 1.0);   // the settings page shows 1
-        QCOMPARE(s.salePriceText(), QString()); // while the sale dialog offers no price
+        QCOMPARE(s.defaultCardPrice(), 1.0); // the settings page shows 1
+        QCOMPARE(s.salePriceText(), QStringLiteral("1,0")); // and the sale dialog offers it
         QCOMPARE(s.language(), QStringLiteral("fr"));
         QVERIFY(s.showFinancialData());
         QVERIFY(s.showDonationBanner());
@@ -130,18 +130,22 @@ private slots:
     {
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("2") << 2.0 << "2.0";
-        QTest::newRow("1.5") << 1.5 << "1.5";
-        QTest::newRow("0") << 0.0 << "";
-        QTest::newRow("negative") << -1.0 << "";
+        QTest::addColumn<double>("shown");
+        QTest::newRow("2") << 2.0 << "2,0" << 2.0;
+        QTest::newRow("1.5") << 1.5 << "1,5" << 1.5;
+        QTest::newRow("0: free cards") << 0.0 << "0,0" << 0.0;
+        QTest::newRow("negative: the default") << -1.0 << "1,0" << 1.0;
+        QTest::newRow("not finite: the default") << qInf() << "1,0" << 1.0;
     }
+    // The settings page and the sale dialog show one price.
     void salePriceOffered()
     {
         QFETCH(double, stored);
         QFETCH(QString, offered);
+        QFETCH(double, shown);
         m_settings->setDefaultCardPrice(stored);
         QCOMPARE(m_settings->salePriceText(), offered);
-        QCOMPARE(m_settings->defaultCardPrice(), stored);
+        QCOMPARE(m_settings->defaultCardPrice(), shown);
     }
 
     void phonePortKeptInItsRange_data()

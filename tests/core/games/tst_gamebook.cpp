@@ -310,6 +310,26 @@ private slots:
                  GameType::FullCard);
     }
 
+    // No empty entry is offered, and a game without a type is never written.
+    void gameWithoutTypeIsRefused()
+    {
+        QVERIFY(!GameBook::gameTypes().contains(QString()));
+        seed(GamesBoxName, QList<GamePtr>{makeGame(1, GameType::Quine)});
+        auto book = openBook();
+        const GamePtr game = book->games().at(0);
+        for (const QString &type : {QString(), QStringLiteral("  ")}) {
+            book->setType(game, type);
+            const Outcome outcome = book->save(game, QStringLiteral("Vin"), QString());
+            QVERIFY(!outcome);
+            QCOMPARE(outcome.error, EditorTexts::TypeRequired);
+            QCOMPARE(storedGames().at(0)->type, GameType::Quine);
+            QCOMPARE(storedGames().at(0)->prize, QString());
+        }
+        book->setType(game, GameType::Other);
+        QVERIFY(book->save(game, QStringLiteral("Vin"), QStringLiteral("Bingo")).ok());
+        QCOMPARE(storedGames().at(0)->getType(), QStringLiteral("Bingo"));
+    }
+
     void deleteAndUndo()
     {
         auto started = makeGame(2, GameType::Quine);

@@ -93,7 +93,7 @@ private slots:
 
         const PrizeForm form = PrizeBook::formOf(*prize);
         QCOMPARE(form, (PrizeForm{QString(), QStringLiteral("Nouveau lot"), QString(),
-                                  QStringLiteral("0.0"), QString()}));
+                                  QStringLiteral("0,0"), QString()}));
     }
 
     void save_data()
@@ -104,13 +104,13 @@ private slots:
         QTest::addColumn<QVariant>("expectedNumber");
         QTest::addColumn<double>("expectedPrice");
         QTest::addColumn<QString>("priceField");
-        QTest::newRow("number 7, price 12.50") << "7" << "12.50" << true << QVariant(7) << 12.5 << "12.5";
-        QTest::newRow("number 7a: no number") << "7a" << "12" << true << QVariant() << 12.0 << "12.0";
-        QTest::newRow("decimal comma") << " 7 " << "12,50" << true << QVariant(7) << 12.5 << "12.5";
-        QTest::newRow("spaces around the price") << "" << " 3.2 " << true << QVariant() << 3.2 << "3.2";
-        QTest::newRow("letters") << "7" << "abc" << false << QVariant() << 0.0 << "0.0";
-        QTest::newRow("empty price") << "" << "" << false << QVariant() << 0.0 << "0.0";
-        QTest::newRow("infinite") << "7" << "inf" << false << QVariant() << 0.0 << "0.0";
+        QTest::newRow("number 7, price 12.50") << "7" << "12.50" << true << QVariant(7) << 12.5 << "12,5";
+        QTest::newRow("number 7a: no number") << "7a" << "12" << true << QVariant() << 12.0 << "12,0";
+        QTest::newRow("decimal comma") << " 7 " << "12,50" << true << QVariant(7) << 12.5 << "12,5";
+        QTest::newRow("spaces around the price") << "" << " 3.2 " << true << QVariant() << 3.2 << "3,2";
+        QTest::newRow("letters") << "7" << "abc" << false << QVariant() << 0.0 << "0,0";
+        QTest::newRow("empty price") << "" << "" << false << QVariant() << 0.0 << "0,0";
+        QTest::newRow("infinite") << "7" << "inf" << false << QVariant() << 0.0 << "0,0";
     }
 
     void save()

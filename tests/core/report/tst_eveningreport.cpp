@@ -220,6 +220,7 @@ private slots:
         QVERIFY(has(QStringLiteral("1 Quine Jambon 5 12 33 14 31")));
         QVERIFY(has(QStringLiteral("2 Ligne du milieu Panier garni 62 71 4 (Martin)")));
         QVERIFY(has(QStringLiteral("3 Carton plein Vélo")));
+        QVERIFY(!text.contains(CarriedLegend)); // every game clears the board
         QVERIFY(has(QStringLiteral("Panier garni Épicerie Roux 45,90 € Validé")));
         QVERIFY(has(QStringLiteral("Bon d'achat Mairie 1 000,00 € En attente")));
         QVERIFY(has(QStringLiteral("Dépenses 1 045,90 €")));
@@ -303,10 +304,59 @@ private slots:
         const QList<QStringList> games = parseCsv(readFile(paths.at(2)));
         QCOMPARE(QFileInfo(paths.at(2)).fileName(), GamesCsvName);
         QCOMPARE(games.size(), 4);
-        QCOMPARE(games.at(0), QStringList({"Partie", "Type", "Lot", "Numéros tirés", "Cartons gagnants"}));
+        QCOMPARE(games.at(0), QStringList({"Partie", "Type", "Lot", "Numéros tirés", "Cartons gagnants",
+                                           "Numéros conservés de la partie précédente"}));
         QCOMPARE(games.at(1), QStringList({"1", "Quine", "Jambon", "5 12 33 14 31",
-                                           QStringLiteral("1 (%1), 3 (%2)").arg(QuotedBuyer, AccentBuyer)}));
-        QCOMPARE(games.at(3), QStringList({"3", "Carton plein", "Vélo", "", ""}));
+                                           QStringLiteral("1 (%1), 3 (%2)").arg(QuotedBuyer, AccentBuyer), ""}));
+        QCOMPARE(games.at(3), QStringList({"3", "Carton plein", "Vélo", "", "", ""}));
+    }
+
+    // A game that keeps the board of the game before counts that game's
+    // numbers too, its own kept ones included: the report lists them first,
+    // marked, and parties.csv in its last column. A game that clears the
+    // board, or one not begun, carries nothing.
+    void numbersKeptFromTheGameBefore()
+    {
+        {
+            auto games = m_data->store().open(QString::fromLatin1(GamesBoxName));
+            for (const Value &value : games->values()) {
+                auto game = std::make_shared<Game>(*value.record<Game>());
+                game->resetGame = game->number == 1; // games 2 and 3 keep the board
+                games->put(BoxKey(game->id), Value(game));
+            }
+            auto g4 = std::make_shared<Game>(4, QStringLiteral("Partie 4"), GameType::Quine, QString(), true, true,
+                                             GameState::Done, QList<qint64>{7, 8}, QString(), false);
+            auto g5 = std::make_shared<Game>(5, QStringLiteral("Partie 5"), GameType::Quine, QString(), true, false,
+                                             GameState::Started, QList<qint64>{9}, QString(), true);
+            games->put(BoxKey(g4->id), Value(g4));
+            games->put(BoxKey(g5->id), Value(g5));
+            m_data->store().closeAll();
+        }
+        const EveningReport r = load();
+        QCOMPARE(r.games.size(), 5);
+        const QList<qint64> first{5, 12, 33, 14, 31};
+        QCOMPARE(r.games.at(0).carried, QList<qint64>{});
+        QCOMPARE(r.games.at(1).carried, first);
+        QCOMPARE(r.games.at(1).drawn, (QList<qint64>{62, 71}));
+        QCOMPARE(countedText(r.games.at(1)), QStringLiteral("5* 12* 33* 14* 31* 62 71"));
+        QCOMPARE(r.games.at(2).carried, QList<qint64>{}); // not begun: nothing counted yet
+        // Game 4 keeps what game 3 (not begun) left: games 1 and 2's numbers.
+        QCOMPARE(r.games.at(3).carried, first + QList<qint64>({62, 71}));
+        QCOMPARE(countedText(r.games.at(3)), QStringLiteral("5* 12* 33* 14* 31* 62* 71* 7 8"));
+        QCOMPARE(r.games.at(4).carried, QList<qint64>{});
+        QCOMPARE(countedText(r.games.at(4)), QStringLiteral("9"));
+
+        const QList<QStringList> games = parseCsv(readFile(writeReportCsv(r, m_out->filePath(QStringLiteral("csv"))).at(2)));
+        QCOMPARE(games.at(2).mid(3), QStringList({"62 71", "4 (Martin)", "5 12 33 14 31"}));
+        QCOMPARE(games.at(4).mid(3), QStringList({"7 8", "", "5 12 33 14 31 62 71"}));
+        QCOMPARE(games.at(5).mid(3), QStringList({"9", "", ""}));
+
+        const QString pdf = m_out->filePath(QStringLiteral("kept.pdf"));
+        writeReportPdf(pdf, r);
+        const QString text = plainText(pdf, {QStringLiteral("-layout")}).simplified();
+        QVERIFY2(text.contains(QStringLiteral("5* 12* 33* 14* 31* 62 71")), qPrintable(text));
+        QVERIFY2(text.contains(CarriedLegend), qPrintable(text));
+        checkNoWordOverlaps(pdf);
     }
 
     void csvFieldQuoting_data()

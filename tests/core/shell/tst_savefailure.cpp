@@ -113,13 +113,13 @@ private slots:
     {
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 3.0 << "3.0";
-        QTest::newRow("half") << 2.5 << "2.5";
-        QTest::newRow("zero") << 0.0 << "0.0";
-        QTest::newRow("large, no exponent") << 100000.0 << "100000.0";
-        QTest::newRow("million") << 1e6 << "1000000.0";
-        QTest::newRow("small, no exponent") << 0.0001 << "0.0001";
-        QTest::newRow("shortest") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("whole") << 3.0 << "3,0";
+        QTest::newRow("half") << 2.5 << "2,5";
+        QTest::newRow("zero") << 0.0 << "0,0";
+        QTest::newRow("large, no exponent") << 100000.0 << "100000,0";
+        QTest::newRow("million") << 1e6 << "1000000,0";
+        QTest::newRow("small, no exponent") << 0.0001 << "0,0001";
+        QTest::newRow("shortest") << 0.1 + 0.2 << "0,30000000000000004";
     }
 
     void priceFieldTexts()

@@ -535,7 +535,7 @@ private slots:
                     run.step("sales", book.sell(current, {name, {}, {}, {}, QStringLiteral("2")}).ok());
             }
             for (int i : {24, 25})
-                run.step("sale", book.sell({book.cards().at(i)}, {QStringLiteral("Luc"), {}, {}, {}, {}}).ok());
+                run.step("sale", book.sell({book.cards().at(i)}, {QStringLiteral("Luc"), {}, {}, {}, QStringLiteral("1")}).ok());
             book.close();
         }
         // Every game write replaces a record: the games box passes 60 of

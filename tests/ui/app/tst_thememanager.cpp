@@ -1,4 +1,5 @@
 #include "ui/app/materialcolor.h"
+#include "ui/app/palette.h"
 #include "evening/settings.h"
 #include "shell/preferences.h"
 #include "testsupport/testenv.h"
@@ -205,6 +206,44 @@ private slots:
                                                     shade.lightnessF() + (contrastRatio(against, Qt::white) < 2 ? 0.02f : -0.02f));
             QVERIFY(contrastRatio(lighter, against) < 4.5);
         }
+    }
+
+    // The ink on a theme colour: white while it reads, the dark ink on a
+    // pastel or a yellow; whichever is taken reads at least as well as the other.
+    void inkOnTheThemeColour_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("white");
+        QTest::newRow("deep blue, text") << QColor(0x1a, 0x23, 0x7e) << 4.5 << true;
+        QTest::newRow("default blue, icons") << QColor(0x21, 0x96, 0xf3) << 3.0 << true;
+        QTest::newRow("default blue, text") << QColor(0x21, 0x96, 0xf3) << 4.5 << false;
+        QTest::newRow("pastel, icons") << QColor(0xe3, 0x9b, 0xf3) << 3.0 << false;
+        QTest::newRow("yellow, text") << QColor(0xff, 0xeb, 0x3b) << 4.5 << false;
+        QTest::newRow("translucent deep blue made opaque") << QColor(0x1a, 0x23, 0x7e, 0x20) << 4.5 << true;
+    }
+    void inkOnTheThemeColour()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(double, ratio);
+        QFETCH(bool, white);
+        const QColor ink = inkOn(fill, ratio);
+        QCOMPARE(ink, white ? QColor(Qt::white) : QColor::fromRgb(palette::darkInk));
+        const QColor opaque = QColor::fromRgb(fill.rgb());
+        const QColor other = white ? QColor::fromRgb(palette::darkInk) : QColor(Qt::white);
+        QVERIFY(contrastRatio(ink, opaque) >= ratio || contrastRatio(ink, opaque) >= contrastRatio(other, opaque));
+    }
+
+    // Whatever colour the picker gives, its text reads at 4.5:1.
+    void inkReadsOnEveryColour()
+    {
+        for (int r = 0; r < 256; r += 15)
+            for (int g = 0; g < 256; g += 15)
+                for (int b = 0; b < 256; b += 15) {
+                    const QColor fill(r, g, b);
+                    const double ratio = contrastRatio(inkOn(fill), fill);
+                    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(fill.name()).arg(ratio)));
+                }
     }
 };
 

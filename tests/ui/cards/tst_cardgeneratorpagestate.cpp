@@ -369,10 +369,10 @@ private slots:
     {
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 2.0 << QStringLiteral("2.0");
-        QTest::newRow("decimal") << 1.5 << QStringLiteral("1.5");
-        QTest::newRow("zero") << 0.0 << QString();
-        QTest::newRow("absent") << -1.0 << QString();
+        QTest::newRow("whole") << 2.0 << QStringLiteral("2,0");
+        QTest::newRow("decimal") << 1.5 << QStringLiteral("1,5");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0,0");
+        QTest::newRow("absent: the settings page's 1") << -1.0 << QStringLiteral("1,0");
     }
 
     void defaultPrice()
@@ -389,10 +389,16 @@ private slots:
     {
         QCOMPARE(CardGeneratorPageState::nameError(QString()), CardTexts::NameRequired);
         QCOMPARE(CardGeneratorPageState::nameError(QStringLiteral("Jean")), QString());
-        QCOMPARE(CardGeneratorPageState::priceError(QString()), QString());
-        QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("2,50")), QString());
-        QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("deux")), CardTexts::PriceInvalid);
-        QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("inf")), CardTexts::PriceInvalid);
+        // A sale asks for a price; a buyer edit may leave it empty to keep the former one.
+        QCOMPARE(CardGeneratorPageState::priceError(QString(), true), CardTexts::PriceRequired);
+        QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral(" "), true), CardTexts::PriceRequired);
+        QCOMPARE(CardGeneratorPageState::priceError(QString(), false), QString());
+        for (bool sale : {true, false}) {
+            QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("2,50"), sale), QString());
+            QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("0"), sale), QString());
+            QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("deux"), sale), CardTexts::PriceInvalid);
+            QCOMPARE(CardGeneratorPageState::priceError(QStringLiteral("inf"), sale), CardTexts::PriceInvalid);
+        }
     }
 
     void saleAndCancellation()
@@ -433,7 +439,7 @@ private slots:
         page.reset(); // leaving closes the boxes
         page = openPage();
         page->selectRow(2);
-        QCOMPARE(page->currentCard().value(QStringLiteral("priceText")).toString(), QStringLiteral("2.50 €"));
+        QCOMPARE(page->currentCard().value(QStringLiteral("priceText")).toString(), QStringLiteral("2,50\u00a0€"));
         // The page shows the buyer of a sold card only: "sold" follows the state word.
         QVERIFY(page->currentCard().value(QStringLiteral("sold")).toBool());
         for (int row = 0; row < 4; ++row)
@@ -441,7 +447,7 @@ private slots:
                      row == 0 || row == 2);
 
         // Buyer edit: an empty price keeps the former price.
-        QCOMPARE(page->buyerFields().value(QStringLiteral("price")).toString(), QStringLiteral("2.5"));
+        QCOMPARE(page->buyerFields().value(QStringLiteral("price")).toString(), QStringLiteral("2,5"));
         page->editBuyer({{QStringLiteral("name"), QStringLiteral("Marie")},
                          {QStringLiteral("price"), QString()},
                          {QStringLiteral("notes"), QStringLiteral("n")}});
@@ -465,7 +471,7 @@ private slots:
 
         // The current card follows its sale.
         page->selectRow(3);
-        QVERIFY(page->sellCards({page->current()}, SaleResult{QStringLiteral("X"), {}, {}, {}, {}}));
+        QVERIFY(page->sellCards({page->current()}, SaleResult{QStringLiteral("X"), {}, {}, {}, QStringLiteral("1")}));
         QCOMPARE(page->current()->state, CardState::Sold);
         QCOMPARE(page->currentCard().value(QStringLiteral("buyer")).toString(), QStringLiteral("X"));
     }
@@ -629,7 +635,8 @@ private slots:
         QCOMPARE(shown(), (QList<qint64>{1, 2, 3, 4}));
         page->toggleMark(1);
         page->startSale();
-        page->finishSale(QVariantMap{{QStringLiteral("name"), QStringLiteral("Marie")}});
+        page->finishSale(QVariantMap{{QStringLiteral("name"), QStringLiteral("Marie")},
+                                     {QStringLiteral("price"), QStringLiteral("1")}});
         QCOMPARE(shown(), (QList<qint64>{1, 3, 4}));
         page->setSearchText(QStringLiteral("marie"));
         QCOMPARE(shown(), QList<qint64>{2});

@@ -231,11 +231,17 @@ private slots:
         QCOMPARE(picker->property("count").toInt(), 1);
         // The search field has the keyboard: the number typed shows its card at once.
         QTRY_VERIFY(find("checkerSearch") && find("checkerSearch")->hasActiveFocus());
+        QVERIFY(!find("checkerNoCard"));
         typeText("7");
         QCOMPARE(picker->property("count").toInt(), 0);
         QVERIFY(!find("checkerGrid"));
+        // A number no card bears is said, not just an empty list.
+        QTRY_VERIFY(find("checkerNoCard"));
+        QCOMPARE(find("checkerNoCard")->property("text").toString(),
+                 QStringLiteral("Aucun carton ne porte le numéro 7."));
         QTest::keyClick(m_window, Qt::Key_Backspace);
         QCOMPARE(picker->property("count").toInt(), 1);
+        QTRY_VERIFY(!find("checkerNoCard"));
         typeText("1");
         QTRY_VERIFY(find("checkerGrid"));
         QTRY_COMPARE(test::countItems(find("checkerGrid"), "checkerDrawnCell"), 2);

@@ -167,7 +167,8 @@ private slots:
         QTRY_VERIFY(find("scannerCameraError"));
         QCOMPARE(find("scannerCameraError")->property("text").toString(), QStringLiteral("Aucune caméra détectée"));
         QVERIFY(!find("scannerCameraChoice")); // no choice for less than two cameras
-        QCOMPARE(scannerMessage(), ScanText::Aim);
+        // Nothing to aim at without a camera: its absence is the only sentence.
+        QVERIFY(!find("scannerMessage"));
 
         show(codePicture("https://example.org/ticket/39"), QVideoFrameFormat::Format_YUV420P);
         QTRY_COMPARE(scannerMessage(), ScanText::Foreign);

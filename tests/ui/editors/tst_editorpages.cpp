@@ -196,6 +196,113 @@ private slots:
         QVERIFY(test::testApp().routes().pop());
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
+
+    // The back arrow with unsaved changes asks first: « Annuler » stays with
+    // the changes, « Ne pas enregistrer » leaves them, « Enregistrer » saves
+    // and leaves, or stays when the save is refused.
+    void leavingWithUnsavedChangesAsks()
+    {
+        const auto pageGone = [&] {
+            return QTest::qWaitFor([&] { return !find(QStringLiteral("prizeEditorPage")); });
+        };
+        // The state of the page just opened, not of one still leaving.
+        const auto openPrizes = [&]() -> PrizeEditorPageState * {
+            if (!pageGone() || !test::testApp().routes().push(QStringLiteral("/prizes")))
+                return nullptr;
+            if (!QTest::qWaitFor([&] { return find(QStringLiteral("prizeEditorPage"))
+                                              && test::settled(find(QStringLiteral("prizeEditorPage"))); }))
+                return nullptr;
+            auto *state = find(QStringLiteral("prizeEditorPage"))->findChild<PrizeEditorPageState *>();
+            return state && QTest::qWaitFor([&] { return state->initialized(); }) ? state : nullptr;
+        };
+
+        PrizeEditorPageState *state = openPrizes();
+        QVERIFY(state);
+        clickNamed(QStringLiteral("addButton"));
+        QTRY_VERIFY(find(QStringLiteral("formPane")));
+        type(QStringLiteral("nameField"), QStringLiteral("Vin"));
+        QTRY_VERIFY(state->hasChanges());
+
+        clickNamed(QStringLiteral("backButton"));
+        QTRY_VERIFY(test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+        for (const QString &button : {QStringLiteral("unsavedSave"), QStringLiteral("unsavedDiscard"),
+                                      QStringLiteral("unsavedCancel")})
+            QVERIFY2(find(button), qPrintable(button));
+        QCOMPARE(find(QStringLiteral("unsavedSave"))->property("text").toString(), QStringLiteral("Enregistrer"));
+        QCOMPARE(find(QStringLiteral("unsavedDiscard"))->property("text").toString(), QStringLiteral("Ne pas enregistrer"));
+        QCOMPARE(find(QStringLiteral("unsavedCancel"))->property("text").toString(), QStringLiteral("Annuler"));
+        clickNamed(QStringLiteral("unsavedCancel"));
+        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+        QVERIFY(find(QStringLiteral("prizeEditorPage")));
+        QVERIFY(state->hasChanges());
+
+        // Escape closes the question as « Annuler » does.
+        clickNamed(QStringLiteral("backButton"));
+        QTRY_VERIFY(test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+        QVERIFY(find(QStringLiteral("prizeEditorPage")));
+
+        // A refused save keeps the page, its changes and the reason.
+        type(QStringLiteral("priceField"), QStringLiteral("cinquante"));
+        clickNamed(QStringLiteral("backButton"));
+        clickNamed(QStringLiteral("unsavedSave"));
+        QTRY_VERIFY(!test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+        QVERIFY(find(QStringLiteral("prizeEditorPage")));
+        QVERIFY(state->hasChanges());
+        QVERIFY(find(QStringLiteral("priceError")));
+
+        // « Enregistrer » with a valid form: saved, and the page is left.
+        type(QStringLiteral("priceField"), QStringLiteral("4,5"));
+        clickNamed(QStringLiteral("backButton"));
+        clickNamed(QStringLiteral("unsavedSave"));
+        QVERIFY(pageGone());
+
+        // « Ne pas enregistrer »: the page is left, the saved prize unchanged.
+        state = openPrizes();
+        QVERIFY(state);
+        QTRY_COMPARE(state->prizeCount(), 1);
+        QCOMPARE(state->model()->index(0).data(PrizeListModel::NameRole).toString(), QStringLiteral("Vin"));
+        clickNamed(QStringLiteral("prizeRow_0"));
+        type(QStringLiteral("nameField"), QStringLiteral("Champagne"));
+        QTRY_VERIFY(state->hasChanges());
+        clickNamed(QStringLiteral("backButton"));
+        clickNamed(QStringLiteral("unsavedDiscard"));
+        QVERIFY(pageGone());
+
+        state = openPrizes();
+        QVERIFY(state);
+        QTRY_COMPARE(state->prizeCount(), 1);
+        QCOMPARE(state->model()->index(0).data(PrizeListModel::NameRole).toString(), QStringLiteral("Vin"));
+        // Without changes the back arrow leaves at once.
+        clickNamed(QStringLiteral("backButton"));
+        QVERIFY(pageGone());
+        QVERIFY(!test::popupShown(m_window, QStringLiteral("unsavedDialog")));
+
+        // The game editor shares the question.
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/editor")));
+        QTRY_VERIFY(find(QStringLiteral("editorPage")) && test::settled(find(QStringLiteral("editorPage"))));
+        auto *games = find(QStringLiteral("editorPage"))->findChild<EditorPageState *>();
+        QVERIFY(games);
+        QTRY_VERIFY(games->initialized());
+        QTRY_VERIFY(games->gameCount() > 0);
+        clickNamed(QStringLiteral("gameRow_0"));
+        type(QStringLiteral("prizeField"), QStringLiteral("Panier garni"));
+        QTRY_VERIFY(games->hasChanges());
+        clickNamed(QStringLiteral("backButton"));
+        clickNamed(QStringLiteral("unsavedSave"));
+        QTRY_VERIFY(!find(QStringLiteral("editorPage")));
+        QVERIFY(test::testApp().routes().push(QStringLiteral("/editor")));
+        QTRY_VERIFY(find(QStringLiteral("editorPage")) && test::settled(find(QStringLiteral("editorPage"))));
+        games = find(QStringLiteral("editorPage"))->findChild<EditorPageState *>();
+        QVERIFY(games);
+        QTRY_VERIFY(games->initialized());
+        games->selectRow(0);
+        QCOMPARE(games->current()->prize, QStringLiteral("Panier garni"));
+        QVERIFY(test::testApp().routes().pop());
+        QTRY_VERIFY(!find(QStringLiteral("editorPage")));
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
+    }
 };
 
 FEROVINE_TEST_GUI_MAIN(TestEditorsView)

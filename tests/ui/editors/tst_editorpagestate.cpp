@@ -352,8 +352,8 @@ private slots:
         for (const QVariant &p : page->selectedPrizes())
             shown.append(p.toMap().value("name").toString() + " " + p.toMap().value("price").toString());
         QCOMPARE(shown.size(), 2);
-        QVERIFY(shown.contains(QStringLiteral("Vin 12.50")));
-        QVERIFY(shown.contains(QStringLiteral("Jambon 30.00")));
+        QVERIFY(shown.contains(QStringLiteral("Vin 12,50\u00a0€")));
+        QVERIFY(shown.contains(QStringLiteral("Jambon 30,00\u00a0€")));
     }
 
     void saveWritesOnlyTheCurrentGame()
@@ -518,7 +518,7 @@ private slots:
             << "[" + game1 + "," + toCompactJson(noTitle) + "," + game3 + "]"
             << "2 parties ont été importées ; 1 refusée : élément 2 (\"title\" manque : il doit être un texte)" << 2;
         QTest::newRow("element not an object")
-            << "[" + game1 + ",42]" << "1 parties ont été importées ; 1 refusée : élément 2 (Une partie doit être un objet JSON)" << 1;
+            << "[" + game1 + ",42]" << "1 partie a été importée ; 1 refusée : élément 2 (Une partie doit être un objet JSON)" << 1;
     }
 
     void importFailures()

@@ -115,14 +115,14 @@ private slots:
         QCOMPARE(prize->purchasePrice, 0.0);
         QCOMPARE(prize->status, PrizeStatus::draft);
         QCOMPARE(page->nameField(), QStringLiteral("Nouveau lot"));
-        QCOMPARE(page->priceField(), QStringLiteral("0.0"));
+        QCOMPARE(page->priceField(), QStringLiteral("0,0"));
         QCOMPARE(page->numberField(), QString());
         QVERIFY(!page->hasChanges());
         // Listed last, whatever the search field holds.
         QCOMPARE(page->shownCount(), 2);
         const QModelIndex row = page->model()->index(1);
         QVERIFY(!row.data(PrizeListModel::HasNumberRole).toBool());
-        QCOMPARE(row.data(PrizeListModel::PriceRole).toString(), QStringLiteral("0.00"));
+        QCOMPARE(row.data(PrizeListModel::PriceRole).toString(), QStringLiteral("0,00\u00a0€"));
         QCOMPARE(row.data(PrizeListModel::StatusLabelRole).toString(), QStringLiteral("Brouillon"));
         page->leave();
         QCOMPARE(storedPrizes().size(), 2);
@@ -181,7 +181,7 @@ private slots:
             // Shown again, the price reads in its short form.
             auto again = openPage();
             again->selectRow(0);
-            QCOMPARE(again->priceField(), QStringLiteral("12.5"));
+            QCOMPARE(again->priceField(), QStringLiteral("12,5"));
             QCOMPARE(again->numberField(), expectedNumber.isValid() ? QStringLiteral("7") : QString());
         }
     }

@@ -193,9 +193,9 @@ private slots:
         QCOMPARE(subtitleOf("statPrizes"), QStringLiteral("50% validés"));
         QCOMPARE(valueOf("statGames"), QStringLiteral("0"));
         QVERIFY(!item("statGames")->findChild<QQuickItem *>("statBadge")->isVisible());
-        QCOMPARE(valueOf("statExpenses"), QStringLiteral("15.50€"));
-        QCOMPARE(valueOf("statReceipts"), QStringLiteral("4.00€"));
-        QCOMPARE(valueOf("statProfit"), QStringLiteral("-11.50€"));
+        QCOMPARE(valueOf("statExpenses"), QStringLiteral("15,50\u00a0€"));
+        QCOMPARE(valueOf("statReceipts"), QStringLiteral("4,00\u00a0€"));
+        QCOMPARE(valueOf("statProfit"), QStringLiteral("-11,50\u00a0€"));
         QCOMPARE(item("statProfit")->property("tint").value<QColor>(), QColor("#f44336"));
     }
 
@@ -212,7 +212,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(notice->property("opened").toBool(), 30000);
         const QString folder = state()->reportFolder(QDate::currentDate());
         const QString pdf = QDir(folder).filePath(QStringLiteral("bilan_soiree.pdf"));
-        QCOMPARE(notice->property("text").toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf));
+        QVERIFY(notice->property("text").toString().startsWith(
+            QStringLiteral("Bilan enregistré dans le dossier %1 : bilan_soiree.pdf, ").arg(QDir::toNativeSeparators(folder))));
         QVERIFY(QFile::exists(pdf));
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("ventes.csv"))));
         QVERIFY(button->isEnabled());
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(root.pop());
         QVERIFY(state()->active());
         QTRY_COMPARE(valueOf("statCards"), QStringLiteral("4"));
-        QCOMPARE(valueOf("statReceipts"), QStringLiteral("7.00€"));
+        QCOMPARE(valueOf("statReceipts"), QStringLiteral("7,00\u00a0€"));
         QCOMPARE(g_sequence, QStringList({"closed", "loaded"}));
         disconnect(state(), &HomePageState::statsLoadFinished, this, nullptr);
     }

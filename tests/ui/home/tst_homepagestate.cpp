@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(page->statistics(), Statistics{});
         QCOMPARE(page->soldShareText(), QString());
         QCOMPARE(page->validatedShareText(), QString());
-        QCOMPARE(page->expensesText(), QStringLiteral("0.00€"));
-        QCOMPARE(page->receiptsText(), QStringLiteral("0.00€"));
-        QCOMPARE(page->profitText(), QStringLiteral("0.00€"));
+        QCOMPARE(page->expensesText(), QStringLiteral("0,00\u00a0€"));
+        QCOMPARE(page->receiptsText(), QStringLiteral("0,00\u00a0€"));
+        QCOMPARE(page->profitText(), QStringLiteral("0,00\u00a0€"));
         QVERIFY(!page->profitNegative());
         // The page keeps the three boxes open.
         for (const char *name : {GamesBoxName, CardsBoxName, PrizesBoxName})
@@ -139,8 +139,8 @@ private slots:
         QCOMPARE(page->games(), 1);
         QCOMPARE(page->cards(), 3);
         QCOMPARE(page->soldShareText(), QStringLiteral("67% vendus"));
-        QCOMPARE(page->receiptsText(), QStringLiteral("4.00€"));
-        QCOMPARE(page->profitText(), QStringLiteral("4.00€"));
+        QCOMPARE(page->receiptsText(), QStringLiteral("4,00\u00a0€"));
+        QCOMPARE(page->profitText(), QStringLiteral("4,00\u00a0€"));
         QVERIFY(!page->profitNegative());
 
         addPrize(10.0, PrizeStatus::validated);
@@ -150,8 +150,8 @@ private slots:
         QVERIFY(returnFrom(*page, QStringLiteral("/prizes")));
         QCOMPARE(page->prizes(), 2);
         QCOMPARE(page->validatedShareText(), QStringLiteral("50% validés"));
-        QCOMPARE(page->expensesText(), QStringLiteral("15.50€"));
-        QCOMPARE(page->profitText(), QStringLiteral("-11.50€"));
+        QCOMPARE(page->expensesText(), QStringLiteral("15,50\u00a0€"));
+        QCOMPARE(page->profitText(), QStringLiteral("-11,50\u00a0€"));
         QVERIFY(page->profitNegative());
     }
 
@@ -162,7 +162,7 @@ private slots:
         addPrize(0.2, PrizeStatus::pending);
         const auto page = startPage();
         QVERIFY(page->statistics().profit() < 0.0);
-        QCOMPARE(page->profitText(), QStringLiteral("-0.00€"));
+        QCOMPARE(page->profitText(), QStringLiteral("0,00\u00a0€"));
         QVERIFY(!page->profitNegative());
     }
 
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(!returnFrom(*page, QStringLiteral("/cardgenerator")));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(page->cards(), 1);
-        QCOMPARE(page->receiptsText(), QStringLiteral("3.00€"));
+        QCOMPARE(page->receiptsText(), QStringLiteral("3,00\u00a0€"));
     }
 
     void financialDataRefreshedFromSettingsOnly()
@@ -248,7 +248,10 @@ private slots:
             QVERIFY2(QFile::exists(QDir(folder).filePath(QString::fromLatin1(name))), name);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
         QCOMPARE(notices.size(), 1);
-        QCOMPARE(notices.first().at(0).toString(), QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(pdf));
+        // The notice names the folder and each file written in it.
+        QCOMPARE(notices.first().at(0).toString(),
+                 QStringLiteral("Bilan enregistré dans le dossier %1 : bilan_soiree.pdf, ventes.csv, lots.csv, parties.csv")
+                     .arg(QDir::toNativeSeparators(folder)));
         QCOMPARE(notices.first().at(3).toString(), QStringLiteral("Ouvrir le dossier"));
         page->undoShownDeletion();
         QCOMPARE(opened.last(), QUrl::fromLocalFile(folder));

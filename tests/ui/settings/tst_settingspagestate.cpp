@@ -90,7 +90,7 @@ private slots:
         QVERIFY(!page->options()->randomButton());
         QVERIFY(!page->options()->checkButton());
         QCOMPARE(page->defaultCardPrice(), 1.0);
-        QCOMPARE(page->defaultPriceText(), QStringLiteral("1.0"));
+        QCOMPARE(page->defaultPriceText(), QStringLiteral("1,0"));
         QCOMPARE(page->language(), QStringLiteral("fr"));
         // Opening the page writes nothing.
         QVERIFY(m_prefs->keys().isEmpty());
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!page->options()->soundEffects());
         QCOMPARE(page->themeColor(), QColor::fromRgba(0x7fe91e63));
         QCOMPARE(page->drawnNumbersColor(), QColor(0xff4caf50));
-        QCOMPARE(page->defaultPriceText(), QStringLiteral("2.5"));
+        QCOMPARE(page->defaultPriceText(), QStringLiteral("2,5"));
         QCOMPARE(page->partnersLogoPathList(), QStringList({"/a.png", "/a.png"}));
     }
 
@@ -221,7 +221,7 @@ private slots:
         }
         // The field of the next opening shows the last stored price.
         const double last = stored.constLast();
-        QCOMPARE(openPage()->defaultPriceText(), last < 0 ? QStringLiteral("1.0")
+        QCOMPARE(openPage()->defaultPriceText(), last < 0 ? QStringLiteral("1,0")
                                                           : priceFieldText(last));
     }
 
@@ -248,13 +248,13 @@ private slots:
     {
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 1.0 << "1.0";
-        QTest::newRow("half") << 2.5 << "2.5";
-        QTest::newRow("ten") << 10.0 << "10.0";
-        QTest::newRow("tenth") << 0.1 << "0.1";
-        QTest::newRow("zero") << 0.0 << "0.0";
-        QTest::newRow("large") << 100000.0 << "100000.0";
-        QTest::newRow("small") << 0.0001 << "0.0001";
+        QTest::newRow("whole") << 1.0 << "1,0";
+        QTest::newRow("half") << 2.5 << "2,5";
+        QTest::newRow("ten") << 10.0 << "10,0";
+        QTest::newRow("tenth") << 0.1 << "0,1";
+        QTest::newRow("zero") << 0.0 << "0,0";
+        QTest::newRow("large") << 100000.0 << "100000,0";
+        QTest::newRow("small") << 0.0001 << "0,0001";
     }
 
     void priceTexts()
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(page->companyName(), QString());
         QCOMPARE(page->themeColor(), QColor(0xff2196f3));
         QCOMPARE(page->picturePath(), QString());
-        QCOMPARE(page->defaultPriceText(), QStringLiteral("1.0"));
+        QCOMPARE(page->defaultPriceText(), QStringLiteral("1,0"));
         QVERIFY(QFile::exists(copy));
     }
 };

@@ -81,7 +81,7 @@ Item {
         function test_priceFieldTakesADecimalComma() {
             const field = findChild(page, "defaultPriceField")
             scrollTo(field)
-            compare(field.text, "1.0")
+            compare(field.text, "1,0")
             field.forceActiveFocus()
             field.selectAll()
             keyClick(Qt.Key_3)
@@ -133,7 +133,7 @@ Item {
             answer("resetSettingsDialog", "dialogConfirm")
             compare(state().companyName, "")
             compare(name.text, "")
-            compare(findChild(page, "defaultPriceField").text, "1.0")
+            compare(findChild(page, "defaultPriceField").text, "1,0")
         }
 
         function test_dataResetShowsItsNotice() {
