@@ -170,6 +170,9 @@ QtObject {
 
     // Window backgrounds of the two modes (animated by the window).
     readonly property color lightBackground: "#f5f6f8"
+    // The draw page's orange and the winner's text, in the shade that reads where they are drawn.
+    readonly property color drawOrangeText: ThemeManager.readable(drawOrange, dark ? darkBackground : lightBackground)
+    readonly property color winnerInk: ThemeManager.readable(winnerText, warningLight)
     readonly property color darkBackground: "#1c1d21"
     readonly property color lightSurface: "#ffffff"
     readonly property color darkSurface: "#2a2b30"

@@ -22,7 +22,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: text.length > 0
         text: block.drawState ? block.drawState.nearWinText : ""
-        color: block.near ? Theme.drawOrange : Theme.grey600
+        color: block.near ? Theme.drawOrangeText : Theme.grey600
         font.pixelSize: Theme.subheadingSize
         font.bold: block.near
         wrapMode: Text.Wrap
@@ -31,7 +31,7 @@ ColumnLayout {
         objectName: "gameWinnersTitle"
         Layout.fillWidth: true
         text: "Carton(s) gagnant(s)"
-        color: Theme.drawOrange
+        color: Theme.drawOrangeText
         font.pixelSize: Theme.subheadingSize
         font.bold: true
         wrapMode: Text.Wrap

@@ -329,7 +329,7 @@ ListFormPage {
             Icon { name: "emoji_events"; color: Theme.trophy }
             Label {
                 text: "Carton gagnant : " + (page.game.winner !== undefined ? page.game.winner : "")
-                color: Theme.winnerText
+                color: Theme.winnerInk
                 font.bold: true
             }
         }

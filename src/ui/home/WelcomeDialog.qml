@@ -57,7 +57,6 @@ FerovineDialog {
             text: "En utilisant cette application, vous acceptez sa licence et sa politique de "
                   + "confidentialité."
             font.pixelSize: Theme.bodySize
-            color: Theme.grey600
             wrapMode: Text.Wrap
         }
         Label {

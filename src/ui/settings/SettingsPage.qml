@@ -359,7 +359,7 @@ Page {
                         objectName: "voiceUnavailableReason"
                         visible: !settings.options.voiceAvailable
                         text: settings.options.voiceUnavailableReason
-                        color: Theme.danger
+                        color: Theme.errorText
                         font.pixelSize: Theme.subtitleSize
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true

@@ -1,6 +1,8 @@
 // Every page and every dialog of the window, light and dark, at the two window
-// sizes of the evening: what a dialog holds lies inside it, and every text
-// reads against what is behind it. Each run lists every offender at once.
+// sizes of the evening, with the blue of the first launch and with a pastel, a
+// yellow and a deep theme colour: what a dialog holds lies inside it, and
+// every text and icon reads against what is behind it. Each run lists every
+// offender at once.
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
@@ -163,9 +165,17 @@ QString textOf(const QQuickItem *item)
     return item->property("text").toString().simplified();
 }
 
-// Text of 24 px and more, or bold text of 18.66 px and more, is "large" (3:1).
+bool isIcon(const QQuickItem *item)
+{
+    return item->property("font").value<QFont>().family() == QLatin1String("Material Icons");
+}
+
+// Text of 24 px and more, or bold text of 18.66 px and more, is "large" (3:1),
+// as are icons (checked where they stand on the theme colour: the round buttons).
 double requiredRatio(const QQuickItem *item)
 {
+    if (isIcon(item))
+        return 3.0;
     const QFont font = item->property("font").value<QFont>();
     const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
     const bool bold = font.weight() >= QFont::Bold;
@@ -191,11 +201,15 @@ void surveyTexts(const QQuickWindow *window, const QQuickItem *item, const QStri
         return;
     if (isText(item) && item->isEnabled() && item->width() > 0 && item->height() > 0) {
         const QString text = textOf(item);
-        const QFont font = item->property("font").value<QFont>();
-        // Icon glyphs are pictures, not text.
-        if (!text.isEmpty() && font.family() != QLatin1String("Material Icons") && shown(window, item)) {
+        if (!text.isEmpty() && shown(window, item)) {
             QColor colour = item->property("color").value<QColor>();
             const QColor behind = backdrop(window, item);
+            // Icons are checked on a coloured fill (a round button, a header in
+            // the theme colour); on the page's greys they are decoration.
+            const bool colouredFill = behind.hslSaturationF() > 0.35 && behind.lightnessF() > 0.25
+                                      && behind.lightnessF() < 0.85;
+            if (isIcon(item) && !colouredFill)
+                return;
             const QColor seen = over(colour, colour.alphaF() * effectiveOpacity(item), behind);
             const double ratio = contrastRatio(seen, behind);
             const double required = requiredRatio(item);
@@ -557,20 +571,81 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("themeColour"); // empty: the blue of the first launch
         for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)})
             for (const bool dark : {false, true})
                 QTest::addRow("%dx%d %s", size.width(), size.height(), dark ? "dark" : "light")
-                    << size << dark;
+                    << size << dark << QString();
+        // A pastel, a yellow and a deep colour, the hardest the picker gives.
+        for (const char *colour : {"#e39bf3", "#ffeb3b", "#1a237e"})
+            for (const bool dark : {false, true})
+                QTest::addRow("1280x800 %s %s", dark ? "dark" : "light", colour)
+                    << QSize(1280, 800) << dark << QString::fromLatin1(colour);
+    }
+
+    // The page's state object, to put the page where the survey needs it.
+    QObject *pageState(const char *name) const
+    {
+        return currentPage()->findChild<QObject *>(QLatin1String(name));
+    }
+
+    // The states of a page that only a click shows: a current card or game
+    // (its pane's header), an open drop-down (its selected row), the end of
+    // the settings (« Zone de danger »).
+    void surveyPageStates(const QString &route, QStringList *offences)
+    {
+        if (route == Route::cards || route == Route::editor) {
+            QObject *state = pageState(route == Route::cards ? "cardGeneratorState" : "editorState");
+            QVERIFY(state);
+            QMetaObject::invokeMethod(state, "selectRow", Q_ARG(int, 0));
+            QQuickTest::qWaitForPolish(m_window);
+            surveyTexts(m_window, navigator(), route + QStringLiteral(" (current item)"), offences);
+        }
+        if (route == Route::editor) {
+            auto *box = currentPage()->findChild<QQuickItem *>(QStringLiteral("typeBox"));
+            QVERIFY(box);
+            QObject *popup = box->property("popup").value<QObject *>();
+            QVERIFY(popup);
+            QMetaObject::invokeMethod(popup, "open");
+            QTRY_VERIFY(popup->property("opened").toBool());
+            QQuickTest::qWaitForPolish(m_window);
+            const auto *content = popup->property("contentItem").value<QQuickItem *>();
+            QVERIFY(content && content->parentItem());
+            surveyTexts(m_window, content->parentItem(), route + QStringLiteral(" typeBox list"), offences);
+            QMetaObject::invokeMethod(popup, "close");
+            QTRY_VERIFY(!popup->property("visible").toBool());
+        }
+        if (route == Route::settings) {
+            for (QQuickItem *flick : currentPage()->findChildren<QQuickItem *>()) {
+                if (!flick->inherits("QQuickFlickable") || !flick->isVisible())
+                    continue;
+                const double end = flick->property("contentHeight").toDouble() - flick->height();
+                if (end <= 0)
+                    continue;
+                flick->setProperty("contentY", end);
+                QQuickTest::qWaitForPolish(m_window);
+                surveyTexts(m_window, navigator(), route + QStringLiteral(" (scrolled to the end)"), offences);
+                flick->setProperty("contentY", 0);
+            }
+        }
     }
 
     void survey()
     {
         QFETCH(QSize, size);
         QFETCH(bool, dark);
+        QFETCH(QString, themeColour);
         LotoAppState &root = test::testApp().routes();
         while (root.pop()) {
         }
-        dark ? test::testApp().theme().setDarkMode() : test::testApp().theme().setLightMode();
+        ThemeManager &theme = test::testApp().theme();
+        if (themeColour.isEmpty()) {
+            theme.reset();
+        } else {
+            const MaterialSwatch swatch = createMaterialColor(QColor(themeColour));
+            theme.setThemes(ThemeManager::themeFromSwatch(swatch, false), ThemeManager::themeFromSwatch(swatch, true));
+        }
+        dark ? theme.setDarkMode() : theme.setLightMode();
         m_window->resize(size);
         QTRY_COMPARE(m_window->size(), size);
         QTest::qWait(2 * 200 + 50); // the theme's colours fade in
@@ -586,14 +661,15 @@ private slots:
             // Pages that load their lists show them once ready.
             QTRY_VERIFY(!currentPage()->property("ready").isValid() || currentPage()->property("ready").toBool());
             surveyPage(route, false, &offences);
+            surveyPageStates(route, &offences);
             if (route == Route::draw)
                 surveyPublicScreen(route, size, &offences);
             QVERIFY(closeAllPopups());
             root.pop();
             QTRY_VERIFY(!navigator()->property("busy").toBool());
         }
-        const QString variant = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height())
-                                    .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString variant = QStringLiteral("%1x%2 %3 %4").arg(size.width()).arg(size.height())
+                                    .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), themeColour);
         QStringList lines;
         for (const QString &offence : std::as_const(offences))
             lines.append(offence.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(" — ")
