@@ -60,7 +60,7 @@ double salePrice(const QString &priceText)
 }
 
 CardBook::CardBook(BoxStore &store)
-    : m_store(store)
+    : m_store(store), m_journal(store)
 {
 }
 
@@ -73,6 +73,15 @@ Outcome CardBook::open()
     // The list of a former opening goes (its deletions can still be undone).
     m_box.reset();
     m_cards.clear();
+    QString journalError;
+    try {
+        // Before the cards are read: the journal's last sale may still be
+        // due to its cards.
+        m_journal.open();
+    } catch (const std::exception &e) {
+        qCWarning(lcCardBook) << "Sales journal not read:" << e.what();
+        journalError = QString::fromLocal8Bit(e.what());
+    }
     try {
         m_box = m_store.open(cardsBoxName());
         m_cards = m_box->valuesOf<LottoCard>();
@@ -82,13 +91,14 @@ Outcome CardBook::open()
         qCWarning(lcCardBook) << "Cards box not read:" << e.what();
         return Outcome::failure(QString::fromLocal8Bit(e.what()));
     }
-    return Outcome::success();
+    return journalError.isEmpty() ? Outcome::success() : Outcome::failure(journalError);
 }
 
 void CardBook::close()
 {
     m_closed = true;
     m_box.reset();
+    m_journal.close();
 }
 
 bool CardBook::hasBox() const
