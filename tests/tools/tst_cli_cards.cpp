@@ -1,4 +1,7 @@
+#include "evening/settings.h"
 #include "models/lottocard.h"
+#include "sales/salejournal.h"
+#include "shell/preferences.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/clirunner.h"
@@ -85,6 +88,73 @@ private slots:
         QCOMPARE(r.out.trimmed(), QStringLiteral("5 cartons ont été importés."));
         QCOMPARE(storedCards(other.path()).size(), 5);
         QCOMPARE(storedCards(other.path()).at(2)->id, storedCards(d).at(2)->id);
+    }
+
+    // Sales at the door by tariff: the next cards or planche, or the cards
+    // handed over; each sale in the journal, the price spread to the cent.
+    void sellAtTheDoor()
+    {
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        {
+            // Where the tool reads the user's preferences (its organisation and name).
+            Preferences prefs(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Ferovine/Ferovine/preferences.json"));
+            Settings(prefs).setTariffs({{QStringLiteral("1 carton"), 1, 0, 300},
+                                        {QStringLiteral("3 cartons"), 3, 0, 800},
+                                        {QStringLiteral("Planche de 6"), 6, 6, 1500}});
+        }
+        QCOMPARE(runCli({QStringLiteral("generate"), QStringLiteral("--count=4"), QStringLiteral("--dir"), d}).status, 0);
+        QCOMPARE(runCli({QStringLiteral("generate"), QStringLiteral("--planches=6"), QStringLiteral("--count=1"),
+                         QStringLiteral("--dir"), d}).status, 0);
+        const auto sell = [&d](QStringList words) {
+            CliRun r = runCli(QStringList{QStringLiteral("sell")} + words + QStringList{QStringLiteral("--dir"), d});
+            r.out.replace(QChar(0x00A0), QLatin1Char(' '));
+            r.out.replace(QChar(0x202F), QLatin1Char(' '));
+            return r;
+        };
+        CliRun r = sell({QStringLiteral("--tariff"), QStringLiteral("3 cartons"), QStringLiteral("--payment"),
+                         QStringLiteral("chèque"), QStringLiteral("--buyer"), QStringLiteral("Marie")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("Vente n° 1 : « 3 cartons », cartons n° 1, 2, 3, 8,00 € (Chèque)."));
+        r = sell({QStringLiteral("--tariff=planche de 6")});
+        QCOMPARE(r.out.trimmed(), QStringLiteral("Vente n° 2 : « Planche de 6 », cartons n° 5, 6, 7, 8, 9, 10, 15,00 € (Espèces)."));
+        r = sell({QStringLiteral("--tariff=1 carton"), QStringLiteral("--cards=4"), QStringLiteral("--payment=CARTE")});
+        QCOMPARE(r.status, 0);
+
+        const auto cards = storedCards(d);
+        const QList<std::optional<double>> prices{2.67, 2.67, 2.66, 3.0, 2.5};
+        for (int i = 0; i < prices.size(); ++i) {
+            QCOMPARE(cards.at(i)->state, CardState::Sold);
+            QCOMPARE(cards.at(i)->price, prices.at(i));
+        }
+        QCOMPARE(cards.at(0)->buyer, std::optional<QString>(QStringLiteral("Marie")));
+        BoxStore store;
+        store.setDirectory(d);
+        registerRecordAdapters(store);
+        const QList<SaleEntry> journal = SaleJournal::read(store);
+        store.closeAll();
+        QCOMPARE(journal.size(), 3);
+        QCOMPARE(journal.at(2).payment, Payment::Card);
+        QCOMPARE(journal.at(1).plancheSize, 6);
+
+        // Refused: nothing more is sold.
+        const QList<std::tuple<QStringList, int, QString>> refused{
+            {{QStringLiteral("--tariff=2 cartons")}, 2, QStringLiteral("Tarif inconnu : « 2 cartons ». Tarifs : « 1 carton », « 3 cartons », « Planche de 6 ».")},
+            {{QStringLiteral("--tariff=1 carton"), QStringLiteral("--payment=bon")}, 2, QStringLiteral("--payment attend espèces, chèque ou carte.")},
+            {{QStringLiteral("--tariff=1 carton"), QStringLiteral("--cards=2")}, 1, QStringLiteral("Le carton n° 2 est déjà vendu.")},
+            {{QStringLiteral("--tariff=1 carton"), QStringLiteral("--cards=4,x")}, 2, QStringLiteral("--cards attend des numéros")},
+            {{QStringLiteral("--tariff=3 cartons")}, 1, QStringLiteral("Moins de 3 carton(s) à vendre.")},
+            {{QStringLiteral("--tariff=Planche de 6")}, 1, QStringLiteral("Plus aucune planche de 6 à vendre.")},
+            {{}, 2, QStringLiteral("--tariff attend le nom d'un tarif.")}};
+        for (const auto &[words, status, error] : refused) {
+            r = sell(words);
+            QCOMPARE(r.status, status);
+            QVERIFY2(r.err.contains(error), qPrintable(r.err));
+        }
+        QCOMPARE(storedCards(d).at(3)->state, CardState::Sold);
+        store.setDirectory(d);
+        QCOMPARE(SaleJournal::read(store).size(), 3);
+        store.closeAll();
     }
 
     // Planches continue the numbers; printed six a page, a planche of six

@@ -58,5 +58,6 @@ int runExportGames(Arguments &args);
 int runImportGames(Arguments &args);
 int runSalvage(Arguments &args);
 int runReport(Arguments &args);
+int runSell(Arguments &args);
 
 } // namespace cli

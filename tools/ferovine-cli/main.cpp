@@ -40,6 +40,9 @@ const char *const Usage =
     "  report --out FICHIER.pdf [--csv DOSSIER_CSV] [--dir DOSSIER]\n"
     "                                   écrit le bilan de la soirée en PDF et, avec --csv,\n"
     "                                   ventes.csv, lots.csv et parties.csv dans DOSSIER_CSV\n"
+    "  sell --tariff TARIF [--payment espèces|chèque|carte] [--buyer NOM] [--cards N,...]\n"
+    "       [--dir DOSSIER]             vend à l'entrée au tarif TARIF les prochains cartons\n"
+    "                                   (ou planches) à vendre, ou les cartons N,...\n"
     "  salvage FICHIER [--dir DOSSIER]  remet dans sa boîte ce qu'une ouverture a coupé d'un\n"
     "                                   fichier endommagé (FICHIER : <boîte>.box.coupure-<date>)\n"
     "\n"
@@ -80,6 +83,7 @@ int main(int argc, char **argv)
         {QStringLiteral("import-games"), cli::runImportGames},
         {QStringLiteral("salvage"), cli::runSalvage},
         {QStringLiteral("report"), cli::runReport},
+        {QStringLiteral("sell"), cli::runSell},
     };
     const QString name = words.takeFirst();
     const auto command = commands.find(name);

@@ -62,7 +62,7 @@ QString salePriceError(const QString &priceText)
 }
 
 CardBook::CardBook(BoxStore &store)
-    : m_store(store)
+    : m_store(store), m_journal(store)
 {
 }
 
@@ -75,6 +75,15 @@ Outcome CardBook::open()
     // The list of a former opening goes (its deletions can still be undone).
     m_box.reset();
     m_cards.clear();
+    QString journalError;
+    try {
+        // Before the cards are read: the journal's last sale may still be
+        // due to its cards.
+        m_journal.open();
+    } catch (const std::exception &e) {
+        qCWarning(lcCardBook) << "Sales journal not read:" << e.what();
+        journalError = QString::fromLocal8Bit(e.what());
+    }
     try {
         m_box = m_store.open(cardsBoxName());
         m_cards = m_box->valuesOf<LottoCard>();
@@ -84,13 +93,14 @@ Outcome CardBook::open()
         qCWarning(lcCardBook) << "Cards box not read:" << e.what();
         return Outcome::failure(QString::fromLocal8Bit(e.what()));
     }
-    return Outcome::success();
+    return journalError.isEmpty() ? Outcome::success() : Outcome::failure(journalError);
 }
 
 void CardBook::close()
 {
     m_closed = true;
     m_box.reset();
+    m_journal.close();
 }
 
 bool CardBook::hasBox() const

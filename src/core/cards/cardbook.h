@@ -3,6 +3,7 @@
 #include "cards/cardprintjob.h"
 #include "cards/cardtexts.h"
 #include "models/lottocard.h"
+#include "sales/salejournal.h"
 #include "shell/deletionledger.h"
 #include "shell/outcome.h"
 
@@ -85,6 +86,24 @@ struct DeletionResult {
 struct ManualCardResult {
     Outcome outcome;
     CardPtr card;
+};
+
+// A sale at the door: the cards handed over, the tariff's label and price,
+// the payment and the buyer (may be empty).
+struct DoorSale {
+    QString tariff;
+    int plancheSize = 0; // a tariff of planches: 3 or 6
+    qint64 totalCents = 0;
+    QString payment;
+    QString buyer;
+    QList<CardPtr> cards;
+    QDateTime date; // now when not valid
+};
+
+// How a door sale ended, with its journal entry when it was written.
+struct DoorSaleResult {
+    Outcome outcome;
+    SaleEntry entry;
 };
 
 // The cards of the evening: the cards box, the cards in memory and every
@@ -178,6 +197,23 @@ public:
     // New buyer data for a card; an empty or unreadable price keeps the former one.
     Outcome editBuyer(const CardPtr &card, const SaleResult &fields);
 
+    // ---- door ----
+    const SaleJournal &journal() const { return m_journal; }
+    // The next `count` cards on sale (not « Vendu »), in number order; for a
+    // planche size, the first planche of that size whose cards are all on
+    // sale, in its order. Empty when there are not enough.
+    QList<CardPtr> proposeCards(int count, int plancheSize = 0) const;
+    // The cards that bear `numbers`, in that order; empty with `error` set
+    // when a number is no card, a card already sold or given twice.
+    QList<CardPtr> cardsByNumbers(const QList<qint64> &numbers, QString *error) const;
+    // Writes the journal entry, then the cards sold at their shares of the
+    // price (spread to the cent). Nothing is sold when either write fails.
+    DoorSaleResult sellAtDoor(const DoorSale &sale);
+    // Cancels the sale of `cards`: those sold at the door are refunded in the
+    // journal (with `wholeSale`, every card of their sales), the others are
+    // cancelled as cancelSale does.
+    Outcome refund(const QList<CardPtr> &cards, bool wholeSale);
+
     // ---- printing ----
     // The cards still "Nouveau", in list order ("Nouveaux uniquement").
     QList<CardPtr> newCards() const;
@@ -214,6 +250,9 @@ private:
     // Writes `copies`, then puts them in place of the listed cards of the same id.
     Outcome storeAndSwap(const QList<CardPtr> &copies, const QString &what);
     void swapIn(const QList<CardPtr> &copies);
+    // Writes the entry, then the cards it changes; on a failed card write
+    // the entry is taken back.
+    Outcome writeEntry(const SaleEntry &entry, const QString &what);
 
     BoxStore &m_store;
     std::shared_ptr<Box> m_box;
@@ -223,6 +262,7 @@ private:
     QList<CardPtr> m_cards;
     DeletionLedger<CardPtr> m_deleted;
     CardPrintResources m_printResources;
+    SaleJournal m_journal;
 };
 
 } // namespace ferovine

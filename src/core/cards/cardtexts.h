@@ -71,6 +71,7 @@ inline QString idTooLongText(qsizetype maxBytes)
 
 // What was not saved, for the notice of a failed write (see notSavedText).
 inline const QString SaleNotSaved = QStringLiteral("La vente n'a pas pu être enregistrée");
+inline const QString RefundNotSaved = QStringLiteral("Le remboursement n'a pas pu être enregistré");
 inline const QString SaleCancelNotSaved =
     QStringLiteral("L'annulation de la vente n'a pas pu être enregistrée");
 inline const QString BuyerNotSaved =

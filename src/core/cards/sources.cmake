@@ -1,7 +1,7 @@
 # Paths relative to src/core/.
 set(FEROVINE_CARDS_SOURCES
   cards/cardtexts.h
-  cards/cardbook.h cards/cardbook.cpp
+  cards/cardbook.h cards/cardbook.cpp cards/doorsales.cpp
   cards/cardprintjob.h cards/cardprintjob.cpp
 )
 # The web site printed on the cards (FEROVINE_WEBSITE, top-level CMakeLists.txt).

@@ -1,6 +1,7 @@
 #include "evening/evening.h"
 
 #include "models/error.h"
+#include "sales/salejournal.h"
 #include "models/game.h"
 #include "models/lottocard.h"
 #include "report/eveningreport.h"
@@ -138,7 +139,7 @@ ReportWriting Evening::writeReport(const ReportRequest &request)
     EveningReport report;
     try {
         report = loadEveningReport(*m_store, request.date, m_settings->companyName(),
-                                   m_settings->picturePath());
+                                   m_settings->picturePath(), m_settings->cashFloat());
     } catch (const std::exception &e) {
         qCWarning(lcShell) << "Report not read:" << e.what();
         writing.failure = QStringLiteral("Lecture des données impossible : %1").arg(reasonOf(e));
@@ -278,6 +279,8 @@ bool Evening::resetData()
     try {
         m_store->deleteFiles(QString::fromLatin1(GamesBoxName));
         m_store->deleteFiles(QString::fromLatin1(CardsBoxName));
+        // The journal last: an entry left without its cards is skipped at opening.
+        m_store->deleteFiles(QString::fromLatin1(SalesBoxName));
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcShell) << "Data reset stopped:" << e.what();

@@ -148,6 +148,39 @@ QString Settings::salePriceText() const
     return priceFieldText(defaultCardPrice());
 }
 
+QList<Tariff> Settings::tariffs() const
+{
+    QList<Tariff> out;
+    for (const QString &text : m_store.getStringList(PrefKey::tariffs).value_or(QStringList()))
+        if (const std::optional<Tariff> t = Tariff::fromText(text))
+            out.append(*t);
+    return out;
+}
+
+void Settings::setTariffs(const QList<Tariff> &tariffs)
+{
+    QStringList texts;
+    for (const Tariff &t : tariffs)
+        texts.append(t.toText());
+    m_store.setStringList(PrefKey::tariffs, texts);
+}
+
+std::optional<double> Settings::cashFloat() const
+{
+    const std::optional<double> amount = m_store.getDouble(PrefKey::cashFloat);
+    if (!amount || *amount < 0)
+        return std::nullopt;
+    return amount;
+}
+
+void Settings::setCashFloat(double amount)
+{
+    if (amount < 0)
+        m_store.remove(PrefKey::cashFloat);
+    else
+        m_store.setDouble(PrefKey::cashFloat, amount);
+}
+
 // ---- dashboard ------------------------------------------------------------------
 
 bool Settings::showFinancialData() const { return m_store.getBool(PrefKey::showFinancialData).value_or(true); }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "sales/tariff.h"
+
 namespace ferovine {
 
 class Preferences;
@@ -37,6 +39,9 @@ inline const QString themeMode = QStringLiteral("themeMode");
 // The phones' live page of the draw: its switch and its port.
 inline const QString phoneBroadcast = QStringLiteral("phoneBroadcast");
 inline const QString phoneBroadcastPort = QStringLiteral("phoneBroadcastPort");
+// The door's tariffs and the till's float.
+inline const QString tariffs = QStringLiteral("tariffs");
+inline const QString cashFloat = QStringLiteral("cashFloat");
 } // namespace PrefKey
 
 // The preference table in one place: every key with its type, the value the
@@ -67,6 +72,11 @@ inline const QString phoneBroadcastPort = QStringLiteral("phoneBroadcastPort");
 //  themeMode               text    (light)       light                   theme-mode manager
 //  phoneBroadcast          bool    -             false                   draw page (phones)
 //  phoneBroadcastPort      real    -             8090                    draw page (phones)
+//  tariffs                 texts   -             none                    settings, quick sale, cli
+//  cashFloat               real    -             none                    dashboard, report, settings
+//
+// Each tariff is one JSON object as text ({"label", "cards", "planche",
+// "cents"}); an item that does not read as a tariff is skipped.
 //
 // A write changes the store at once and saves it; thread-safe as the store is.
 class Settings {
@@ -144,6 +154,13 @@ public:
     void setDefaultCardPrice(double price);
     // The same price as the sale dialog's field text ("1.0", "2.5").
     QString salePriceText() const;
+    // The door's tariffs in their order.
+    QList<Tariff> tariffs() const;
+    void setTariffs(const QList<Tariff> &tariffs);
+    // The till's float (« fond de caisse »), nothing when none is set.
+    std::optional<double> cashFloat() const;
+    // A negative amount removes the float.
+    void setCashFloat(double amount);
 
     // ---- dashboard ----
     bool showFinancialData() const;

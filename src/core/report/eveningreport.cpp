@@ -15,12 +15,23 @@
 namespace ferovine {
 
 EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QString &association,
-                                const QString &logoPath)
+                                const QString &logoPath, std::optional<double> cashFloat)
 {
     EveningReport report;
     report.date = date;
     report.association = association.trimmed();
     report.logoPath = logoPath;
+    // The journal first: opening it may still write the cards of its last sale.
+    const QList<SaleEntry> journal = SaleJournal::read(store);
+    report.till = tillOf(journal, cashFloat);
+    QHash<QString, const SaleEntry *> doorSale;
+    for (const SaleEntry &e : journal)
+        for (const QString &id : e.cardIds) {
+            if (e.refund)
+                doorSale.remove(id);
+            else
+                doorSale.insert(id, &e);
+        }
     report.figures = loadStatistics(store);
 
     const std::shared_ptr<Box> gamesBox = store.open(QString::fromLatin1(GamesBoxName));
@@ -34,8 +45,11 @@ EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QStrin
             continue;
         const QString buyer = card->buyer.value_or(QString()).trimmed();
         buyers.insert(card->number, buyer);
-        if (card->state == CardState::Sold)
-            report.sales.append({card->number, buyer, card->price.value_or(0.0)});
+        if (card->state == CardState::Sold) {
+            const SaleEntry *door = doorSale.value(card->id);
+            report.sales.append({card->number, buyer, card->price.value_or(0.0),
+                                 door ? door->tariff : QString(), door ? door->payment : QString()});
+        }
     }
     std::sort(report.sales.begin(), report.sales.end(),
               [](const ReportSale &a, const ReportSale &b) { return a.number < b.number; });

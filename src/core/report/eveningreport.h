@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/till.h"
 #include "stats/statistics.h"
 
 #include <QDate>
@@ -15,6 +16,9 @@ struct ReportSale {
     qint64 number = 0;
     QString buyer;
     double price = 0.0;
+    // A card sold at the door: its tariff and payment; empty otherwise.
+    QString tariff;
+    QString payment;
 };
 
 // A winning card of a game and its buyer (empty when unknown).
@@ -53,6 +57,7 @@ struct EveningReport {
     QList<ReportSale> sales;   // by card number
     QList<ReportGame> games;   // by game number
     QList<ReportPrize> prizes; // by prize number, then name
+    Till till;                 // the door's sales journal
 };
 
 inline const QString ReportTitle = QStringLiteral("Bilan de la soirée");
@@ -63,10 +68,11 @@ inline const QString ReportTitle = QStringLiteral("Bilan de la soirée");
 QString reportSavedText(const QString &folder, const QStringList &files);
 
 // Reads the evening from the games, cards and prizes boxes of `store` (left
-// open). The figures come from loadStatistics(), as on the dashboard.
+// open). The figures come from loadStatistics(), as on the dashboard; the
+// till from the sales journal, with the float when one is set.
 // Throws whatever the store throws when a box cannot be opened or read.
 EveningReport loadEveningReport(BoxStore &store, const QDate &date, const QString &association = {},
-                                const QString &logoPath = {});
+                                const QString &logoPath = {}, std::optional<double> cashFloat = std::nullopt);
 
 // The mark of a number carried over from the game before, and its legend.
 inline const QString CarriedMark = QStringLiteral("*");

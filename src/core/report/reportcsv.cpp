@@ -49,9 +49,10 @@ QString csvField(const QString &text)
 QByteArray salesCsv(const EveningReport &report)
 {
     CsvText csv;
-    csv.row({QStringLiteral("Carton"), QStringLiteral("Acheteur"), QStringLiteral("Prix")});
+    csv.row({QStringLiteral("Carton"), QStringLiteral("Acheteur"), QStringLiteral("Prix"), QStringLiteral("Tarif"),
+             QStringLiteral("Paiement")});
     for (const ReportSale &sale : report.sales)
-        csv.row({QString::number(sale.number), sale.buyer, frenchAmountText(sale.price)});
+        csv.row({QString::number(sale.number), sale.buyer, frenchAmountText(sale.price), sale.tariff, sale.payment});
     return csv.bytes();
 }
 

@@ -1,5 +1,7 @@
 #include "reportpdf.h"
 
+#include "sales/tariff.h"
+
 #include "models/error.h"
 #include "print/pdfdocument.h"
 #include "print/cardpdf.h"
@@ -12,6 +14,7 @@
 #include <hpdf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace ferovine {
@@ -78,6 +81,9 @@ public:
                   rows);
         }
 
+        if (!r.till.byTariff.isEmpty())
+            till(r.till);
+
         heading(QStringLiteral("Parties"));
         if (r.games.isEmpty()) {
             line(QStringLiteral("Aucune partie."));
@@ -115,6 +121,7 @@ public:
                {QStringLiteral("Recettes"), frenchMoneyText(f.receipts)},
                {QStringLiteral("Profit"), frenchMoneyText(f.profit())}},
               false);
+        statement(r);
         footers();
         m_pdf.check("content");
     }
@@ -123,6 +130,65 @@ public:
 
 private:
     using Text = PdfDocument::Text;
+
+    // The door: receipts by tariff and by payment, cards and planches sold,
+    // the cash the till should hold.
+    void till(const Till &t)
+    {
+        heading(QStringLiteral("Caisse de l'entrée"));
+        const auto lines = [this](const QString &first, const QList<TillLine> &byName) {
+            QList<QStringList> rows;
+            for (const TillLine &l : byName)
+                rows.append({l.name, QString::number(l.sales), QString::number(l.cards),
+                             frenchMoneyText(euros(l.cents))});
+            table({{first, 0.45}, {QStringLiteral("Ventes"), 0.15, true}, {QStringLiteral("Cartons"), 0.15, true},
+                   {QStringLiteral("Recettes"), 0.25, true}},
+                  rows);
+        };
+        lines(QStringLiteral("Tarif"), t.byTariff);
+        m_y += BodySize * 0.6;
+        lines(QStringLiteral("Paiement"), t.byPayment);
+        m_y += BodySize * 0.6;
+        line(QStringLiteral("Cartons vendus à l'entrée : %1, dont %2 planche(s) entière(s)")
+                 .arg(t.cardsSold).arg(t.planchesSold));
+        if (t.refundedCents > 0)
+            line(QStringLiteral("Remboursé : %1").arg(frenchMoneyText(euros(t.refundedCents))));
+        if (const std::optional<qint64> cash = t.cashExpectedCents()) {
+            line(QStringLiteral("Fond de caisse : %1").arg(frenchMoneyText(euros(*t.floatCents))));
+            line(QStringLiteral("Espèces attendues dans la caisse : %1").arg(frenchMoneyText(euros(*cash))));
+        }
+    }
+
+    // The detailed statement of receipts and expenses of the loto, as the
+    // tax office asks of an association for its exemption.
+    void statement(const EveningReport &r)
+    {
+        heading(QStringLiteral("État détaillé des recettes et des dépenses"));
+        line(QStringLiteral("Loto traditionnel organisé par %1 le %2 (Code de la sécurité intérieure, "
+                            "art. L322-4 : mises de faible valeur, lots en nature).")
+                 .arg(r.association.isEmpty() ? QStringLiteral("l'association") : r.association,
+                      reportDateText(r.date)));
+        m_y += BodySize * 0.6;
+        QList<QStringList> rows;
+        double door = 0.0;
+        for (const TillLine &l : r.till.byTariff) {
+            rows.append({QStringLiteral("Recette : cartons « %1 » (%2)").arg(l.name).arg(l.cards),
+                         frenchMoneyText(euros(l.cents))});
+            door += euros(l.cents);
+        }
+        const double others = r.figures.receipts - door;
+        if (r.till.byTariff.isEmpty() || std::abs(others) >= 0.005)
+            rows.append({QStringLiteral("Recette : cartons vendus hors tarif"), frenchMoneyText(others)});
+        rows.append({QStringLiteral("Total des recettes"), frenchMoneyText(r.figures.receipts)});
+        for (const ReportPrize &p : r.prizes)
+            rows.append({QStringLiteral("Dépense : lot « %1 »%2").arg(p.name, p.provider.isEmpty()
+                                                                                ? QString()
+                                                                                : QStringLiteral(" (%1)").arg(p.provider)),
+                         frenchMoneyText(p.cost)});
+        rows.append({QStringLiteral("Total des dépenses"), frenchMoneyText(r.figures.expenses)});
+        rows.append({QStringLiteral("Excédent (recettes moins dépenses)"), frenchMoneyText(r.figures.profit())});
+        table({{QStringLiteral("Poste"), 0.7}, {QStringLiteral("Montant"), 0.3, true}}, rows);
+    }
 
 
     double width(const QString &s, bool bold, double size)

@@ -79,6 +79,8 @@ Statistics computeStatistics(const QList<Game> &games, const QList<LottoCard> &c
 
 Statistics loadStatistics(BoxStore &store)
 {
+    // The journal first: opening it may still write the cards of its last sale.
+    const Till till = tillOf(SaleJournal::read(store));
     const std::shared_ptr<Box> games = store.open(QString::fromLatin1(GamesBoxName));
     const std::shared_ptr<Box> cards = store.open(QString::fromLatin1(CardsBoxName));
     const std::shared_ptr<Box> prizes = store.open(QString::fromLatin1(PrizesBoxName));
@@ -92,7 +94,9 @@ Statistics loadStatistics(BoxStore &store)
     for (const Value &value : prizes->values())
         if (const auto prize = value.record<Prize>())
             tally.addPrize(*prize);
-    return tally.result();
+    Statistics stats = tally.result();
+    stats.till = till;
+    return stats;
 }
 
 std::optional<qint64> sharePercent(qint64 part, qint64 whole)

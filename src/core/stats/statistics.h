@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "sales/till.h"
+
 class QCollator;
 
 namespace ferovine {
@@ -34,6 +36,8 @@ struct Statistics {
     // The buyers of the sold cards, by name in alphabetical order; the sales
     // without a name last.
     QList<BuyerTotal> buyers;
+    // The door's till from the sales journal (without the float).
+    Till till;
 
     double profit() const { return receipts - expenses; }
     // The mean price of a sold card; 0 when none is sold.

@@ -242,7 +242,11 @@ void Box::put(const BoxKey &key, const Value &value) { putMany({{key, value}}); 
 
 void Box::remove(const BoxKey &key) { removeMany({key}); }
 
-void Box::putMany(const QList<std::pair<BoxKey, Value>> &entries)
+void Box::putMany(const QList<std::pair<BoxKey, Value>> &entries) { putEntries(entries, true); }
+
+void Box::putUnflushed(const BoxKey &key, const Value &value) { putEntries({{key, value}}, false); }
+
+void Box::putEntries(const QList<std::pair<BoxKey, Value>> &entries, bool flush)
 {
     checkOpen();
     if (entries.isEmpty())
@@ -294,7 +298,7 @@ void Box::putMany(const QList<std::pair<BoxKey, Value>> &entries)
             it->second = Entry{value, 0, 0};
         }
     }
-    applyFrames(writer.buffer(), frames, undo, deletedBefore, links);
+    applyFrames(writer.buffer(), frames, undo, deletedBefore, links, flush);
 }
 
 void Box::removeMany(const QList<BoxKey> &keys)
@@ -334,13 +338,16 @@ void Box::removeMany(const QList<BoxKey> &keys)
 }
 
 // Appends the encoded frames in one write and flushes them; on failure the
-// file is cut back and the index and links are restored. Runs under m_writeMutex.
+// file is cut back and the index and links are restored. Runs under m_writeMutex;
+// without `flush` the frames are written but not waited for.
 void Box::applyFrames(const QByteArray &buffer, const QList<std::pair<BoxKey, quint32>> &frames,
-                      std::vector<Undo> &undo, int deletedBefore, std::vector<LinkUndo> &links)
+                      std::vector<Undo> &undo, int deletedBefore, std::vector<LinkUndo> &links,
+                      bool flush)
 {
     try {
         fileio::writeAt(m_fd, buffer.constData(), buffer.size(), m_appendPos, m_path);
-        fileio::syncData(m_fd, m_path);
+        if (flush)
+            fileio::syncData(m_fd, m_path);
     } catch (...) {
         try {
             fileio::truncate(m_fd, m_appendPos, m_path);

@@ -60,6 +60,11 @@ public:
     // Stores several values in one append. A card or prize that is already
     // stored under another box name or key is refused before anything changes.
     void putMany(const QList<std::pair<BoxKey, Value>> &entries);
+    // Stores one value without waiting for the disk: the frame is written at
+    // once (a killed program keeps it) and flushed with the next write of the
+    // box, or whenever the system writes its cache back. For a value a power
+    // cut may lose, such as a mark that can be worked out again.
+    void putUnflushed(const BoxKey &key, const Value &value);
     // Deletes one key: removeMany with one key.
     void remove(const BoxKey &key);
     // Deletes several keys in one append; keys not in the box are ignored.
@@ -108,8 +113,10 @@ private:
     // the box; throws Error (nothing cut then) when it cannot.
     BoxCut setAsideTail(const QByteArray &data, qint64 from, const AdapterTable &adapters) const;
     void reportCut(const BoxCut &cut) const;
+    void putEntries(const QList<std::pair<BoxKey, Value>> &entries, bool flush);
     void applyFrames(const QByteArray &buffer, const QList<std::pair<BoxKey, quint32>> &frames,
-                     std::vector<Undo> &undo, int deletedBefore, std::vector<LinkUndo> &links);
+                     std::vector<Undo> &undo, int deletedBefore, std::vector<LinkUndo> &links,
+                     bool flush = true);
     void revert(std::vector<Undo> &undo, int deletedBefore);
     void compactLocked();
     bool needsCompaction() const;

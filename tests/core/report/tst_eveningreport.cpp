@@ -1,3 +1,4 @@
+#include "cards/cardbook.h"
 #include "models/error.h"
 #include "report/eveningreport.h"
 #include "report/reportcsv.h"
@@ -193,7 +194,8 @@ private slots:
         const EveningReport r = load();
         const QString pdf = m_out->filePath(QStringLiteral("bilan.pdf"));
         writeReportPdf(pdf, r);
-        QCOMPARE(pageCount(pdf), 1);
+        // The statement of receipts and expenses goes on to a second page.
+        QCOMPARE(pageCount(pdf), 2);
         const QString text = plainText(pdf, {QStringLiteral("-layout")}).simplified();
         const auto has = [&](const QString &part) {
             if (!text.contains(part))
@@ -288,12 +290,13 @@ private slots:
         const QList<QStringList> sales = parseCsv(readFile(paths.at(0)));
         QCOMPARE(QFileInfo(paths.at(0)).fileName(), SalesCsvName);
         QCOMPARE(sales.size(), 6);
-        QCOMPARE(sales.at(0), QStringList({"Carton", "Acheteur", "Prix"}));
-        QCOMPARE(sales.at(1), QStringList({"1", QuotedBuyer, "2,50"}));
-        QCOMPARE(sales.at(3), QStringList({"3", AccentBuyer, "1234,50"}));
-        QCOMPARE(sales.at(5), QStringList({"5", "", "3,00"}));
+        // The tariff and the payment come last, empty for cards not sold at the door.
+        QCOMPARE(sales.at(0), QStringList({"Carton", "Acheteur", "Prix", "Tarif", "Paiement"}));
+        QCOMPARE(sales.at(1), QStringList({"1", QuotedBuyer, "2,50", "", ""}));
+        QCOMPARE(sales.at(3), QStringList({"3", AccentBuyer, "1234,50", "", ""}));
+        QCOMPARE(sales.at(5), QStringList({"5", "", "3,00", "", ""}));
         // The quoted field as written: quotes doubled inside quotes.
-        QVERIFY(readFile(paths.at(0)).contains("1;\"Dupont; \"\"Jo\"\"\";2,50\r\n"));
+        QVERIFY(readFile(paths.at(0)).contains("1;\"Dupont; \"\"Jo\"\"\";2,50;;\r\n"));
 
         const QList<QStringList> prizes = parseCsv(readFile(paths.at(1)));
         QCOMPARE(QFileInfo(paths.at(1)).fileName(), PrizesCsvName);
@@ -356,6 +359,102 @@ private slots:
         const QString text = plainText(pdf, {QStringLiteral("-layout")}).simplified();
         QVERIFY2(text.contains(QStringLiteral("5* 12* 33* 14* 31* 62 71")), qPrintable(text));
         QVERIFY2(text.contains(CarriedLegend), qPrintable(text));
+        checkNoWordOverlaps(pdf);
+    }
+
+    // Sales at the door: the till by tariff and payment, the cash expected
+    // with a float, the tariff and payment of each card in ventes.csv, and
+    // the statement of receipts and expenses at the end of the report.
+    void doorSalesInTheReport()
+    {
+        {
+            auto cards = m_data->store().open(QString::fromLatin1(CardsBoxName));
+            for (int n = 10; n <= 21; ++n) {
+                auto c = eveningCard(n, CardState::Printed, std::nullopt, std::nullopt);
+                if (n <= 15)
+                    c->planche = PlancheSeat{1, n - 9, 6};
+                cards->put(BoxKey(c->id), Value(c));
+            }
+            m_data->store().closeAll();
+        }
+        CardBook book(m_data->store());
+        QVERIFY(book.open().ok());
+        const auto sell = [&book](const QString &tariff, int count, int planche, qint64 cents, const QString &payment) {
+            const DoorSale sale{tariff, planche, cents, payment, {}, book.proposeCards(count, planche), {}};
+            return book.sellAtDoor(sale).outcome.ok();
+        };
+        // Card 6 of the evening is on sale: the three cards are 6, 16 and 17.
+        QVERIFY(sell(QStringLiteral("Planche de 6"), 6, 6, 1500, Payment::Card));
+        QVERIFY(sell(QStringLiteral("3 cartons"), 3, 0, 800, Payment::Cash));
+        QVERIFY(sell(QStringLiteral("1 carton"), 1, 0, 300, Payment::Cash));
+        QVERIFY(sell(QStringLiteral("1 carton"), 1, 0, 300, Payment::Cheque));
+        QCOMPARE(book.cards().at(13)->number, 17);
+        QVERIFY(book.refund({book.cards().at(13)}, false).ok());
+        const QList<SaleEntry> journal = book.journal().entries();
+        book.close();
+        m_data->store().closeAll();
+
+        const EveningReport r = loadEveningReport(m_data->store(), Evening, Association, {}, 50.0);
+        m_data->store().closeAll();
+        const Till &t = r.till;
+        const auto line = [](const TillLine &l) { return std::tuple(l.name, l.sales, l.cards, l.cents); };
+        QCOMPARE(t.byTariff.size(), 3);
+        QCOMPARE(line(t.byTariff.at(0)), std::tuple(QStringLiteral("Planche de 6"), 1, 6, qint64(1500)));
+        QCOMPARE(line(t.byTariff.at(1)), std::tuple(QStringLiteral("3 cartons"), 1, 2, qint64(534)));
+        QCOMPARE(line(t.byTariff.at(2)), std::tuple(QStringLiteral("1 carton"), 2, 2, qint64(600)));
+        QCOMPARE(t.byPayment.size(), 3);
+        QCOMPARE(line(t.byPayment.at(0)), std::tuple(Payment::Cash, 2, 3, qint64(834)));
+        QCOMPARE(line(t.byPayment.at(1)), std::tuple(Payment::Cheque, 1, 1, qint64(300)));
+        QCOMPARE(line(t.byPayment.at(2)), std::tuple(Payment::Card, 1, 6, qint64(1500)));
+        QCOMPARE(t.cardsSold, 10);
+        QCOMPARE(t.planchesSold, 1);
+        QCOMPARE(t.refundedCents, 266);
+        QCOMPARE(t.cashExpectedCents(), std::optional<qint64>(5834));
+        QCOMPARE(r.figures.receipts, 1244.5 + 15 + 5.34 + 6);
+        // A planche with a card paid back is no longer a planche sold; no float, no cash expected.
+        QVERIFY(!tillOf(journal).cashExpectedCents());
+        QList<SaleEntry> more = journal;
+        SaleEntry back = journal.at(0);
+        back.seq = 6;
+        back.refund = true;
+        back.refundOf = 1;
+        back.cardIds = back.cardIds.mid(0, 1);
+        back.cardNumbers = back.cardNumbers.mid(0, 1);
+        back.shares = back.shares.mid(0, 1);
+        back.totalCents = 250;
+        more.append(back);
+        QCOMPARE(tillOf(more).planchesSold, 0);
+        QCOMPARE(tillOf(more).cardsSold, 9);
+
+        const QStringList paths = writeReportCsv(r, m_out->filePath(QStringLiteral("csv")));
+        const QList<QStringList> sales = parseCsv(readFile(paths.at(0)));
+        QCOMPARE(sales.size(), 1 + 5 + 10);
+        QCOMPARE(sales.at(6), QStringList({"6", "", "2,67", "3 cartons", "Espèces"}));
+        QCOMPARE(sales.at(7), QStringList({"10", "", "2,50", "Planche de 6", "Carte"}));
+        QCOMPARE(sales.at(13), QStringList({"16", "", "2,67", "3 cartons", "Espèces"}));
+        QCOMPARE(sales.at(15), QStringList({"19", "", "3,00", "1 carton", "Chèque"}));
+
+        const QString pdf = m_out->filePath(QStringLiteral("caisse.pdf"));
+        writeReportPdf(pdf, r);
+        const QString text = plainText(pdf, {QStringLiteral("-layout")}).simplified();
+        for (const QString &part :
+             {QStringLiteral("Caisse de l'entrée"), QStringLiteral("Tarif Ventes Cartons Recettes"),
+              QStringLiteral("Planche de 6 1 6 15,00 €"), QStringLiteral("3 cartons 1 2 5,34 €"),
+              QStringLiteral("Espèces 2 3 8,34 €"), QStringLiteral("Carte 1 6 15,00 €"),
+              QStringLiteral("Cartons vendus à l'entrée : 10, dont 1 planche(s) entière(s)"),
+              QStringLiteral("Remboursé : 2,66 €"), QStringLiteral("Fond de caisse : 50,00 €"),
+              QStringLiteral("Espèces attendues dans la caisse : 58,34 €"),
+              QStringLiteral("État détaillé des recettes et des dépenses"),
+              QStringLiteral("Code de la sécurité intérieure, art. L322-4"),
+              QStringLiteral("Recette : cartons « 1 carton » (2) 6,00 €"),
+              QStringLiteral("Recette : cartons vendus hors tarif 1 244,50 €"),
+              QStringLiteral("Total des recettes 1 270,84 €"),
+              QStringLiteral("Dépense : lot « Bon d'achat » (Mairie) 1 000,00 €"),
+              QStringLiteral("Total des dépenses 1 045,90 €"),
+              QStringLiteral("Excédent (recettes moins dépenses) 224,94 €")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\nin: ") + text));
+        // The statement ends the report.
+        QVERIFY(text.indexOf(QStringLiteral("État détaillé")) > text.indexOf(QStringLiteral("Profit")));
         checkNoWordOverlaps(pdf);
     }
 

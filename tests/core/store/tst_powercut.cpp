@@ -12,6 +12,7 @@
 #include "draw/drawsession.h"
 #include "models/game.h"
 #include "models/lottocard.h"
+#include "sales/salejournal.h"
 #include "store/boxstore.h"
 #include "store/fileio.h"
 #include "store/recordadapters.h"
@@ -196,6 +197,28 @@ Records openAll(const Files &files, QString *error)
     registerRecordAdapters(store);
     Records out;
     try {
+        // As the card book opens them: the journal's entries after its mark
+        // are written to their cards first.
+        SaleJournal::recover(store);
+        std::map<QString, bool> soldAtDoor; // card id -> in a sale not refunded
+        for (const Value &v : store.open(QString::fromLatin1(SalesBoxName))->values()) {
+            const std::optional<SaleEntry> e = SaleEntry::fromValue(v);
+            if (!e)
+                continue;
+            out["sale " + std::to_string(e->seq)] =
+                (e->cardIds.join(',') + (e->refund ? " refund " : " sale ") + QString::number(e->totalCents) +
+                 ' ' + e->payment).toStdString();
+            for (const QString &id : e->cardIds)
+                soldAtDoor[id] = !e->refund;
+        }
+        // Once the door has sold, a card is sold exactly when a sale of the
+        // journal holds it.
+        if (!soldAtDoor.empty())
+            for (const auto &c : store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>()) {
+                const auto it = soldAtDoor.find(c->id);
+                if ((c->state == CardState::Sold) != (it != soldAtDoor.end() && it->second))
+                    *error = QStringLiteral("card %1 is %2 and its journal says otherwise").arg(c->number).arg(c->state);
+            }
         for (const auto &c : store.open(QString::fromLatin1(CardsBoxName))->valuesOf<LottoCard>())
             out[c->id.toStdString()] = c->toJson().dump();
         for (const auto &g : store.open(QString::fromLatin1(GamesBoxName))->valuesOf<Game>())
@@ -210,7 +233,7 @@ Records openAll(const Files &files, QString *error)
 Files readFiles(const QString &dir)
 {
     Files out;
-    for (const char *box : {CardsBoxName, GamesBoxName}) {
+    for (const char *box : {CardsBoxName, GamesBoxName, SalesBoxName}) {
         const QString name = QString::fromLatin1(box) + QLatin1String(BoxStore::FileExtension);
         QFile f(QDir(dir).filePath(name));
         if (f.open(QIODevice::ReadOnly))
@@ -504,6 +527,52 @@ private slots:
             return;
         QVERIFY(replayed.states > 500);
         qInfo("coupures de courant simulées : %d états vérifiés sur %d écritures et synchronisations",
+              replayed.states, int(run.events().size()));
+    }
+
+    // Sales at the door and refunds: the journal's entry and its cards are
+    // two writes in two files, and no cut leaves one without the other once
+    // the store is opened.
+    void everyCutKeepsDoorSalesWhole()
+    {
+        test::TempStore temp;
+        QList<std::shared_ptr<LottoCard>> cards;
+        for (int n = 1; n <= 12; ++n)
+            cards.append(card(n, CardState::Printed));
+        temp.seed(CardsBoxName, cards);
+        // The journal's box made before the recording: opening a box flushes
+        // its folder when it makes the file, but the recorder only sees a
+        // file at its first write.
+        temp.seed(SalesBoxName, QList<std::shared_ptr<LottoCard>>{});
+
+        Run run(temp);
+        CardBook book(temp.store());
+        QVERIFY(book.open().ok());
+        const auto door = [&book](int count, qint64 cents, const QString &payment) {
+            DoorSale sale;
+            sale.tariff = QStringLiteral("%1 cartons").arg(count);
+            sale.totalCents = cents;
+            sale.payment = payment;
+            sale.buyer = QStringLiteral("Marie");
+            sale.cards = book.proposeCards(count);
+            return book.sellAtDoor(sale).outcome.ok();
+        };
+        run.step("door sale", door(3, 800, Payment::Cash));
+        run.step("door sale", door(1, 300, Payment::Card));
+        run.step("refund one card", book.refund({book.cards().at(1)}, false).ok());
+        run.step("door sale", door(4, 1000, Payment::Cheque));
+        run.step("refund whole sale", book.refund({book.cards().at(3)}, true).ok());
+        run.step("door sale", door(2, 600, Payment::Cash));
+        if (QTest::currentTestFailed())
+            return;
+        book.close();
+
+        Run::Replayed replayed;
+        run.replayEveryCut(&replayed);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(replayed.states > 100);
+        qInfo("coupures de courant simulées pendant des ventes à l'entrée : %d états vérifiés sur %d écritures",
               replayed.states, int(run.events().size()));
     }
 
