@@ -156,6 +156,8 @@ Page {
                     }
                     CheckBox {
                         objectName: "underlineCheckBox"
+                        Accessible.onPressAction: { toggle(); toggled() }
+                        Accessible.onToggleAction: { toggle(); toggled() }
                         text: "Souligner"
                         checked: settings.underlinedNumbers
                         onToggled: settings.underlinedNumbers = checked
