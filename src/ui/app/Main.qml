@@ -56,7 +56,7 @@ ApplicationWindow {
 
     // The ring around the control that has the keyboard focus, on every page and dialog.
     FocusHalo {
-        parent: app.overlay
+        parent: Overlay.overlay
         anchors.fill: parent
     }
 

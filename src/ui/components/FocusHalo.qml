@@ -11,13 +11,15 @@ Item {
     id: halo
 
     readonly property Item target: {
-        const item = Window.activeFocusItem
+        // Any item may have the focus: its control's properties are looked up by name.
+        const item = halo.Window.activeFocusItem
         if (!item || item === halo.parent)
             return null
-        if (item.visualFocus === true)
+        if (item["visualFocus"] === true)
             return item
         // A text field entered by the keyboard.
-        if (item.focusReason === Qt.TabFocusReason || item.focusReason === Qt.BacktabFocusReason)
+        const reason = item["focusReason"]
+        if (reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason)
             return item
         return null
     }
@@ -52,11 +54,12 @@ Item {
     }
 
     FocusRing {
+        id: ring
         anchors.centerIn: undefined
-        x: halo.area.x - gap
-        y: halo.area.y - gap
-        width: halo.area.width + 2 * gap
-        height: halo.area.height + 2 * gap
+        x: halo.area.x - ring.gap
+        y: halo.area.y - ring.gap
+        width: halo.area.width + 2 * ring.gap
+        height: halo.area.height + 2 * ring.gap
         radius: Math.min(Theme.radius, height / 2)
         objectName: ""
         active: halo.target !== null && !halo.ownRing && halo.target.visible

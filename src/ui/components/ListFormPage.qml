@@ -61,6 +61,9 @@ Page {
         warning.ask(question)
     }
 
+    // The page itself takes the focus first: a screen reader says its name.
+    Accessible.name: root.pageTitle
+
     header: TitleBar {
         title: root.pageTitle
     }

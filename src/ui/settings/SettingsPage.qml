@@ -9,6 +9,7 @@ import Ferovine
 Page {
     id: page
     objectName: "settingsPage"
+    Accessible.name: "Paramètres"
 
     header: TitleBar {
         title: "Paramètres"
