@@ -351,6 +351,8 @@ def tab_walk(app, scope_fn, max_steps=250, backwards=False):
             if time.time() > deadline:
                 break
         node = wait_until(lambda: focused(app), timeout=5, what="un contrôle qui a le focus")
+        if previous is not None and key_of(node) == previous and len(seen) > 1:
+            fail(f"la touche Tab reste sur {describe(node)} (le clavier y est pris au piège)")
         previous = key_of(node)
         if role_name(node) in FOCUS_SCOPES and first is None:
             continue  # the page itself, before Tab enters its controls

@@ -189,6 +189,9 @@ ListFormPage {
         TextArea {
             objectName: "infoField"
             Accessible.name: "Informations complémentaires"
+            // Tab leaves the text (it would type a tab in it).
+            Keys.onTabPressed: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Layout.fillWidth: true
             Layout.preferredHeight: 96
             wrapMode: TextEdit.Wrap
