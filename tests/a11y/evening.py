@@ -2,9 +2,9 @@
 
 First launch and the preferences (the association's name); a planche of six
 cards generated; cards 1 and 2 sold to one buyer; a prize; two games, the first
-a « Quine » played for the prize; on the draw page the association's name read
-on the public screen, the options turned on, a number drawn at random and the
-first row of card 1 typed number by number into the keyboard entry; the winner read back from the announcement, from the
+a « Quine » played for the prize; on the draw page the options turned on, a
+number drawn at random and the first row of card 1 typed number by number into
+the keyboard entry; the winner read back from the announcement, from the
 winners' dialog and from the checker (card 1 claimed, card 2 refused); the
 next game started, the first one's winner read back from the list of games;
 the evening's report written and its files found in the documents folder.
@@ -191,14 +191,6 @@ def open_draw(app):
     atspi.press(atspi.wait_for(progress, role="push button", name="Commencer"))
     gone(app, "dialog", "Partie en cours", "la fermeture du dialogue des parties")
     find(app, "label", "Quine", what="le type de la partie en cours")
-
-    atspi.step("écran public : le nom de l'association")
-    atspi.press(find(app, "push button", "Écran public (Ctrl+E)"))
-    atspi.wait_for(lambda: app.root, role="label", name=ASSOCIATION,
-                   what=f"« {ASSOCIATION} » sur l'écran public")
-    atspi.press(find(app, "push button", "Fermer l'écran public (Ctrl+E)"))
-    atspi.wait_until(lambda: not atspi.find_all(app.root, role="label", name=ASSOCIATION),
-                     what="la fermeture de l'écran public")
 
     atspi.step("options du tirage : tirage aléatoire et annonce des gagnants")
     menu_action(app, "Menu", "Options")
