@@ -239,9 +239,9 @@ def draws(app, row):
     announced(app, rf"Numéro {todo[-1]}\. Carton gagnant : n° 1")
     winners = dialog(app, "Carton(s) gagnant(s) !")
     lines = labels(winners)
-    if not any(l.startswith("Carton n° 1 gagnant") for l in lines):
+    if not any(re.match(r"Carton: #1\b", l) for l in lines):
         atspi.fail(f"le dialogue des gagnants ne nomme pas le carton 1 : {lines}")
-    if any("n° 2 " in l for l in lines):
+    if any(re.match(r"Carton: #2\b", l) for l in lines):
         atspi.fail(f"le carton 2 est dit gagnant : {lines}")
     atspi.press(atspi.wait_for(winners, role="push button", name="OK"))
     gone(app, "dialog", "Carton(s) gagnant(s) !", "la fermeture du dialogue des gagnants")
