@@ -351,6 +351,8 @@ def tab_walk(app, scope_fn, max_steps=250, backwards=False):
             if time.time() > deadline:
                 break
         node = wait_until(lambda: focused(app), timeout=5, what="un contrôle qui a le focus")
+        if previous is not None and key_of(node) == previous and len(seen) > 1:
+            fail(f"la touche Tab reste sur {describe(node)} (le clavier y est pris au piège)")
         previous = key_of(node)
         if role_name(node) in FOCUS_SCOPES and first is None:
             continue  # the page itself, before Tab enters its controls
@@ -391,3 +393,62 @@ def check_tab_walk(app, page, must_reach):
     if missing:
         fail(f"{page} : jamais atteints par Tab : {missing} (atteints : {names})")
     print(f"{page} : {len(seen)} arrêts de tabulation, tous nommés", flush=True)
+
+
+def check_dialog_walk(app, dialog, label):
+    """A Tab walk inside a dialog: every stop named, and every control the
+    dialog shows (a focusable, enabled button, field, box...) reached.
+    Returns the names of the stops, in order."""
+    seen = tab_walk(app, lambda: dialog)
+    reached = {key_of(n) for n in seen}
+    unnamed = [describe(n) for n in seen if not name_of(n)]
+    if unnamed:
+        fail(f"{label} : contrôles sans nom atteints par Tab : {unnamed}")
+    outside = [describe(n) for n in seen if not is_inside(n, dialog)]
+    if outside:
+        fail(f"{label} : Tab sort du dialogue vers {outside}")
+    never = [describe(c) for c in controls(dialog) if key_of(c) not in reached]
+    if never:
+        fail(f"{label} : jamais atteints par Tab : {never} (atteints : {[describe(n) for n in seen]})")
+    print(f"{label} : {len(seen)} arrêts de tabulation, tous nommés", flush=True)
+    return [name_of(n) for n in seen]
+
+
+def is_inside(acc, scope):
+    node = acc
+    for _ in range(100):
+        if node is None:
+            return False
+        if node == scope:
+            return True
+        try:
+            node = node.parent
+        except Exception:
+            return False
+    return False
+
+
+def fill(field, text):
+    """Gives a field the focus and types text over what it held, by key events.
+
+    A letter outside ASCII is typed on its own and waited for: the registry
+    maps it to a spare key code, which the next such letter would take over
+    before the window has read it (« é » came out as « ê »)."""
+    focus(field)
+    wait_until(lambda: has_state(field, pyatspi.STATE_FOCUSED), what=f"le focus dans « {name_of(field)} »")
+    if text_of(field):
+        chord("Control", "a")
+        key("BackSpace")
+        wait_until(lambda: text_of(field) == "", what=f"« {name_of(field)} » vidé")
+    typed = ""
+    chunks = []
+    for ch in text:
+        if ord(ch) < 128 and chunks and all(ord(c) < 128 for c in chunks[-1]):
+            chunks[-1] += ch
+        else:
+            chunks.append(ch)
+    for chunk in chunks:
+        type_text(chunk)
+        typed += chunk
+        wait_until(lambda: text_of(field) == typed,
+                   what=f"« {typed} » dans « {name_of(field)} » (lu : « {text_of(field)} »)")

@@ -1,9 +1,12 @@
-"""A Tab walk of every page opened from the dashboard's rail.
+"""A Tab walk of every page opened from the dashboard's rail, and of every dialog.
 
 Each page is opened by its destination's accessibility action; Tab is pressed
 until the focus comes back to where it started; every control reached must
 have a name, and the page's own controls listed below must all be reached.
-The page is then left by « Retour ». Fails naming the page.
+The page is then left by « Retour ». Each dialog is walked the same way, and
+there every control it shows must be reached, none outside it. Then the pages
+are filled (six cards, a prize, a game) and walked again with their
+forms, and the draw page's dialogs are walked. Fails naming the page or dialog.
 """
 import sys
 
@@ -17,19 +20,128 @@ PAGES = {
 }
 
 
+def win(app):
+    return lambda: atspi.main_window(app)
+
+
+def find(app, role, name, **kw):
+    return atspi.wait_for(win(app), role=role, name=name, **kw)
+
+
+def walk_dialog(app, title, close="Escape", how=None, before_close=None):
+    """Walks the dialog titled `title` (opened by how()), then closes it by
+    Escape or by pressing the button named `close`."""
+    if how is not None:
+        how()
+    dialog = atspi.wait_for(win(app), role="dialog", name=title, what=f"le dialogue « {title} »")
+    atspi.step(f"tabulation du dialogue « {title} »")
+    atspi.check_dialog_walk(app, dialog, f"dialogue « {title} »")
+    if before_close is not None:
+        before_close(dialog)
+    if close == "Escape":
+        atspi.key("Escape")
+    else:
+        atspi.press(atspi.wait_for(dialog, role="push button", name=close))
+    atspi.wait_until(lambda: not atspi.find_all(atspi.main_window(app), role="dialog", name=title),
+                     what=f"la fermeture du dialogue « {title} »")
+
+
+def open_page(app, destination):
+    atspi.press(find(app, "list item", destination))
+    return find(app, "push button", "Retour")
+
+
+def leave_page(app, back):
+    atspi.press(back)
+    atspi.wait_until(lambda: not atspi.find_all(atspi.main_window(app), role="push button", name="Retour"),
+                     what="le retour au tableau de bord")
+
+
+def menu(app, button, action):
+    return lambda: (atspi.press(find(app, "push button", button)),
+                    atspi.press(find(app, "push button", action)))
+
+
+def dashboard_dialogs(app):
+    walk_dialog(app, "Bienvenue !", close="Fermer")
+    walk_dialog(app, "À propos", how=lambda: atspi.press(find(app, "push button", "A propos")))
+    walk_dialog(app, "Tutoriels vidéo", how=lambda: atspi.press(find(app, "list item", "Tutoriels")))
+
+
+def empty_pages(app):
+    for page, must_reach in PAGES.items():
+        atspi.step(f"tabulation de la page « {page} »")
+        back = open_page(app, page)
+        atspi.check_tab_walk(app, page, must_reach)
+        leave_page(app, back)
+
+
+def cards(app):
+    back = open_page(app, "Gestion des cartons")
+    walk_dialog(app, "Création manuelle d'un carton",
+                how=menu(app, "Créer des cartons", "Saisir un carton manuellement"))
+    walk_dialog(app, "Création d'un lot de carton", close="Générer",
+                how=menu(app, "Créer des cartons", "Générer un lot de cartons"),
+                before_close=lambda d: atspi.fill(atspi.wait_for(d, role="text", name="Nombre de cartons"), "6"))
+    box = atspi.wait_for(win(app), name="Carton #1", timeout=30,
+                          pred=lambda n: atspi.role_name(n) != "list item"
+                          and "toggle" in [a.lower() for a in atspi.action_names(n)])
+    atspi.step("tabulation de la page « Gestion des cartons » remplie")
+    atspi.check_tab_walk(app, "cartons", ["Carton #1", "Rechercher un carton...", "Vente"])
+    atspi.toggle(box)
+    walk_dialog(app, "Vente de 1 carton", how=menu(app, "Vente", "Marquer le(s) carton(s) vendu(s)"))
+    leave_page(app, back)
+
+
+def prizes(app):
+    back = open_page(app, "Gestion des lots")
+    atspi.press(find(app, "push button", "Ajouter un lot"))
+    atspi.fill(find(app, "text", "Nom du lot"), "Panier")
+    atspi.press(find(app, "push button", "Sauvegarder"))
+    atspi.step("tabulation de la page « Gestion des lots » remplie")
+    atspi.check_tab_walk(app, "lots", ["Numéro du lot", "Nom du lot", "Fournisseur", "Prix d'achat (€)",
+                                       "Informations complémentaires", "État"])
+    leave_page(app, back)
+
+
+def games(app):
+    back = open_page(app, "Éditeur de parties")
+    atspi.press(find(app, "push button", "Ajouter une partie"))
+    find(app, "list item", "Partie 1")
+    atspi.step("tabulation de la page « Éditeur de parties » remplie")
+    atspi.check_tab_walk(app, "parties", ["Partie 1", "Type de partie", "État", "Remise à zéro des tirages",
+                                          "Lots à gagner (texte libre)", "Panier"])
+    leave_page(app, back)
+
+
+def draw_dialogs(app):
+    atspi.press(find(app, "list item", "Tirages"))
+    walk_dialog(app, "Partie en cours", close="Commencer")
+    walk_dialog(app, "Paramètres du tirage", how=menu(app, "Menu", "Options"))
+    walk_dialog(app, "Édition de la partie", how=menu(app, "Menu", "Editer les infos de la partie"))
+    walk_dialog(app, "Vérification d'un carton", how=lambda: atspi.press(find(app, "push button",
+                                                                               "Vérifier un carton")))
+    # A number drawn: leaving now asks first.
+    atspi.fill(find(app, "text", "N° tiré (clavier)"), "17")
+    atspi.key("Return")
+    find(app, "push button", "17, tiré")
+    walk_dialog(app, "Confirmation de sortie", close="Quitter",
+                how=lambda: atspi.press(find(app, "push button", "Retour")))
+    find(app, "push button", "Bilan de la soirée", what="le tableau de bord")
+
+
 def body():
     atspi.step("premier lancement")
     app = atspi.start()
-    atspi.close_welcome(app)
-    for page, must_reach in PAGES.items():
-        atspi.step(f"tabulation de la page « {page} »")
-        atspi.press(atspi.wait_for(lambda: atspi.main_window(app), role="list item", name=page))
-        back = atspi.wait_for(lambda: atspi.main_window(app), role="push button", name="Retour")
-        atspi.check_tab_walk(app, page, must_reach)
-        atspi.press(back)
-        atspi.wait_until(lambda: not atspi.find_all(atspi.main_window(app), role="push button", name="Retour"),
-                         what="le retour au tableau de bord")
-    app.stop()
+    try:
+        dashboard_dialogs(app)
+        empty_pages(app)
+        cards(app)
+        prizes(app)
+        games(app)
+        draw_dialogs(app)
+    finally:
+        app.stop()
 
 
 if __name__ == "__main__":

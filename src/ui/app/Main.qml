@@ -65,6 +65,12 @@ ApplicationWindow {
         initialItem: homePage
     }
 
+    // The ring around the control that has the keyboard focus, on every page and dialog.
+    FocusHalo {
+        parent: Overlay.overlay
+        anchors.fill: parent
+    }
+
     // Start-up errors, shown over the first page.
     ErrorDialog {}
 

@@ -39,9 +39,11 @@ QtObject {
     readonly property color dangerOutline: Qt.rgba(0.9, 0.22, 0.21, 0.35)
     readonly property color dangerDivider: Qt.rgba(0.9, 0.22, 0.21, 0.45)
     readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
-    // The ring around the control that has the keyboard focus: 3 : 1 at least
-    // against the page in both themes.
-    readonly property color focusRing: dark ? "#90caf9" : "#1565c0"
+    // The ring around the control that has the keyboard focus, inside a thin
+    // halo: the two differ by 9 : 1 at least in both themes, so that one of
+    // them stands out 3 : 1 against any surroundings.
+    readonly property color focusRing: dark ? "#90caf9" : "#0b3d91"
+    readonly property color focusHalo: dark ? "#000000" : "#ffffff"
     readonly property color homeCardShadow: dark ? "#80000000" : "#30000000"
 
     // Marks and badges.

@@ -60,6 +60,7 @@ FerovineDialog {
         Label { text: "Numéro de lot :" }
         TextField {
             objectName: "batchField"
+            Accessible.name: "Numéro de lot"
             Layout.fillWidth: true
             Layout.preferredWidth: 280
             placeholderText: "Ex : 2024-001"
@@ -71,6 +72,7 @@ FerovineDialog {
         TextField {
             id: countField
             objectName: "countField"
+            Accessible.name: dialog.cardsState.countLabel.replace(/ *:$/, "")
             Layout.fillWidth: true
             Layout.preferredWidth: 280
             placeholderText: dialog.cardsState.countHint

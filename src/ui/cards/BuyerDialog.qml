@@ -95,6 +95,9 @@ FerovineDialog {
                 id: notesField
                 objectName: "buyerNotes"
                 Accessible.name: "Informations supplémentaires"
+                // Tab leaves the notes (it would type a tab in them).
+                Keys.onTabPressed: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Layout.fillWidth: true
                 Layout.preferredHeight: 80
                 placeholderText: form.editing ? "" : "Informations supplémentaires..."

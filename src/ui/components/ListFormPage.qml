@@ -78,6 +78,9 @@ Page {
         return false
     }
 
+    // The page itself takes the focus first: a screen reader says its name.
+    Accessible.name: root.pageTitle
+
     header: TitleBar {
         title: root.pageTitle
         closesPage: false

@@ -152,6 +152,7 @@ FerovineDialog {
                         required property int index
                         required property var model
                         objectName: "checkerEntry_" + model.value
+                        Accessible.onPressAction: clicked()
                         width: ListView.view.width
                         height: 40
                         highlighted: ListView.isCurrentItem

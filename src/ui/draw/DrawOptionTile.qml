@@ -56,6 +56,8 @@ RowLayout {
         Accessible.onPressAction: { toggle(); toggled() }
         Accessible.onToggleAction: { toggle(); toggled() }
         objectName: "option_" + tile.name
+        Accessible.name: tile.title
+        Accessible.description: tile.description
         enabled: tile.unavailable.length === 0
         checked: tile.value
         Material.accent: Theme.drawDarkBlue

@@ -40,6 +40,7 @@ FerovineDialog {
                 label: "N° tirage"
                 TextField {
                     objectName: "editNumberField"
+                    Accessible.name: "N° tirage"
                     Layout.fillWidth: true
                     placeholderText: "Entrer un nombre"
                     placeholderTextColor: Theme.fieldHint
@@ -54,6 +55,7 @@ FerovineDialog {
                 label: "Lot en jeu"
                 TextField {
                     objectName: "editPrizeField"
+                    Accessible.name: "Lot en jeu"
                     Layout.fillWidth: true
                     placeholderText: "Entrer le lot"
                     placeholderTextColor: Theme.fieldHint
@@ -82,6 +84,7 @@ FerovineDialog {
                 }
                 TextField {
                     objectName: "editCustomTypeField"
+                    Accessible.name: "Type personnalisé"
                     visible: typePicker.currentIndex === 3
                     Layout.fillWidth: true
                     placeholderText: "Entrer le type"

@@ -153,6 +153,8 @@ FerovineDialog {
                     required property int index
                     readonly property bool current: index === dialog.highlight
                     width: ListView.view.width
+                    // An entry to read, not to press.
+                    Accessible.role: Accessible.ListItem
                     text: "Partie " + modelData.number + (modelData.done ? ", terminée" : current ? ", en cours" : "")
                     // As tall as its lines: « Gagnant(s): … » is never cut or drawn over the next row.
                     topPadding: 10

@@ -11,6 +11,7 @@ import Ferovine
 Page {
     id: page
     objectName: "lotoPage"
+    Accessible.name: "Ferovine - Tirages"
 
     readonly property alias drawState: draw
     readonly property color blue: Theme.drawBlue

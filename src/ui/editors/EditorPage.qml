@@ -167,6 +167,8 @@ ListFormPage {
                     required property string modelData
                     required property int index
                     width: ListView.view.width
+                    text: pageState.gameStateLabels[index]
+                    Accessible.onPressAction: clicked()
                     contentItem: Row {
                         spacing: 10
                         Rectangle {
@@ -194,6 +196,7 @@ ListFormPage {
                 Accessible.onPressAction: { toggle(); clicked() }
                 Accessible.onToggleAction: { toggle(); clicked() }
                 objectName: "resetGameBox"
+                Accessible.name: "Remise à zéro des tirages"
                 checked: page.game.resetGame === true
                 onClicked: pageState.setResetGame(checked)
             }
@@ -205,6 +208,7 @@ ListFormPage {
         icon: "card_giftcard"
         TextField {
             objectName: "prizeField"
+            Accessible.name: "Lots à gagner (texte libre)"
             Layout.fillWidth: true
             placeholderText: "Renseigner le lot (texte libre)"
             placeholderTextColor: Theme.fieldHint

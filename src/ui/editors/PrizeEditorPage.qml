@@ -119,6 +119,7 @@ ListFormPage {
         }
         TextField {
             objectName: "numberField"
+            Accessible.name: "Numéro du lot"
             Layout.fillWidth: true
             text: pageState.numberField
             onTextEdited: pageState.numberField = text
@@ -131,6 +132,7 @@ ListFormPage {
         }
         TextField {
             objectName: "nameField"
+            Accessible.name: "Nom du lot"
             Layout.fillWidth: true
             text: pageState.nameField
             onTextEdited: pageState.nameField = text
@@ -143,6 +145,7 @@ ListFormPage {
         }
         TextField {
             objectName: "providerField"
+            Accessible.name: "Fournisseur"
             Layout.fillWidth: true
             text: pageState.providerField
             onTextEdited: pageState.providerField = text
@@ -171,6 +174,7 @@ ListFormPage {
         }
         TextField {
             objectName: "priceField"
+            Accessible.name: "Prix d'achat (€)"
             Layout.fillWidth: true
             text: pageState.priceField
             Material.accent: pageState.priceError.length > 0 ? Theme.danger : Theme.primaryText
@@ -184,6 +188,10 @@ ListFormPage {
         }
         TextArea {
             objectName: "infoField"
+            Accessible.name: "Informations complémentaires"
+            // Tab leaves the text (it would type a tab in it).
+            Keys.onTabPressed: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Layout.fillWidth: true
             Layout.preferredHeight: 96
             wrapMode: TextEdit.Wrap
@@ -204,6 +212,8 @@ ListFormPage {
                     required property string modelData
                     required property int index
                     width: ListView.view.width
+                    text: modelData
+                    Accessible.onPressAction: clicked()
                     contentItem: Row {
                         spacing: 10
                         Rectangle {

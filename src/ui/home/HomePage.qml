@@ -11,6 +11,8 @@ Page {
     id: page
 
     objectName: "homePage"
+    // The page itself takes the focus first: a screen reader says its name.
+    Accessible.name: "Tableau de bord"
 
     readonly property alias state: homeState
     readonly property color accent: homeState.themeColor

@@ -9,6 +9,7 @@ import Ferovine
 Page {
     id: page
     objectName: "settingsPage"
+    Accessible.name: "Paramètres"
 
     header: TitleBar {
         title: "Paramètres"
@@ -156,6 +157,8 @@ Page {
                     }
                     CheckBox {
                         objectName: "underlineCheckBox"
+                        Accessible.onPressAction: { toggle(); toggled() }
+                        Accessible.onToggleAction: { toggle(); toggled() }
                         text: "Souligner"
                         checked: settings.underlinedNumbers
                         onToggled: settings.underlinedNumbers = checked
