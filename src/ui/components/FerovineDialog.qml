@@ -63,6 +63,9 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // An open dialog takes the keyboard: Tab walks its own controls, never
+    // the page behind it.
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     // An even number of pixels: centred in the window, the dialog then starts
