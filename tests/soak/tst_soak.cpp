@@ -17,6 +17,8 @@
 #include "store/box.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
+#include "sales/salejournal.h"
+#include "sales/tariff.h"
 #include "testsupport/testenv.h"
 
 #include <QDir>
@@ -206,10 +208,34 @@ Contents readDisk(const QString &dir)
     store.setDirectory(dir);
     registerRecordAdapters(store);
     Contents c;
+    // As the card book opens them: the journal's last sale written to its cards first.
+    SaleJournal::recover(store);
     c.cards = rowsOf<LottoCard>(*store.open(QString::fromLatin1(CardsBoxName)));
     c.games = rowsOf<Game>(*store.open(QString::fromLatin1(GamesBoxName)));
     store.closeAll();
     return c;
+}
+
+// The first card of a door sale of the journal not refunded that is not
+// sold on the disk, or "": no entry stands without its cards.
+QString unsoldDoorCard(const QString &dir)
+{
+    BoxStore store;
+    store.setDirectory(dir);
+    registerRecordAdapters(store);
+    const QList<SaleEntry> journal = SaleJournal::read(store);
+    const auto cards = rowsOf<LottoCard>(*store.open(QString::fromLatin1(CardsBoxName)));
+    store.closeAll();
+    std::map<QString, bool> live;
+    for (const SaleEntry &e : journal)
+        for (const QString &id : e.cardIds)
+            live[id] = !e.refund;
+    for (const auto &[id, sold] : live) {
+        const auto it = cards.find(id);
+        if (sold && it != cards.end() && it->second.state != CardState::Sold)
+            return id;
+    }
+    return {};
 }
 
 class SilentSound : public DrawSound {
@@ -233,6 +259,7 @@ public:
           m_evening(m_dir, QDir(m_dir).filePath("prefs.json")), m_prefs(m_evening.preferences()),
           m_store(m_evening.store())
     {
+        m_evening.settings().setTariffs({{QStringLiteral("3 cartons"), 3, 0, 800}});
     }
     ~SoakEvening() { leavePage(); }
 
@@ -412,6 +439,9 @@ private:
             CardRow &r = model.cards[id];
             r.state = CardState::Printed;
             r.buyer = QString();
+            // Refunded on its own: no longer part of its door sale.
+            for (QStringList &sale : m_doorSales)
+                sale.removeAll(id);
         } else if (roll < 11 && any) {
             const QString id = pick(model.cards);
             announce({id});
@@ -466,6 +496,67 @@ private:
             require(refused, "bad exchange file refused");
         } else if (roll == 13) {
             compact(CardsBoxName);
+        } else if (roll == 14) {
+            doorSale();
+        } else if (roll == 15 && !m_doorSales.empty()) {
+            doorRefund();
+        }
+    }
+
+    // A quick sale: the tariff « 3 cartons » at 8 € (2,67 + 2,67 + 2,66), or
+    // one or two cards at the default price; the next cards on sale by number.
+    void doorSale()
+    {
+        const bool tariff = m_random.bounded(2) == 0;
+        const int count = tariff ? 3 : 1 + m_random.bounded(2);
+        std::vector<std::pair<qint64, QString>> onSale;
+        for (const auto &[id, row] : model.cards)
+            if (row.state != CardState::Sold)
+                onSale.emplace_back(row.number, id);
+        if (int(onSale.size()) < count)
+            return;
+        std::sort(onSale.begin(), onSale.end());
+        QStringList ids;
+        for (int i = 0; i < count; ++i)
+            ids.append(onSale[size_t(i)].second);
+        announce(ids);
+        const QString buyer = QStringLiteral("Entrée %1").arg(actions);
+        const QString payment = Payment::all().at(m_random.bounded(3));
+        require(m_cards->recordDoorSale(tariff ? 0 : -1, QString::number(count), QString(), payment, buyer),
+                "door sale recorded");
+        const QList<qint64> shares = spreadCents(tariff ? 800 : 100 * count, count);
+        for (int i = 0; i < count; ++i) {
+            CardRow &row = model.cards[ids.at(i)];
+            row.state = CardState::Sold;
+            row.buyer = buyer;
+            row.price = double(shares.at(i)) / 100.0;
+        }
+        m_doorSales.push_back(ids);
+    }
+
+    // The whole sale of a card sold at the door cancelled from that card.
+    void doorRefund()
+    {
+        const size_t which = size_t(m_random.bounded(int(m_doorSales.size())));
+        const QStringList ids = m_doorSales[which];
+        m_doorSales.erase(m_doorSales.begin() + qsizetype(which));
+        if (ids.isEmpty() || !model.cards.count(ids.first()))
+            return;
+        int row = -1;
+        for (int r = 0; r < m_cards->model()->rowCount(); ++r)
+            if (m_cards->model()->at(r)->id == ids.first())
+                row = r;
+        if (row < 0 || m_cards->markedCount() != 0 || model.cards.at(ids.first()).state != CardState::Sold)
+            return;
+        announce(ids);
+        m_cards->toggleMark(row);
+        m_cards->cancelDoorSale(true);
+        for (const QString &id : ids) {
+            if (!model.cards.count(id))
+                continue; // deleted since
+            CardRow &r = model.cards[id];
+            r.state = CardState::Printed;
+            r.buyer = QString();
         }
     }
 
@@ -740,6 +831,8 @@ private:
     QString m_type;
     QList<int> m_board;
     QStringList m_cardOrder;
+    // The cards of each door sale not cancelled as a whole.
+    std::vector<QStringList> m_doorSales;
 };
 
 int soakSeconds()
@@ -955,6 +1048,8 @@ private slots:
             compare("card", model.cards, disk.cards);
             if (QTest::currentTestFailed())
                 return;
+            const QString unsold = unsoldDoorCard(dir.path());
+            QVERIFY2(unsold.isEmpty(), qPrintable("card " + unsold + " of a door sale not sold on disk" + seedText()));
             compare("game", model.games, disk.games);
             if (QTest::currentTestFailed())
                 return;

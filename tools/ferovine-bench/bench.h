@@ -82,6 +82,7 @@ inline double median(std::vector<double> times)
 // Groups of figures; each lives in a file of its own.
 void cardFigures();
 void storeFigures();
+void doorFigures();
 void cardsPageFigures();
 void drawFigures();
 void windowFigures();

@@ -14,6 +14,8 @@ int main(int argc, char **argv)
         bench::cardFigures();
     if (all || args.contains(QStringLiteral("store")))
         bench::storeFigures();
+    if (all || args.contains(QStringLiteral("door")))
+        bench::doorFigures();
     if (all || args.contains(QStringLiteral("cardspage")))
         bench::cardsPageFigures();
     if (all || args.contains(QStringLiteral("draw")))

@@ -417,6 +417,23 @@ int main(int argc, char *argv[])
         if (QObject *sale = shooter.find(QStringLiteral("saleDialog")))
             QMetaObject::invokeMethod(sale, "close");
         settle(400);
+        // The quick sale at the door: the tariffs, the next cards proposed
+        // with the price spread to the cent, the payment and the buyer.
+        evening.settings().setTariffs({{QStringLiteral("1 carton"), 1, 0, 300},
+                                       {QStringLiteral("3 cartons"), 3, 0, 800},
+                                       {QStringLiteral("Planche de 6"), 6, 6, 1500}});
+        if (QObject *quick = shooter.find(QStringLiteral("quickSaleDialog"))) {
+            QMetaObject::invokeMethod(quick, "openQuick");
+            if (QObject *tariff = shooter.find(QStringLiteral("quickSaleTariff")))
+                tariff->setProperty("currentIndex", 1);
+            QMetaObject::invokeMethod(quick, "refresh");
+            quick->setProperty("payment", QStringLiteral("Chèque"));
+            shooter.fill(QStringLiteral("quickSaleBuyer"), QStringLiteral("Marie Martin"));
+            settle(300);
+            shooter.shoot(QStringLiteral("%1-cards-quick-sale").arg(index++, 2, 10, QLatin1Char('0')));
+            QMetaObject::invokeMethod(quick, "close");
+            settle(300);
+        }
     }
     root.pop();
     settle(400);

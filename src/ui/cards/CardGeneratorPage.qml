@@ -44,6 +44,13 @@ ListFormPage {
         onDeleteConfirmationRequested: (question) => page.ask(question)
     }
 
+    Shortcut {
+        objectName: "quickSaleShortcut"
+        sequence: "Ctrl+Shift+V"
+        enabled: pageState.initialized && !pageState.busy && !quickSaleDialog.visible
+        onActivated: quickSaleDialog.openQuick()
+    }
+
     onSelectAllClicked: pageState.tapSelectAll()
     onSearchChanged: (text) => pageState.searchText = text
     onNoticeActionTriggered: pageState.undoShownDeletion()
@@ -246,9 +253,19 @@ ListFormPage {
             icon: "euro"
             actions: [
                 { name: "sell", text: "Marquer le(s) carton(s) vendu(s)", icon: "sell", color: Theme.info, textColor: Theme.textOnPrimary },
-                { name: "unsell", text: "Annuler la vente", icon: "money_off", color: Theme.danger, textColor: Theme.textOnPrimary }
+                { name: "unsell", text: "Annuler la vente", icon: "money_off", color: Theme.danger, textColor: Theme.textOnPrimary },
+                { name: "quickSale", text: "Vente rapide (Ctrl+Maj+V)", icon: "point_of_sale" }
             ]
-            onTriggered: (name) => name === "sell" ? pageState.startSale() : pageState.cancelSale()
+            onTriggered: (name) => {
+                if (name === "sell")
+                    pageState.startSale()
+                else if (name === "quickSale")
+                    quickSaleDialog.openQuick()
+                else if (pageState.cancelAsksWholeSale())
+                    wholeSaleQuestion.ask()
+                else
+                    pageState.cancelSale()
+            }
         }
     ]
 
@@ -312,6 +329,21 @@ ListFormPage {
                 open()
             }
             onClosed: pageState.finishSale(entered)
+        },
+        QuickSaleDialog {
+            id: quickSaleDialog
+            cardsState: pageState
+        },
+        // A card sold at the door with others: the whole sale, or the marked cards only.
+        ConfirmationDialog {
+            id: wholeSaleQuestion
+            objectName: "wholeSaleQuestion"
+            title: "Annuler la vente"
+            message: "Ce carton a été vendu avec d'autres au même tarif. Annuler toute la vente ?"
+            confirmText: "Toute la vente"
+            cancelText: "Ce(s) carton(s) seulement"
+            dangerous: true
+            onAnswered: (yes) => pageState.cancelDoorSale(yes)
         },
         BuyerDialog {
             id: buyerDialog

@@ -504,10 +504,12 @@ bool CardGeneratorPageState::sellCards(const QList<CardPtr> &cards,
     return true;
 }
 
-void CardGeneratorPageState::cancelSale()
+void CardGeneratorPageState::cancelSale() { cancelDoorSale(false); }
+
+void CardGeneratorPageState::cancelDoorSale(bool wholeSale)
 {
     setBusy(true);
-    const Outcome outcome = book().cancelSale(m_list.marked());
+    const Outcome outcome = book().refund(m_list.marked(), wholeSale);
     followBook(true);
     if (!outcome)
         showFailure(outcome.error);

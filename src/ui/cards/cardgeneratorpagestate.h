@@ -157,6 +157,27 @@ public:
     // when the sale could not be saved (a notice then says why).
     bool sellCards(const QList<CardPtr> &cards, const std::optional<SaleResult> &result);
     Q_INVOKABLE void cancelSale();
+    // Cancels the sale of the marked cards; those sold at the door are
+    // refunded in the journal, with `wholeSale` every card of their sales.
+    Q_INVOKABLE void cancelDoorSale(bool wholeSale);
+    // Whether a marked card was sold at the door with other cards: cancelling
+    // then asks whether the whole sale is cancelled.
+    Q_INVOKABLE bool cancelAsksWholeSale() const;
+
+    // ---- quick sale at the door ----
+    // The tariffs of the settings: {label, text} each, « 3 cartons · 8,00 € ».
+    Q_INVOKABLE QVariantList doorTariffs() const;
+    Q_INVOKABLE static QStringList doorPayments();
+    // What a quick sale would sell: the tariff of `tariffIndex` (or, for -1,
+    // `countText` cards at the default price), the cards of `numbersText`
+    // when typed, else the next cards or planche on sale. A map of
+    // {numbers, total, shares, error}.
+    Q_INVOKABLE QVariantMap doorProposal(int tariffIndex, const QString &countText,
+                                         const QString &numbersText) const;
+    // Records that sale; true once written (a notice says so), false with
+    // the reason in a notice.
+    Q_INVOKABLE bool recordDoorSale(int tariffIndex, const QString &countText, const QString &numbersText,
+                                    const QString &payment, const QString &buyer);
     // The fields of the buyer edit dialog for the current card.
     Q_INVOKABLE QVariantMap buyerFields() const;
     Q_INVOKABLE void editBuyer(const QVariantMap &result);
@@ -216,6 +237,9 @@ private:
     // Opens the written PDF and says where it is, with the action that opens its folder.
     void showPdf(const QString &path, const Outcome &marks, const QString &warning = {});
     void waitForWorkers();
+    // The door sale of the quick sale's fields; nothing with `error` set.
+    std::optional<DoorSale> doorSaleOf(int tariffIndex, const QString &countText, const QString &numbersText,
+                                       QString *error) const;
 
     Evening *m_evening = nullptr;
     QString m_pdfPath;

@@ -14,6 +14,8 @@ Rectangle {
     property string icon
     property string title
     property string closeObjectName: "closeBanner"
+    // Without the close cross: a banner that stays while it has something to say.
+    property bool closable: true
     default property alias content: body.data
 
     signal closeClicked()
@@ -59,6 +61,7 @@ Rectangle {
             ToolButton {
                 Accessible.onPressAction: clicked()
                 objectName: banner.closeObjectName
+                visible: banner.closable
                 Accessible.name: "Fermer"
                 Layout.topMargin: -10
                 Layout.bottomMargin: -10

@@ -382,6 +382,29 @@ Page {
                     }
                 }
 
+                // The door's till, once something was sold at the door.
+                DashboardBanner {
+                    objectName: "tillBanner"
+                    visible: homeState.showFinancialData && homeState.tillLines.length > 0
+                    Layout.fillWidth: true
+                    tint: Theme.info
+                    icon: "point_of_sale"
+                    title: "Caisse de l'entrée"
+                    closeObjectName: "closeTillBanner"
+                    closable: false
+
+                    Repeater {
+                        model: homeState.tillLines
+                        delegate: Label {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                            font.pixelSize: Theme.detailSize
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
                 // News of this version.
                 DashboardBanner {
                     objectName: "updateBanner"

@@ -1,5 +1,9 @@
 #include "ui/home/homepagestate.h"
 
+#include "sales/tariff.h"
+
+#include <cmath>
+
 #include "homepage_links.h"
 #include "cards/cardtexts.h"
 #include "evening/evening.h"
@@ -125,6 +129,30 @@ void HomePageState::_loadStats()
         emit statsLoadFinished(result.has_value());
     });
     watcher->setFuture(future);
+}
+
+QStringList HomePageState::tillLines() const
+{
+    Till till = m_stats.till;
+    if (till.byTariff.isEmpty())
+        return {};
+    if (m_evening)
+        if (const std::optional<double> amount = m_evening->settings().cashFloat())
+            till.floatCents = qint64(std::llround(*amount * 100.0));
+    QStringList lines;
+    for (const TillLine &l : till.byTariff)
+        lines.append(QStringLiteral("%1 : %2 vente(s), %3 carton(s), %4")
+                         .arg(l.name).arg(l.sales).arg(l.cards).arg(frenchMoneyText(euros(l.cents))));
+    QStringList payments;
+    for (const TillLine &l : till.byPayment)
+        payments.append(QStringLiteral("%1 %2").arg(l.name, frenchMoneyText(euros(l.cents))));
+    lines.append(payments.join(QStringLiteral(" · ")));
+    lines.append(QStringLiteral("Cartons vendus à l'entrée : %1, dont %2 planche(s) entière(s)")
+                     .arg(till.cardsSold).arg(till.planchesSold));
+    if (const std::optional<qint64> cash = till.cashExpectedCents())
+        lines.append(QStringLiteral("Espèces attendues dans la caisse : %1 (fond de caisse %2)")
+                         .arg(frenchMoneyText(euros(*cash)), frenchMoneyText(euros(*till.floatCents))));
+    return lines;
 }
 
 // ---- the evening's report ------------------------------------------------------

@@ -48,6 +48,9 @@ class HomePageState : public ferovine::NoticeSource, public QQmlParserStatus {
     Q_PROPERTY(QString receiptsText READ receiptsText NOTIFY statsChanged)
     Q_PROPERTY(QString profitText READ profitText NOTIFY statsChanged)
     Q_PROPERTY(bool profitNegative READ profitNegative NOTIFY statsChanged)
+    // The door's till: receipts by tariff and by payment, the cards and
+    // planches sold and, with a float, the cash expected; empty without sales at the door.
+    Q_PROPERTY(QStringList tillLines READ tillLines NOTIFY statsChanged)
     // The report is being written (its button waits).
     Q_PROPERTY(bool reportBusy READ reportBusy NOTIFY reportBusyChanged)
 
@@ -105,6 +108,7 @@ public:
     QString validatedShareText() const;
     QString expensesText() const;
     QString receiptsText() const;
+    QStringList tillLines() const;
     QString profitText() const;
     bool profitNegative() const;
 

@@ -411,6 +411,119 @@ Page {
                         }
                     }
                 }
+                SettingsTileDivider {}
+                SettingsTile {
+                    id: tariffTile
+                    objectName: "tariffsTile"
+                    icon: "point_of_sale"
+                    title: "Tarifs de l'entrée"
+                    subtitle: "Ce que vend la « Vente rapide » : un nombre de cartons ou une planche, et son prix"
+                    property string problem
+                    function add() {
+                        problem = settings.tariffProblem(tariffLabel.text, tariffKind.kind, tariffCount.text, tariffPrice.text)
+                        if (problem.length > 0)
+                            return
+                        const warning = settings.tariffWarning(tariffLabel.text, tariffKind.kind, tariffCount.text, tariffPrice.text)
+                        if (warning.length > 0)
+                            stakeWarningDialog.ask(warning)
+                        else
+                            save()
+                    }
+                    function save() {
+                        if (settings.addTariff(tariffLabel.text, tariffKind.kind, tariffCount.text, tariffPrice.text)) {
+                            tariffLabel.text = ""
+                            tariffCount.text = ""
+                            tariffPrice.text = ""
+                        }
+                    }
+                    below: [
+                        Repeater {
+                            model: settings.tariffs
+                            delegate: RowLayout {
+                                required property int index
+                                required property var modelData
+                                Layout.fillWidth: true
+                                Label {
+                                    objectName: "tariffRow_" + index
+                                    text: modelData.text
+                                    Layout.fillWidth: true
+                                }
+                                ToolButton {
+                                    objectName: "tariffRemove_" + index
+                                    text: "Supprimer"
+                                    Accessible.name: "Supprimer le tarif " + modelData.label
+                                    Accessible.onPressAction: clicked()
+                                    onClicked: settings.removeTariff(index)
+                                }
+                            }
+                        },
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: Theme.smallSpacing
+                            TextField {
+                                id: tariffLabel
+                                objectName: "tariffLabelField"
+                                Accessible.name: "Nom du tarif"
+                                placeholderText: "3 cartons"
+                                Layout.fillWidth: true
+                            }
+                            ComboBox {
+                                id: tariffKind
+                                objectName: "tariffKindBox"
+                                Accessible.name: "Ce que vend le tarif"
+                                readonly property int kind: [0, 6, 3][currentIndex]
+                                model: ["Cartons", "Planche de 6", "Planche de 3"]
+                            }
+                            TextField {
+                                id: tariffCount
+                                objectName: "tariffCountField"
+                                Accessible.name: "Nombre de cartons"
+                                visible: tariffKind.kind === 0
+                                placeholderText: "3"
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                Layout.preferredWidth: 60
+                            }
+                            TextField {
+                                id: tariffPrice
+                                objectName: "tariffPriceField"
+                                Accessible.name: "Prix du tarif"
+                                placeholderText: "8,00 €"
+                                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                                Layout.preferredWidth: 90
+                            }
+                            Button {
+                                objectName: "tariffAdd"
+                                text: "Ajouter"
+                                Accessible.name: "Ajouter le tarif"
+                                Accessible.onPressAction: clicked()
+                                onClicked: tariffTile.add()
+                            }
+                        },
+                        Label {
+                            objectName: "tariffProblem"
+                            visible: text.length > 0
+                            text: tariffTile.problem
+                            color: Theme.danger
+                            font.pixelSize: Theme.smallSize
+                        }
+                    ]
+                }
+                SettingsTileDivider {}
+                SettingsTile {
+                    icon: "savings"
+                    title: "Fond de caisse"
+                    subtitle: "Les espèces mises dans la caisse avant la vente (facultatif)"
+                    TextField {
+                        objectName: "cashFloatField"
+                        Accessible.name: "Fond de caisse"
+                        text: settings.cashFloatText
+                        placeholderText: "0,00"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        horizontalAlignment: TextInput.AlignRight
+                        Layout.preferredWidth: 160
+                        onEditingFinished: settings.setCashFloatText(text)
+                    }
+                }
             }
 
             // 6. Zone de danger
@@ -516,6 +629,18 @@ Page {
         onAnswered: yes => {
             if (yes && settings._resetBoxes())
                 notice.show("Les données ont été réinitialisées avec succès", { duration: 4000, icon: "" })
+        }
+    }
+
+    // A tariff whose stake reaches 20 € is saved only once the rule is read.
+    ConfirmationDialog {
+        id: stakeWarningDialog
+        objectName: "stakeWarningDialog"
+        title: "Mise de 20 € ou plus"
+        confirmText: "Enregistrer quand même"
+        onAnswered: yes => {
+            if (yes)
+                tariffTile.save()
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantList>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,6 +44,10 @@ class SettingsPageState : public QObject, public QQmlParserStatus {
     // Shown next to the price field while its text is not a price; "" otherwise.
     Q_PROPERTY(QString defaultPriceError READ defaultPriceError NOTIFY defaultPriceErrorChanged)
     Q_PROPERTY(QString language READ language NOTIFY loadedSettings)
+    // The door's tariffs: {label, text} each, « 3 cartons · 8,00 € ».
+    Q_PROPERTY(QVariantList tariffs READ tariffs NOTIFY tariffsChanged)
+    // The till's float as a field text, "" when none is set.
+    Q_PROPERTY(QString cashFloatText READ cashFloatText NOTIFY tariffsChanged)
     Q_PROPERTY(QString logosDirectory READ logosDirectory CONSTANT)
 
 public:
@@ -107,6 +112,22 @@ public:
     // Deletes the games and the cards boxes (prizes, preferences and logos stay).
     // Returns false when a box could not be deleted.
     Q_INVOKABLE bool _resetBoxes();
+    // ---- the door's tariffs (« Paramètres › Cartons ») ----
+    QVariantList tariffs() const;
+    // A tariff from the form: `kind` 0 for cards (`countText` of them), 3 or
+    // 6 for a planche. Its problem, "" when it can be saved.
+    Q_INVOKABLE QString tariffProblem(const QString &label, int kind, const QString &countText,
+                                      const QString &priceText) const;
+    // The warning a stake of 20 € or more is saved after, else "".
+    Q_INVOKABLE QString tariffWarning(const QString &label, int kind, const QString &countText,
+                                      const QString &priceText) const;
+    // Adds the tariff when it has no problem; true once stored.
+    Q_INVOKABLE bool addTariff(const QString &label, int kind, const QString &countText, const QString &priceText);
+    Q_INVOKABLE void removeTariff(int index);
+    QString cashFloatText() const;
+    // An empty text removes the float; false for a text that is no amount.
+    Q_INVOKABLE bool setCashFloatText(const QString &text);
+
     // Empties the preferences, resets the theme and reads the fallbacks again.
     Q_INVOKABLE bool resetSettings();
 
@@ -122,6 +143,7 @@ signals:
     void defaultCardPriceChanged();
     void defaultPriceErrorChanged();
     void loadedSettings();
+    void tariffsChanged();
 
 private:
     // Stores `value` (unless it is already stored) and tells the view.

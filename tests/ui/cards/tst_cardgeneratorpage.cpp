@@ -1,6 +1,8 @@
 #include "ui/cards/cardgeneratorpagestate.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
+#include "evening/evening.h"
+#include "evening/settings.h"
 #include "store/boxstore.h"
 #include "store/recordadapters.h"
 #include "testsupport/quickscene.h"
@@ -165,6 +167,45 @@ private slots:
         QVERIFY(label && label->isVisible());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Planche 2 · 2/3"));
 
+        QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
+    }
+
+    // « Vente rapide » from its shortcut: the tariff's cards proposed with
+    // the spread price, the payment chosen, one Enter records the sale and
+    // the form is ready for the next one at once.
+    void quickSaleFromTheKeyboard()
+    {
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        QCOMPARE(state->cardCount(), 6); // two planches of 3
+        m_loaded.evening().settings().setTariffs({{QStringLiteral("Planche de 3"), 3, 3, 1000},
+                                                  {QStringLiteral("1 carton"), 1, 0, 300}});
+        QTest::keyClick(m_window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(ferovine::test::popupShown(m_window, QStringLiteral("quickSaleDialog")));
+        QQuickItem *proposal = findAnywhere(QStringLiteral("quickSaleProposal"));
+        QVERIFY(proposal);
+        QTRY_COMPARE(proposal->property("text").toString(),
+                     QStringLiteral("Cartons n° 1, 2, 3 · 10,00\u00a0€ (3,34 + 3,33 + 3,33)"));
+        click(findAnywhere(QStringLiteral("quickSalePayment_Chèque")));
+        type(findAnywhere(QStringLiteral("quickSaleBuyer")), QStringLiteral("Marie"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(state->book().journal().entries().size(), 1);
+        const ferovine::SaleEntry sale = state->book().journal().entries().first();
+        QCOMPARE(sale.payment, QStringLiteral("Chèque"));
+        QCOMPARE(sale.buyer, QStringLiteral("Marie"));
+        QCOMPARE(sale.cardNumbers, (QList<qint64>{1, 2, 3}));
+        // Still open, the next planche proposed, the buyer emptied.
+        QVERIFY(ferovine::test::popupShown(m_window, QStringLiteral("quickSaleDialog")));
+        QTRY_COMPARE(proposal->property("text").toString(),
+                     QStringLiteral("Cartons n° 4, 5, 6 · 10,00\u00a0€ (3,34 + 3,33 + 3,33)"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(state->book().journal().entries().size(), 2);
+        QCOMPARE(state->book().journal().entries().last().payment, QStringLiteral("Chèque"));
+        QCOMPARE(state->book().journal().entries().last().buyer, QString());
+        QTRY_COMPARE(proposal->property("text").toString(), QStringLiteral("Plus aucune planche de 3 à vendre."));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("quickSaleDialog")));
+        QTRY_COMPARE(findAnywhere(QStringLiteral("cardRow_4"))->property("pillText").toString(), QStringLiteral("Vendu"));
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
 };

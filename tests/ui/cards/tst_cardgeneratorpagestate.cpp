@@ -476,6 +476,46 @@ private slots:
         QCOMPARE(page->currentCard().value(QStringLiteral("buyer")).toString(), QStringLiteral("X"));
     }
 
+    // The quick sale's state: the proposal with the spread price, typed
+    // numbers checked, the sale recorded with its payment, and cancelling a
+    // card of it asks whether the whole sale goes.
+    void quickSaleAndItsCancellation()
+    {
+        seedNumbers(1, 5);
+        m_temp->evening().settings().setTariffs({{QStringLiteral("3 cartons"), 3, 0, 800}});
+        m_temp->evening().settings().setDefaultCardPrice(2.5);
+        auto page = openPage();
+        QCOMPARE(page->doorTariffs().size(), 1);
+        QVariantMap proposal = page->doorProposal(0, QString(), QString());
+        QCOMPARE(proposal.value(QStringLiteral("numbers")).toString(), QStringLiteral("1, 2, 3"));
+        QCOMPARE(proposal.value(QStringLiteral("shares")).toString(), QStringLiteral("2,67 + 2,67 + 2,66"));
+        // A number of cards at the default price; typed numbers must match the count.
+        proposal = page->doorProposal(-1, QStringLiteral("2"), QStringLiteral("5 4"));
+        QCOMPARE(proposal.value(QStringLiteral("numbers")).toString(), QStringLiteral("5, 4"));
+        QCOMPARE(proposal.value(QStringLiteral("shares")).toString(), QStringLiteral("2,50 + 2,50"));
+        QCOMPARE(page->doorProposal(0, QString(), QStringLiteral("1, 2")).value(QStringLiteral("error")).toString(),
+                 QStringLiteral("Ce tarif vend 3 carton(s) : 2 numéro(s) tapé(s)."));
+        QCOMPARE(page->doorProposal(-1, QStringLiteral("x"), QString()).value(QStringLiteral("error")).toString(),
+                 QStringLiteral("Choisissez un tarif ou tapez un nombre de cartons (1 à 100)."));
+
+        QVERIFY(page->recordDoorSale(0, QString(), QStringLiteral("2,3,5"), QStringLiteral("Carte"), QStringLiteral("Luc")));
+        QCOMPARE(page->cardList().at(4)->state, CardState::Sold);
+        QCOMPARE(page->cardList().at(4)->price, std::optional<double>(2.66));
+        QVERIFY(!page->recordDoorSale(0, QString(), QString(), QStringLiteral("Carte"), QString())); // 2 left
+        QCOMPARE(page->book().journal().entries().size(), 1);
+
+        page->toggleMark(0); // card 1, never sold: nothing to ask
+        QVERIFY(!page->cancelAsksWholeSale());
+        page->toggleMark(1); // card 2, of the sale of three
+        QVERIFY(page->cancelAsksWholeSale());
+        page->cancelDoorSale(true);
+        const QList<CardPtr> after = stored();
+        for (int i : {1, 2, 4})
+            QCOMPARE(after.at(i)->state, CardState::Printed);
+        QCOMPARE(page->book().journal().entries().last().totalCents, 800);
+        QVERIFY(page->book().journal().entries().last().refund);
+    }
+
     void printSelections()
     {
         CardPtr sold = makeCard(2, CardState::Sold);

@@ -191,6 +191,44 @@ private slots:
     }
 
     // Each row types its texts one after the other; -1 means "nothing stored".
+    // « Tarifs de l'entrée »: a tariff is added once it reads, under a name
+    // of its own; a stake of 20 € or more comes with the rule's warning.
+    void tariffsAndFloat()
+    {
+        auto page = openPage();
+        QSignalSpy changed(page.get(), &SettingsPageState::tariffsChanged);
+        const QList<std::tuple<QString, int, QString, QString, QString>> refused{
+            {QString(), 0, QStringLiteral("3"), QStringLiteral("8"), QStringLiteral("Le tarif n’a pas de nom.")},
+            {QStringLiteral("x"), 0, QStringLiteral("trois"), QStringLiteral("8"), QStringLiteral("Indiquez un nombre de cartons (1 à 100).")},
+            {QStringLiteral("x"), 0, QStringLiteral("0"), QStringLiteral("8"), QStringLiteral("Un tarif vend de 1 à 100 cartons.")},
+            {QStringLiteral("x"), 6, QString(), QStringLiteral("huit"), QStringLiteral("Indiquez un prix valide (exemple : 8 ou 2,50).")}};
+        for (const auto &[label, kind, count, price, problem] : refused) {
+            QCOMPARE(page->tariffProblem(label, kind, count, price), problem);
+            QVERIFY(!page->addTariff(label, kind, count, price));
+        }
+        QVERIFY(page->tariffWarning(QStringLiteral("3 cartons"), 0, QStringLiteral("3"), QStringLiteral("8")).isEmpty());
+        QVERIFY(page->addTariff(QStringLiteral("3 cartons"), 0, QStringLiteral("3"), QStringLiteral("8")));
+        QCOMPARE(page->tariffProblem(QStringLiteral("3 CARTONS"), 0, QStringLiteral("2"), QStringLiteral("5")),
+                 QStringLiteral("Un tarif porte déjà ce nom."));
+        // The count is not read for a planche.
+        const QString warning = page->tariffWarning(QStringLiteral("Grande planche"), 6, QStringLiteral("?"), QStringLiteral("20"));
+        QVERIFY(warning.contains(QStringLiteral("Code de la sécurité intérieure, art. L322-4")));
+        QVERIFY(warning.contains(QStringLiteral("une planche")));
+        QVERIFY(page->addTariff(QStringLiteral("Grande planche"), 6, QStringLiteral("?"), QStringLiteral("20")));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_evening->settings().tariffs().at(1), (Tariff{QStringLiteral("Grande planche"), 6, 6, 2000}));
+        QCOMPARE(openPage()->tariffs().size(), 2);
+        page->removeTariff(0);
+        QCOMPARE(m_evening->settings().tariffs().size(), 1);
+
+        QVERIFY(page->setCashFloatText(QStringLiteral("50,5")));
+        QCOMPARE(m_evening->settings().cashFloat(), std::optional<double>(50.5));
+        QCOMPARE(openPage()->cashFloatText(), QStringLiteral("50.5"));
+        QVERIFY(!page->setCashFloatText(QStringLiteral("beaucoup")));
+        QVERIFY(page->setCashFloatText(QString()));
+        QVERIFY(!m_evening->settings().cashFloat());
+    }
+
     void defaultPriceKeystrokes_data()
     {
         QTest::addColumn<QStringList>("texts");
