@@ -98,7 +98,7 @@ FerovineDialog {
             objectName: "quickSaleProposal"
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
-            color: quick.proposal.error ? Theme.danger : Theme.primaryText
+            color: quick.proposal.error ? Theme.errorText : Theme.primaryText
             text: quick.proposal.error ? quick.proposal.error
                                        : "Cartons n° " + quick.proposal.numbers + " · " + quick.proposal.total
                                          + " (" + quick.proposal.shares + ")"
@@ -116,6 +116,7 @@ FerovineDialog {
                     checked: quick.payment === modelData
                     Accessible.name: modelData
                     Accessible.onPressAction: clicked()
+                    Accessible.onToggleAction: clicked()
                     onClicked: quick.payment = modelData
                     Keys.onReturnPressed: quick.record()
                     Keys.onEnterPressed: quick.record()
