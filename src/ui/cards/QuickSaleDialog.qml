@@ -110,14 +110,15 @@ FerovineDialog {
             Repeater {
                 model: quick.cardsState ? quick.cardsState.doorPayments() : []
                 delegate: RadioButton {
+                    id: paymentButton
                     required property string modelData
-                    objectName: "quickSalePayment_" + modelData
-                    text: modelData
-                    checked: quick.payment === modelData
-                    Accessible.name: modelData
+                    objectName: "quickSalePayment_" + paymentButton.modelData
+                    text: paymentButton.modelData
+                    checked: quick.payment === paymentButton.modelData
+                    Accessible.name: paymentButton.modelData
                     Accessible.onPressAction: clicked()
                     Accessible.onToggleAction: clicked()
-                    onClicked: quick.payment = modelData
+                    onClicked: quick.payment = paymentButton.modelData
                     Keys.onReturnPressed: quick.record()
                     Keys.onEnterPressed: quick.record()
                 }

@@ -440,20 +440,21 @@ Page {
                         Repeater {
                             model: settings.tariffs
                             delegate: RowLayout {
+                                id: tariffRow
                                 required property int index
                                 required property var modelData
                                 Layout.fillWidth: true
                                 Label {
-                                    objectName: "tariffRow_" + index
-                                    text: modelData.text
+                                    objectName: "tariffRow_" + tariffRow.index
+                                    text: tariffRow.modelData.text
                                     Layout.fillWidth: true
                                 }
                                 ToolButton {
-                                    objectName: "tariffRemove_" + index
+                                    objectName: "tariffRemove_" + tariffRow.index
                                     text: "Supprimer"
-                                    Accessible.name: "Supprimer le tarif " + modelData.label
+                                    Accessible.name: "Supprimer le tarif " + tariffRow.modelData.label
                                     Accessible.onPressAction: clicked()
-                                    onClicked: settings.removeTariff(index)
+                                    onClicked: settings.removeTariff(tariffRow.index)
                                 }
                             }
                         },
