@@ -466,6 +466,7 @@ Page {
                                 objectName: "tariffLabelField"
                                 Accessible.name: "Nom du tarif"
                                 placeholderText: "3 cartons"
+                                placeholderTextColor: Theme.grey600
                                 Layout.fillWidth: true
                             }
                             ComboBox {
@@ -481,6 +482,7 @@ Page {
                                 Accessible.name: "Nombre de cartons"
                                 visible: tariffKind.kind === 0
                                 placeholderText: "3"
+                                placeholderTextColor: Theme.grey600
                                 inputMethodHints: Qt.ImhDigitsOnly
                                 Layout.preferredWidth: 60
                             }
@@ -489,6 +491,7 @@ Page {
                                 objectName: "tariffPriceField"
                                 Accessible.name: "Prix du tarif"
                                 placeholderText: "8,00 €"
+                                placeholderTextColor: Theme.grey600
                                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                                 Layout.preferredWidth: 90
                             }
@@ -519,6 +522,7 @@ Page {
                         Accessible.name: "Fond de caisse"
                         text: settings.cashFloatText
                         placeholderText: "0,00"
+                        placeholderTextColor: Theme.grey600
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         horizontalAlignment: TextInput.AlignRight
                         Layout.preferredWidth: 160

@@ -180,6 +180,9 @@ private slots:
         QCOMPARE(state->cardCount(), 6); // two planches of 3
         m_loaded.evening().settings().setTariffs({{QStringLiteral("Planche de 3"), 3, 3, 1000},
                                                   {QStringLiteral("1 carton"), 1, 0, 300}});
+        // A shortcut of the window answers only while the window is active.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         QTest::keyClick(m_window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(ferovine::test::popupShown(m_window, QStringLiteral("quickSaleDialog")));
         QQuickItem *proposal = findAnywhere(QStringLiteral("quickSaleProposal"));

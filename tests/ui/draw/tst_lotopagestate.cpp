@@ -424,7 +424,9 @@ private slots:
         QCOMPARE(written->prize, QStringLiteral("Lot 4"));
     }
 
-    void emptyTypeSkipsTheSearch()
+    // A game never loses its type: an empty one is refused, the game keeps
+    // its type and its winner is still searched.
+    void emptyTypeIsRefused()
     {
         DrawEvening evening;
         evening.addCard(1);
@@ -432,16 +434,11 @@ private slots:
         auto page = evening.open();
         QSignalSpy announced(page.get(), &LotoPageState::winnersAnnounced);
         page->gameEdit()->setCurrentType(QString());
+        QCOMPARE(page->gameEdit()->property("currentType").toString(), GameType::Quine);
         DrawEvening::draw(*page, Row1);
         QCOMPARE(page->drawnCount(), 5);
-        QCOMPARE(announced.count(), 0);
-        QVERIFY(evening.writtenGame(game->id)->winner.isEmpty());
-
-        // A click on a number already drawn repeats the search, drawing nothing.
-        page->gameEdit()->setCurrentType(GameType::Quine);
-        DrawEvening::draw(*page, {12});
-        QCOMPARE(page->drawnCount(), 5);
         QCOMPARE(announced.count(), 1);
+        QCOMPARE(evening.writtenGame(game->id)->type, GameType::Quine);
         QCOMPARE(evening.writtenGame(game->id)->winner, QStringLiteral("1"));
     }
 

@@ -223,7 +223,7 @@ private slots:
 
         QVERIFY(page->setCashFloatText(QStringLiteral("50,5")));
         QCOMPARE(m_evening->settings().cashFloat(), std::optional<double>(50.5));
-        QCOMPARE(openPage()->cashFloatText(), QStringLiteral("50.5"));
+        QCOMPARE(openPage()->cashFloatText(), QStringLiteral("50,5"));
         QVERIFY(!page->setCashFloatText(QStringLiteral("beaucoup")));
         QVERIFY(page->setCashFloatText(QString()));
         QVERIFY(!m_evening->settings().cashFloat());
