@@ -279,25 +279,30 @@ private slots:
                                   .arg(size.width()).arg(size.height())
                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
                                        phonesOn ? QStringLiteral("on") : QStringLiteral("off"));
+        // Read again until the layout has taken every change (the phones' address
+        // comes from the server's thread), for at most three seconds.
         QStringList offences;
-        const QString page = where + QStringLiteral(" draw page");
-        survey(m_window, pageItems(phonesOn), page, &offences);
-        winnersShown(page, &offences);
-        if (phonesOn)
-            qrCodeReachable(page, &offences);
+        QTest::qWaitFor([&] {
+            offences.clear();
+            const QString page = where + QStringLiteral(" draw page");
+            survey(m_window, pageItems(phonesOn), page, &offences);
+            winnersShown(page, &offences);
+            if (phonesOn)
+                qrCodeReachable(page, &offences);
 
-        QStringList hallItems{QStringLiteral("publicBoard"), QStringLiteral("publicAssociationLogo"),
-                              QStringLiteral("publicAssociationName"), QStringLiteral("publicHeader"),
-                              QStringLiteral("publicWinners"), QStringLiteral("thirdLastBall"),
-                              QStringLiteral("secondLastBall"), QStringLiteral("lastBall"),
-                              QStringLiteral("publicLogos")};
-        if (phonesOn)
-            hallItems << QStringLiteral("publicPhoneShare");
-        const QString hallWhere = where + QStringLiteral(" hall");
-        survey(hall(), hallItems, hallWhere, &offences);
-        notCut(hall(), QStringLiteral("publicAssociationName"), hallWhere, &offences);
-        notCut(hall(), QStringLiteral("headerPrize"), hallWhere, &offences);
-
+            QStringList hallItems{QStringLiteral("publicBoard"), QStringLiteral("publicAssociationLogo"),
+                                  QStringLiteral("publicAssociationName"), QStringLiteral("publicHeader"),
+                                  QStringLiteral("publicWinners"), QStringLiteral("thirdLastBall"),
+                                  QStringLiteral("secondLastBall"), QStringLiteral("lastBall"),
+                                  QStringLiteral("publicLogos")};
+            if (phonesOn)
+                hallItems << QStringLiteral("publicPhoneShare");
+            const QString hallWhere = where + QStringLiteral(" hall");
+            survey(hall(), hallItems, hallWhere, &offences);
+            notCut(hall(), QStringLiteral("publicAssociationName"), hallWhere, &offences);
+            notCut(hall(), QStringLiteral("headerPrize"), hallWhere, &offences);
+            return offences.isEmpty();
+        }, 3000);
         QVERIFY2(offences.isEmpty(), qPrintable(QStringLiteral("\n") + offences.join(QLatin1Char('\n'))));
     }
 };
