@@ -8,8 +8,8 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 script = os.path.join(here, "..", "..", "scripts", "check-qml-accessibility")
 loader = importlib.machinery.SourceFileLoader("check_qml_accessibility", script)
-spec = importlib.util.spec_from_loader(loader.name, loader)
-check = importlib.util.module_from_spec(spec)
+module_info = importlib.util.spec_from_loader(loader.name, loader)
+check = importlib.util.module_from_spec(module_info)
 loader.exec_module(check)
 
 # (what the case shows, QML, the (type, missing) expected, in order)
