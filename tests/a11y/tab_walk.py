@@ -139,9 +139,7 @@ def body():
         cards(app)
         prizes(app)
         games(app)
-        # The draw page's dialogs wait for their fix: Tab still leaves the
-        # opening « Partie en cours » dialog for the page behind it.
-        # draw_dialogs(app)
+        draw_dialogs(app)
     finally:
         app.stop()
 

@@ -78,6 +78,11 @@ Button {
     Accessible.onPressAction: clicked()
     property Button confirm: Button { Accessible.onPressAction: clicked() }
 }""", [("Button", "Accessible.name (bouton sans texte)")]),
+    ("a drop-down list named where it is used, not in its own component", """
+ComboBox {
+    padding: 6
+    ChoiceBox { model: ["Espèces"] }
+}""", [("ChoiceBox", "Accessible.name (son libellé visible)")]),
     ("a delegate that only shows an entry", """
 ListView {
     delegate: ItemDelegate { Accessible.role: Accessible.ListItem; text: "Partie 1" }

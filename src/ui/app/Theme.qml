@@ -190,6 +190,8 @@ QtObject {
     readonly property int titleBarHeight: 64
     readonly property int themeAnimation: 200
     readonly property int menuAnimation: 150
+    // A control shown but not usable now.
+    readonly property real disabledOpacity: 0.45
 
     // Text sizes (pixels): the one type scale of the application. Pages and
     // dialogs take their sizes here; no other file writes a font size.

@@ -57,7 +57,7 @@ FerovineDialog {
         Keys.onEnterPressed: quick.record()
 
         Label { text: "Tarif"; color: Theme.fieldLabel; font.pixelSize: Theme.smallSize }
-        ComboBox {
+        ChoiceBox {
             id: tariffBox
             objectName: "quickSaleTariff"
             Accessible.name: "Tarif"

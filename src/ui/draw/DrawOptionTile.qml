@@ -51,16 +51,28 @@ RowLayout {
             wrapMode: Text.Wrap
         }
     }
+    // An option that cannot be turned on stays a Tab stop, greyed, with its
+    // reason read out by a screen reader: a disabled control would be skipped
+    // by Tab without a word, and the accessibility bus would still call it enabled.
     Switch {
+        id: toggleSwitch
+        readonly property bool available: tile.unavailable.length === 0
+        function flip() {
+            if (available) {
+                toggle()
+                tile.toggled(checked)
+            }
+        }
         // What a click does, for a screen reader's actions.
-        Accessible.onPressAction: { toggle(); toggled() }
-        Accessible.onToggleAction: { toggle(); toggled() }
+        Accessible.onPressAction: flip()
+        Accessible.onToggleAction: flip()
         objectName: "option_" + tile.name
         Accessible.name: tile.title
-        Accessible.description: tile.description
-        enabled: tile.unavailable.length === 0
+        Accessible.description: available ? tile.description : tile.description + ". " + tile.unavailable
+        checkable: available
+        opacity: available ? 1 : Theme.disabledOpacity
         checked: tile.value
         Material.accent: Theme.drawDarkBlue
-        onToggled: tile.toggled(checked)
+        onToggled: if (available) tile.toggled(checked)
     }
 }

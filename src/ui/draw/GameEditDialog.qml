@@ -66,7 +66,7 @@ FerovineDialog {
             GameEditBlock {
                 icon: "videogame_asset"
                 label: "Type de partie"
-                ComboBox {
+                ChoiceBox {
                     id: typePicker
                     objectName: "editTypePicker"
                     Accessible.name: "Type de partie"

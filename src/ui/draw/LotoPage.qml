@@ -60,8 +60,14 @@ Page {
             page.Window.window.requestActivate()
         focusEntry()
     }
+    // The keyboard goes back to the entry field, unless one of the page's
+    // dialogs is open: the page's activation or a late call would otherwise
+    // take it from the dialog, and Tab would then walk the page behind it.
+    readonly property var dialogs: [winnerDialog, checkerDialog, scannerDialog, progressDialog,
+        finishedDialog, optionsDialog, gameEditDialog, exitDialog]
     function focusEntry() {
-        side.focusEntry()
+        if (!dialogs.some(d => d.visible))
+            side.focusEntry()
     }
 
     // However the page is closed, its boxes are closed before the dashboard

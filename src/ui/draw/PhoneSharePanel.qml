@@ -86,9 +86,12 @@ ColumnLayout {
                 color: Theme.grey600
                 wrapMode: Text.Wrap
             }
-            RowLayout {
+            // A row, not a layout: a layout that is hidden when the address
+            // arrives keeps the field at no width once shown.
+            Row {
                 spacing: Theme.smallSpacing
                 TextEdit {
+                    anchors.verticalCenter: parent.verticalCenter
                     objectName: "phoneShareAddress"
                     text: panel.share ? panel.share.address : ""
                     readOnly: true
@@ -98,6 +101,7 @@ ColumnLayout {
                     font.bold: true
                 }
                 ToolButton {
+                    anchors.verticalCenter: parent.verticalCenter
                     objectName: "phoneShareQrButton"
                     visible: panel.compact
                     Accessible.name: "Afficher le QR code"

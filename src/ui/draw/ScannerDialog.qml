@@ -57,7 +57,7 @@ FerovineDialog {
     contentItem: ColumnLayout {
         spacing: Theme.spacing
 
-        ComboBox {
+        ChoiceBox {
             objectName: "scannerCameraChoice"
             Accessible.name: "Caméra"
             visible: cardScanner.cameraNames.length > 1

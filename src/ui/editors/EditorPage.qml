@@ -126,7 +126,7 @@ ListFormPage {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacing
-            ComboBox {
+            ChoiceBox {
                 id: typeBox
                 objectName: "typeBox"
                 Accessible.name: "Type de partie"
@@ -155,7 +155,7 @@ ListFormPage {
             spacing: Theme.smallSpacing
             Icon { name: "flag"; color: Theme.grey600 }
             Label { text: "État :"; font.pixelSize: Theme.bodySize }
-            ComboBox {
+            ChoiceBox {
                 id: stateBox
                 objectName: "stateBox"
                 Accessible.name: "État"

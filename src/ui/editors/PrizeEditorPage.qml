@@ -202,7 +202,7 @@ ListFormPage {
         RowLayout {
             spacing: Theme.smallSpacing
             Label { text: "État"; font.pixelSize: Theme.bodySize }
-            ComboBox {
+            ChoiceBox {
                 objectName: "statusBox"
                 Accessible.name: "État"
                 Layout.preferredWidth: 220

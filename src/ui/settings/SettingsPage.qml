@@ -469,7 +469,7 @@ Page {
                                 placeholderTextColor: Theme.grey600
                                 Layout.fillWidth: true
                             }
-                            ComboBox {
+                            ChoiceBox {
                                 id: tariffKind
                                 objectName: "tariffKindBox"
                                 Accessible.name: "Ce que vend le tarif"

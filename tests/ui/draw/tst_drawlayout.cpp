@@ -282,7 +282,7 @@ private slots:
         // Read again until the layout has taken every change (the phones' address
         // comes from the server's thread), for at most three seconds.
         QStringList offences;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             offences.clear();
             const QString page = where + QStringLiteral(" draw page");
             survey(m_window, pageItems(phonesOn), page, &offences);
