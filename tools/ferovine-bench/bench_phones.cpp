@@ -2,7 +2,8 @@
 // on loopback, each from an address of its own, the server with its usual
 // limits:
 // - a draw's own time with 500 phones on the live channel against none (the
-//   draw call alone, then the draw with its state handed to every socket);
+//   draw call alone, then the draw with its state handed to every socket),
+//   one draw every 40 ms in both;
 // - the time from a draw to each phone's update (median, 99th percentile,
 //   and the last phone's per draw);
 // - the share of a phone's requests served while 11 addresses hold 50
@@ -42,6 +43,11 @@ constexpr int Draws = 60;
 constexpr int AttackAddresses = 11;
 constexpr int AttackPerAddress = 50;
 constexpr int NormalRequests = 200;
+// Draws are paced the same with and without phones: back to back, the draw
+// with no phone would run on caches the phones' updates empty in between, and
+// the ratio would measure that rather than the draw. A hall draws a number
+// every few seconds.
+constexpr int DrawPaceMs = 40;
 
 qint64 steadyNs()
 {
@@ -169,6 +175,7 @@ Run drawSeries(DrawSession &session, PhoneServer &server, Child *phones)
             for (QByteArray line = phones->line(5000); !line.isEmpty() && line != all; line = phones->line(5000)) {
             }
         }
+        waitFor([&] { return steadyNs() - start >= qint64(DrawPaceMs) * 1000000; }, DrawPaceMs + 100);
     }
     QObject::disconnect(stamp);
     return run;
@@ -253,7 +260,7 @@ void phoneFigures()
         std::printf("phones: no loopback port\n");
         return;
     }
-    const Run alone = drawSeries(session, server, nullptr);
+    Run alone = drawSeries(session, server, nullptr);
 
     Run watched;
     std::map<qint64, std::vector<qint64>> arrivals;
@@ -303,6 +310,11 @@ void phoneFigures()
     goal(QStringLiteral("phones: 99th percentile update / 50 ms, 500 phones"), p99 / 50.0, 1.0,
          QStringLiteral("p50 %1 ms, p99 %2 ms").arg(p50, 0, 'f', 2).arg(p99, 0, 'f', 2));
 
+    // The draw with no phone again, after the phones: the floor is taken on
+    // both sides of the watched series.
+    Run after = drawSeries(session, server, nullptr);
+    alone.drawMs.insert(alone.drawMs.end(), after.drawMs.begin(), after.drawMs.end());
+    alone.drawSendMs.insert(alone.drawSendMs.end(), after.drawSendMs.begin(), after.drawSendMs.end());
     const double drawNone = median(alone.drawMs);
     const double drawMany = median(watched.drawMs);
     goal(QStringLiteral("phones: draw call with 500 phones / with none"), drawMany / drawNone, 1.2,
