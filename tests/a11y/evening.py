@@ -243,6 +243,7 @@ def draws(app, row):
         atspi.fail(f"le dialogue des gagnants ne nomme pas le carton 1 : {lines}")
     if any(re.match(r"Carton: #2\b", l) for l in lines):
         atspi.fail(f"le carton 2 est dit gagnant : {lines}")
+    atspi.check_dialog_walk(app, winners, "dialogue des gagnants")
     atspi.press(atspi.wait_for(winners, role="push button", name="OK"))
     gone(app, "dialog", "Carton(s) gagnant(s) !", "la fermeture du dialogue des gagnants")
 

@@ -6,7 +6,8 @@ have a name, and the page's own controls listed below must all be reached.
 The page is then left by « Retour ». Each dialog is walked the same way, and
 there every control it shows must be reached, none outside it. Then the pages
 are filled (six cards, a prize, a game) and walked again with their
-forms, and the draw page's dialogs are walked. Fails naming the page or dialog.
+forms and their dialogs (sale, quick sale, unsaved changes), and the draw
+page's dialogs are walked (the scanner over the checker). Fails naming the page or dialog.
 """
 import sys
 
@@ -90,6 +91,7 @@ def cards(app):
     atspi.check_tab_walk(app, "cartons", ["Carton #1", "Rechercher un carton...", "Vente"])
     atspi.toggle(box)
     walk_dialog(app, "Vente de 1 carton", how=menu(app, "Vente", "Marquer le(s) carton(s) vendu(s)"))
+    walk_dialog(app, "Vente rapide", close="Fermer", how=menu(app, "Vente", "Vente rapide (Ctrl+Maj+V)"))
     leave_page(app, back)
 
 
@@ -101,7 +103,12 @@ def prizes(app):
     atspi.step("tabulation de la page « Gestion des lots » remplie")
     atspi.check_tab_walk(app, "lots", ["Numéro du lot", "Nom du lot", "Fournisseur", "Prix d'achat (€)",
                                        "Informations complémentaires", "État"])
-    leave_page(app, back)
+    # A change left unsaved: leaving asks first.
+    atspi.fill(find(app, "text", "Fournisseur"), "Épicerie du village")
+    walk_dialog(app, "Modifications non enregistrées", close="Ne pas enregistrer",
+                how=lambda: atspi.press(back))
+    atspi.wait_until(lambda: not atspi.find_all(atspi.main_window(app), role="push button", name="Retour"),
+                     what="le retour au tableau de bord")
 
 
 def games(app):
@@ -120,7 +127,10 @@ def draw_dialogs(app):
     walk_dialog(app, "Paramètres du tirage", how=menu(app, "Menu", "Options"))
     walk_dialog(app, "Édition de la partie", how=menu(app, "Menu", "Editer les infos de la partie"))
     walk_dialog(app, "Vérification d'un carton", how=lambda: atspi.press(find(app, "push button",
-                                                                               "Vérifier un carton")))
+                                                                               "Vérifier un carton")),
+                before_close=lambda d: walk_dialog(app, "Scanner un carton", close="Fermer",
+                                                   how=lambda: atspi.press(atspi.wait_for(
+                                                       d, role="push button", name="Scanner"))))
     # A number drawn: leaving now asks first.
     atspi.fill(find(app, "text", "N° tiré (clavier)"), "17")
     atspi.key("Return")

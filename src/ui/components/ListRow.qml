@@ -65,6 +65,11 @@ ItemDelegate {
             checked: row.rowMarked
             // The box shows the page's marks; a click asks the page.
             checkable: false
+            // Not checkable, Qt would call it a push button: it is read as the
+            // check box it shows.
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: row.rowMarked
             Accessible.name: row.rowTitle
             Accessible.onPressAction: row.checkClicked()
             Accessible.onToggleAction: row.checkClicked()

@@ -45,12 +45,13 @@ ColumnLayout {
             name: "tag"
             color: Theme.grey600
         }
+        // The field keeps the keyboard by itself; a dialog the draw opens
+        // (the winners) takes it, and gives it back when it closes.
         onAccepted: {
             if (entry.drawState.submitKeyboardEntry(text))
                 text = ""
             else
                 selectAll()
-            forceActiveFocus()
         }
     }
 }
