@@ -47,7 +47,7 @@ constexpr int NormalRequests = 200;
 // with no phone would run on caches the phones' updates empty in between, and
 // the ratio would measure that rather than the draw. A hall draws a number
 // every few seconds.
-constexpr int DrawPaceMs = 40;
+constexpr int DrawPaceMs = 100;
 
 qint64 steadyNs()
 {
