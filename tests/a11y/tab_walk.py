@@ -6,10 +6,12 @@ have a name, and the page's own controls listed below must all be reached.
 The page is then left by « Retour ». Each dialog is walked the same way, and
 there every control it shows must be reached, none outside it. Then the pages
 are filled (six cards, a prize, a game) and walked again with their
-forms and their dialogs (sale, quick sale, unsaved changes), and the draw
+forms and their dialogs (sale, quick sale, unsaved changes, the settings'
+resets), and the draw
 page's dialogs are walked (the scanner over the checker). Fails naming the page or dialog.
 """
 import sys
+import time
 
 import atspi
 
@@ -75,6 +77,26 @@ def empty_pages(app):
         back = open_page(app, page)
         atspi.check_tab_walk(app, page, must_reach)
         leave_page(app, back)
+
+
+def tab_to(app, name, max_steps=60):
+    """Presses Tab until the control named `name` has the focus (a page
+    scrolls to what takes the focus) and returns it."""
+    for _ in range(max_steps):
+        node = atspi.focused(app)
+        if node is not None and atspi.name_of(node) == name:
+            return node
+        atspi.key("Tab")
+        time.sleep(0.1)
+    atspi.fail(f"« {name} » jamais atteint par Tab")
+
+
+def settings_dialogs(app):
+    back = open_page(app, "Réglages")
+    for question in ("Réinitialiser les données", "Réinitialiser les paramètres"):
+        atspi.step(f"Tab jusqu'à « {question} »")
+        walk_dialog(app, question, how=lambda q=question: atspi.press(tab_to(app, q)))
+    leave_page(app, back)
 
 
 def cards(app):
@@ -146,6 +168,7 @@ def body():
     try:
         dashboard_dialogs(app)
         empty_pages(app)
+        settings_dialogs(app)
         cards(app)
         prizes(app)
         games(app)
