@@ -40,6 +40,20 @@ FerovineDialog {
         }
     }
 
+    // Adds a scanned card's number to those handed over.
+    function addScanned(value) {
+        const typed = numbersField.text.trim()
+        numbersField.text = typed.length > 0 ? typed + ", " + value : value
+        refresh()
+        numbersField.field.forceActiveFocus()
+    }
+
+    ScannerDialog {
+        id: scanner
+        resolve: (text) => quick.cardsState.doorScannedCode(text)
+        onCardScanned: (value) => quick.addScanned(value)
+    }
+
     objectName: "quickSaleDialog"
     title: "Vente rapide"
     closePolicy: Popup.CloseOnEscape
@@ -85,14 +99,29 @@ FerovineDialog {
             inputMethodHints: Qt.ImhDigitsOnly
             onTextEdited: quick.refresh()
         }
-        LabelledField {
-            id: numbersField
-            fieldName: "quickSaleNumbers"
+        RowLayout {
             Layout.fillWidth: true
-            label: "Numéros des cartons remis (sinon les suivants)"
-            icon: "tag"
-            hint: "12, 13, 14"
-            onTextEdited: quick.refresh()
+            spacing: Theme.smallSpacing
+            LabelledField {
+                id: numbersField
+                fieldName: "quickSaleNumbers"
+                Layout.fillWidth: true
+                label: "Numéros des cartons remis (sinon les suivants)"
+                icon: "tag"
+                hint: "12, 13, 14"
+                onTextEdited: quick.refresh()
+            }
+            // Each card handed over and scanned is added to the numbers.
+            ToolButton {
+                objectName: "quickSaleScan"
+                Layout.alignment: Qt.AlignBottom
+                Accessible.name: "Scanner un carton remis"
+                Accessible.onPressAction: clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: "Scanner un carton remis"
+                contentItem: Icon { name: "qr_code_scanner"; color: Theme.primaryText }
+                onClicked: scanner.open()
+            }
         }
         Label {
             objectName: "quickSaleProposal"

@@ -168,6 +168,9 @@ public:
     // The tariffs of the settings: {label, text} each, « 3 cartons · 8,00 € ».
     Q_INVOKABLE QVariantList doorTariffs() const;
     Q_INVOKABLE static QStringList doorPayments();
+    // A card's code read by the scanner at the door: its number when it is a
+    // card of the box (the scanner dialog's answer, as on the draw page).
+    Q_INVOKABLE QVariantMap doorScannedCode(const QString &text) const;
     // What a quick sale would sell: the tariff of `tariffIndex` (or, for -1,
     // `countText` cards at the default price), the cards of `numbersText`
     // when typed, else the next cards or planche on sale. A map of

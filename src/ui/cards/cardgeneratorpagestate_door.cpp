@@ -5,6 +5,7 @@
 #include "evening/evening.h"
 #include "sales/tariff.h"
 #include "shell/pricetext.h"
+#include "ui/draw/scananswer.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -98,6 +99,11 @@ std::optional<DoorSale> CardGeneratorPageState::doorSaleOf(int tariffIndex, cons
         }
     }
     return sale;
+}
+
+QVariantMap CardGeneratorPageState::doorScannedCode(const QString &text) const
+{
+    return scanAnswer(text, cardList());
 }
 
 QVariantMap CardGeneratorPageState::doorProposal(int tariffIndex, const QString &countText,

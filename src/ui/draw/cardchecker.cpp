@@ -1,7 +1,7 @@
 #include "ui/draw/cardchecker.h"
+#include "ui/draw/scananswer.h"
 
 #include "draw/drawsession.h"
-#include "scan/cardcode.h"
 
 namespace ferovine {
 
@@ -78,23 +78,10 @@ QVariantMap CardChecker::describeCard(const QString &value) const
 
 QVariantMap CardChecker::scannedCode(const QString &text)
 {
-    const CardCode code = readCardCode(text.toUtf8());
-    switch (code.kind) {
-    case CardCode::Kind::Unreadable:
-        return {{QStringLiteral("status"), QStringLiteral("unreadable")},
-                {QStringLiteral("message"), ScanText::Aim}};
-    case CardCode::Kind::Foreign:
-        return {{QStringLiteral("status"), QStringLiteral("foreign")},
-                {QStringLiteral("message"), ScanText::Foreign}};
-    case CardCode::Kind::Card:
-        break;
-    }
-    if (!findScannedCard(code, m_session->cards()))
-        return {{QStringLiteral("status"), QStringLiteral("missing")},
-                {QStringLiteral("message"), ScanText::NotInBox.arg(code.number)}};
-    emit cardScanned();
-    return {{QStringLiteral("status"), QStringLiteral("card")},
-            {QStringLiteral("value"), QString::number(code.number)}};
+    QVariantMap answer = scanAnswer(text, m_session->cards());
+    if (answer.value(QStringLiteral("status")) == QLatin1String("card"))
+        emit cardScanned();
+    return answer;
 }
 
 } // namespace ferovine

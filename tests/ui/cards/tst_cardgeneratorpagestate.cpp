@@ -1,5 +1,6 @@
 #include "models/error.h"
 #include "models/jsonforms.h"
+#include "models/qrcode.h"
 #include "ui/cards/cardgeneratorpagestate.h"
 #include "evening/evening.h"
 #include "shell/preferences.h"
@@ -497,6 +498,15 @@ private slots:
                  QStringLiteral("Ce tarif vend 3 carton(s) : 2 numéro(s) tapé(s)."));
         QCOMPARE(page->doorProposal(-1, QStringLiteral("x"), QString()).value(QStringLiteral("error")).toString(),
                  QStringLiteral("Choisissez un tarif ou tapez un nombre de cartons (1 à 100)."));
+
+        // A card handed over and scanned: its number when it is a card of this box.
+        const CardPtr fifth = page->cardList().at(4);
+        const QVariantMap scanned = page->doorScannedCode(QString::fromUtf8(qrPayloadText(5, fifth->numbersList)));
+        QCOMPARE(scanned.value(QStringLiteral("status")).toString(), QStringLiteral("card"));
+        QCOMPARE(scanned.value(QStringLiteral("value")).toString(), QStringLiteral("5"));
+        QCOMPARE(page->doorScannedCode(QString::fromUtf8(qrPayloadText(9, fifth->numbersList)))
+                     .value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Le carton n° 9 n'est pas dans la boîte de cartons"));
 
         QVERIFY(page->recordDoorSale(0, QString(), QStringLiteral("2,3,5"), QStringLiteral("Carte"), QStringLiteral("Luc")));
         QCOMPARE(page->cardList().at(4)->state, CardState::Sold);
