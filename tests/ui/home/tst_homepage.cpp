@@ -1,3 +1,5 @@
+#include "cards/cardbook.h"
+#include "evening/evening.h"
 #include "models/lottocard.h"
 #include "models/prize.h"
 #include "ui/home/homepagestate.h"
@@ -18,6 +20,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(FerovinePlugin)
 
@@ -280,6 +283,49 @@ private slots:
         QVERIFY(!item("statReceipts")->isVisible());
         QVERIFY(!item("statProfit")->isVisible());
         QVERIFY(item("statCards")->isVisible());
+        test::documentsEvening().preferences().setBool(PrefKey::showFinancialData, true);
+    }
+
+    // The door's till shows once a card was sold at the door: by tariff, by
+    // payment, and the cash expected with the float.
+    void tillAfterADoorSale()
+    {
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        QVERIFY(!item("tillBanner")->isVisible());
+        LotoAppState &root = test::testApp().routes();
+        QVERIFY(root.push(Route::settings));
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        Evening &evening = test::documentsEvening();
+        evening.settings().setCashFloat(50.0);
+        CardBook &book = evening.cards();
+        QVERIFY(book.open().ok());
+        const auto unsold = std::find_if(book.cards().cbegin(), book.cards().cend(),
+                                         [](const CardPtr &c) { return c->state == CardState::New; });
+        QVERIFY(unsold != book.cards().cend());
+        QVERIFY(book.sellAtDoor({QStringLiteral("1 carton"), 0, 300, QStringLiteral("Espèces"), QString(), {*unsold}, {}})
+                    .outcome.ok());
+        book.close();
+        QVERIFY(root.pop());
+        QTRY_VERIFY(item("tillBanner")->isVisible());
+        // The lines a Repeater made: in the visual tree only.
+        QStringList shown;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            if (at->property("modelData").isValid())
+                shown.append(at->property("text").toString());
+            for (QQuickItem *child : at->childItems())
+                collect(child);
+        };
+        collect(item("tillBanner"));
+        QCOMPARE(shown, (QStringList{QStringLiteral("1 carton : 1 vente(s), 1 carton(s), 3,00\u00a0€"),
+                                     QStringLiteral("Espèces 3,00\u00a0€"),
+                                     QStringLiteral("Cartons vendus à l'entrée : 1, dont 0 planche(s) entière(s)"),
+                                     QStringLiteral("Espèces attendues dans la caisse : 53,00\u00a0€ (fond de caisse 50,00\u00a0€)")}));
+        // Hidden with the other money when the financial data are off.
+        test::documentsEvening().preferences().setBool(PrefKey::showFinancialData, false);
+        QVERIFY(root.push(Route::settings));
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        QVERIFY(root.pop());
+        QTRY_VERIFY(!item("tillBanner")->isVisible());
         test::documentsEvening().preferences().setBool(PrefKey::showFinancialData, true);
     }
 
