@@ -128,9 +128,9 @@ def start(timeout=60.0, args=()):
     fail("l'application n'apparaît pas sur le bus d'accessibilité")
 
 
-def find_all(scope, role=None, name=None, pred=None):
+def find_all(scope, role=None, name=None, pred=None, showing=True):
     found = []
-    for node in walk(scope):
+    for node in walk(scope, only_showing=showing):
         if role is not None and role_name(node) != role:
             continue
         if name is not None:
@@ -146,13 +146,14 @@ def find_all(scope, role=None, name=None, pred=None):
     return found
 
 
-def wait_for(scope_fn, role=None, name=None, pred=None, timeout=DEFAULT_TIMEOUT, what=None):
-    """Waits for a showing control; scope_fn gives the root to search (re-read each try)."""
+def wait_for(scope_fn, role=None, name=None, pred=None, timeout=DEFAULT_TIMEOUT, what=None, showing=True):
+    """Waits for a showing control (any, with showing=False: one scrolled out of
+    sight); scope_fn gives the root to search (re-read each try)."""
     deadline = time.time() + timeout
     while True:
         scope = scope_fn() if callable(scope_fn) else scope_fn
         if scope is not None:
-            nodes = find_all(scope, role, name, pred)
+            nodes = find_all(scope, role, name, pred, showing)
             if nodes:
                 return nodes[0]
         if time.time() > deadline:
@@ -275,6 +276,18 @@ def focused(app):
             if has_state(node, pyatspi.STATE_FOCUSED):
                 found = node
     return found
+
+
+def tab_to(app, name, max_steps=60):
+    """Presses Tab until the control named `name` has the focus (a page
+    scrolls to what takes the focus, even below the window's edge) and returns it."""
+    for _ in range(max_steps):
+        node = focused(app)
+        if node is not None and name_of(node) == name:
+            return node
+        key("Tab")
+        time.sleep(0.1)
+    fail(f"« {name} » jamais atteint par Tab")
 
 
 def main(body):

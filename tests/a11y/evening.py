@@ -142,6 +142,16 @@ def sell_cards(app):
     if len(sold) != 2:
         atspi.fail(f"{len(sold)} carton(s) portent l'acheteur au lieu de 2")
 
+    atspi.step("les informations d'un carton vendu")
+    # Below the card's face, out of sight at this size: pressed by its action.
+    atspi.press(atspi.wait_for(win(app), role="push button", name="Modifier l'acheteur", showing=False))
+    edit = dialog(app, "Modifier les informations")
+    if atspi.text_of(atspi.wait_for(edit, role="text", name="Nom / prénom *")) != BUYER:
+        atspi.fail("le dialogue des informations ne montre pas l'acheteur")
+    atspi.check_dialog_walk(app, edit, "dialogue « Modifier les informations »")
+    atspi.key("Escape")
+    gone(app, "dialog", "Modifier les informations", "la fermeture des informations du carton")
+
 
 def add_prize(app):
     atspi.step("un lot")

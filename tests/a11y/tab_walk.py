@@ -11,7 +11,6 @@ resets), and the draw
 page's dialogs are walked (the scanner over the checker). Fails naming the page or dialog.
 """
 import sys
-import time
 
 import atspi
 
@@ -69,6 +68,7 @@ def dashboard_dialogs(app):
     walk_dialog(app, "Bienvenue !", close="Fermer")
     walk_dialog(app, "À propos", how=lambda: atspi.press(find(app, "push button", "A propos")))
     walk_dialog(app, "Tutoriels vidéo", how=lambda: atspi.press(find(app, "list item", "Tutoriels")))
+    walk_dialog(app, "Faire un don", how=lambda: atspi.press(find(app, "push button", "Faire un don")))
 
 
 def empty_pages(app):
@@ -79,23 +79,11 @@ def empty_pages(app):
         leave_page(app, back)
 
 
-def tab_to(app, name, max_steps=60):
-    """Presses Tab until the control named `name` has the focus (a page
-    scrolls to what takes the focus) and returns it."""
-    for _ in range(max_steps):
-        node = atspi.focused(app)
-        if node is not None and atspi.name_of(node) == name:
-            return node
-        atspi.key("Tab")
-        time.sleep(0.1)
-    atspi.fail(f"« {name} » jamais atteint par Tab")
-
-
 def settings_dialogs(app):
     back = open_page(app, "Réglages")
     for question in ("Réinitialiser les données", "Réinitialiser les paramètres"):
         atspi.step(f"Tab jusqu'à « {question} »")
-        walk_dialog(app, question, how=lambda q=question: atspi.press(tab_to(app, q)))
+        walk_dialog(app, question, how=lambda q=question: atspi.press(atspi.tab_to(app, q)))
     leave_page(app, back)
 
 
@@ -110,7 +98,7 @@ def cards(app):
                           pred=lambda n: atspi.role_name(n) != "list item"
                           and "toggle" in [a.lower() for a in atspi.action_names(n)])
     atspi.step("tabulation de la page « Gestion des cartons » remplie")
-    atspi.check_tab_walk(app, "cartons", ["Carton #1", "Rechercher un carton...", "Vente"])
+    atspi.check_tab_walk(app, "cartons", ["Tout sélectionner", "Carton #1", "Rechercher un carton...", "Vente"])
     atspi.toggle(box)
     walk_dialog(app, "Vente de 1 carton", how=menu(app, "Vente", "Marquer le(s) carton(s) vendu(s)"))
     walk_dialog(app, "Vente rapide", close="Fermer", how=menu(app, "Vente", "Vente rapide (Ctrl+Maj+V)"))
@@ -123,7 +111,7 @@ def prizes(app):
     atspi.fill(find(app, "text", "Nom du lot"), "Panier")
     atspi.press(find(app, "push button", "Sauvegarder"))
     atspi.step("tabulation de la page « Gestion des lots » remplie")
-    atspi.check_tab_walk(app, "lots", ["Numéro du lot", "Nom du lot", "Fournisseur", "Prix d'achat (€)",
+    atspi.check_tab_walk(app, "lots", ["Tout sélectionner", "Numéro du lot", "Nom du lot", "Fournisseur", "Prix d'achat (€)",
                                        "Informations complémentaires", "État"])
     # A change left unsaved: leaving asks first.
     atspi.fill(find(app, "text", "Fournisseur"), "Épicerie du village")
@@ -138,7 +126,7 @@ def games(app):
     atspi.press(find(app, "push button", "Ajouter une partie"))
     find(app, "list item", "Partie 1")
     atspi.step("tabulation de la page « Éditeur de parties » remplie")
-    atspi.check_tab_walk(app, "parties", ["Partie 1", "Type de partie", "État", "Remise à zéro des tirages",
+    atspi.check_tab_walk(app, "parties", ["Tout sélectionner", "Partie 1", "Type de partie", "État", "Remise à zéro des tirages",
                                           "Lots à gagner (texte libre)", "Panier"])
     leave_page(app, back)
 

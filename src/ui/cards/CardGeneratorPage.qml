@@ -102,7 +102,10 @@ ListFormPage {
         padding: 0
         background: Rectangle { radius: 15; color: Theme.surface; border.color: Theme.divider }
 
+        // The buyer's section below the card comes into view when Tab reaches it.
+        FocusFollower { flickable: cardScroll.contentItem }
         ScrollView {
+            id: cardScroll
             anchors.fill: parent
             contentWidth: availableWidth
             clip: true

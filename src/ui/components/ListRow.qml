@@ -63,13 +63,10 @@ ItemDelegate {
         CheckBox {
             objectName: row.checkName
             checked: row.rowMarked
-            // The box shows the page's marks; a click asks the page.
-            checkable: false
-            // Not checkable, Qt would call it a push button: it is read as the
-            // check box it shows.
-            Accessible.role: Accessible.CheckBox
-            Accessible.checkable: true
-            Accessible.checked: row.rowMarked
+            // The box shows the page's marks; a click asks the page and leaves
+            // the box as it is until the page marks the row (a box that is not
+            // checkable would read as a push button on the accessibility bus).
+            nextCheckState: function() { return checkState }
             Accessible.name: row.rowTitle
             Accessible.onPressAction: row.checkClicked()
             Accessible.onToggleAction: row.checkClicked()

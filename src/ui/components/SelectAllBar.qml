@@ -17,6 +17,8 @@ ItemDelegate {
 
     objectName: "selectAllBar"
     text: "Tout sélectionner"
+    // A Tab stop (a list's delegates are not): Space marks or unmarks all.
+    focusPolicy: Qt.StrongFocus
     Accessible.checkable: true
     Accessible.checked: markState === "all"
     Accessible.onPressAction: clicked()

@@ -1,0 +1,53 @@
+"""What Orca says on the draw page (a tool for people: prints, asserts nothing).
+
+Starts Orca on the private session with its debug log, opens « Tirages »,
+draws two numbers by typing them into the keyboard entry, moves by Tab over
+the round buttons and the board, and prints the lines Orca sent to speech.
+Needs Debian's `orca` (not installed by scripts/setup: no test depends on it).
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import atspi
+
+
+def body():
+    log = os.path.join(os.environ["FEROVINE_A11Y_HOME"], "orca.log")
+    orca = subprocess.Popen(["orca", "--replace", "--debug-file", log],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(4)
+    app = atspi.start()
+    try:
+        atspi.close_welcome(app)
+        atspi.press(atspi.wait_for(lambda: atspi.main_window(app), role="list item", name="Tirages"))
+        entry = atspi.wait_for(lambda: atspi.main_window(app), role="text", name="N° tiré (clavier)")
+        time.sleep(2)
+        for number in ("17", "42"):
+            atspi.focus(entry)
+            atspi.type_text(number)
+            atspi.key("Return")
+            time.sleep(2)
+        for _ in range(8):
+            atspi.key("Tab")
+            time.sleep(0.7)
+        time.sleep(2)
+    finally:
+        app.stop()
+        orca.terminate()
+        orca.wait(10)
+    spoken = []
+    with open(log, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.search(r"SPEECH OUTPUT: '(.*)'", line)
+            if m and m.group(1).strip():
+                spoken.append(m.group(1))
+    for line in spoken:
+        print(line)
+    print(f"{len(spoken)} phrases")
+
+
+if __name__ == "__main__":
+    sys.exit(atspi.main(body))
