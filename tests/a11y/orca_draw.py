@@ -37,11 +37,15 @@ def body():
     finally:
         app.stop()
         orca.terminate()
-        orca.wait(10)
+        try:
+            orca.wait(10)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+            orca.wait()
     spoken = []
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
-            m = re.search(r"SPEECH OUTPUT: '(.*)'", line)
+            m = re.search(r"SPEECH OUTPUT: '([^']*)'", line)
             if m and m.group(1).strip():
                 spoken.append(m.group(1))
     for line in spoken:
