@@ -5,7 +5,7 @@
 #include "evening/evening.h"
 #include "sales/tariff.h"
 #include "shell/pricetext.h"
-#include "ui/draw/scananswer.h"
+#include "ui/components/scananswer.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -55,7 +55,6 @@ RowLayout {
     // reason read out by a screen reader: a disabled control would be skipped
     // by Tab without a word, and the accessibility bus would still call it enabled.
     Switch {
-        id: toggleSwitch
         readonly property bool available: tile.unavailable.length === 0
         function flip() {
             if (available) {

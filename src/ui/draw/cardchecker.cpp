@@ -1,5 +1,5 @@
 #include "ui/draw/cardchecker.h"
-#include "ui/draw/scananswer.h"
+#include "ui/components/scananswer.h"
 
 #include "draw/drawsession.h"
 

@@ -1,4 +1,4 @@
-#include "ui/draw/scananswer.h"
+#include "ui/components/scananswer.h"
 
 #include "scan/cardcode.h"
 
