@@ -68,8 +68,8 @@ def menu_action(app, menu, action):
 
 
 def notice(app, pattern):
-    """Waits for a notice (an alert named by its text) that matches pattern."""
-    node = atspi.wait_for(lambda: app.root, role="alert", name=lambda n: re.search(pattern, n) is not None,
+    """Waits for a notice (a notification named by its text) that matches pattern."""
+    node = atspi.wait_for(lambda: app.root, role="notification", name=lambda n: re.search(pattern, n) is not None,
                           what=f"une annonce « {pattern} »")
     return atspi.name_of(node)
 
@@ -143,8 +143,13 @@ def sell_cards(app):
         atspi.fail(f"{len(sold)} carton(s) portent l'acheteur au lieu de 2")
 
     atspi.step("les informations d'un carton vendu")
-    # Below the card's face, out of sight at this size: pressed by its action.
-    atspi.press(atspi.wait_for(win(app), role="push button", name="Modifier l'acheteur", showing=False))
+    # Enter on a row's box opens its card; the buyer's button, below the card's
+    # face and out of sight at this size, comes into view when Tab reaches it.
+    atspi.tab_to(app, "Carton #1")
+    atspi.key("Return")
+    find(app, "label", "N° Lot : A1 - Carton # 1", what="le carton 1 ouvert")
+    atspi.tab_to(app, "Modifier l'acheteur")
+    atspi.key("space")
     edit = dialog(app, "Modifier les informations")
     if atspi.text_of(atspi.wait_for(edit, role="text", name="Nom / prénom *")) != BUYER:
         atspi.fail("le dialogue des informations ne montre pas l'acheteur")
@@ -216,7 +221,7 @@ def open_draw(app):
 
 
 def announced(app, pattern):
-    return atspi.wait_for(win(app), role="status bar", name=lambda n: re.fullmatch(pattern, n) is not None,
+    return atspi.wait_for(win(app), role="notification", name=lambda n: re.fullmatch(pattern, n) is not None,
                           what=f"l'annonce « {pattern} »")
 
 

@@ -59,7 +59,7 @@ def body():
                    what="la case « 17, tiré » du tableau")
     atspi.wait_for(lambda: atspi.main_window(app), role="label", name="17",
                    what="le 17 parmi les derniers numéros")
-    atspi.wait_for(lambda: atspi.main_window(app), role="status bar", name="Numéro 17",
+    atspi.wait_for(lambda: atspi.main_window(app), role="notification", name="Numéro 17",
                    what="l'annonce « Numéro 17 »")
 
     atspi.step("tabulation de la page de tirage")

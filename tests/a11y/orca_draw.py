@@ -1,7 +1,9 @@
 """What Orca says on the draw page (a tool for people: prints, asserts nothing).
 
 Starts Orca on the private session with its debug log, opens « Tirages »,
-draws two numbers by typing them into the keyboard entry, moves by Tab over
+draws two numbers by typing them into the keyboard entry (and the first
+again, which a notice refuses), leaves the entry
+and comes back to it, moves by Tab over
 the round buttons and the board, and prints the lines Orca sent to speech.
 Needs Debian's `orca` (not installed by scripts/setup: no test depends on it).
 """
@@ -25,11 +27,16 @@ def body():
         atspi.press(atspi.wait_for(lambda: atspi.main_window(app), role="list item", name="Tirages"))
         entry = atspi.wait_for(lambda: atspi.main_window(app), role="text", name="N° tiré (clavier)")
         time.sleep(2)
-        for number in ("17", "42"):
+        for number in ("17", "42", "17"):
             atspi.focus(entry)
             atspi.type_text(number)
             atspi.key("Return")
             time.sleep(2)
+        # Away and back: the entry's description says the last draw.
+        atspi.key("Tab")
+        time.sleep(0.7)
+        atspi.chord("Shift", "Tab")
+        time.sleep(2)
         for _ in range(8):
             atspi.key("Tab")
             time.sleep(0.7)

@@ -8,7 +8,8 @@ import Ferovine
 // its title (a trophy after it for a winner), a detail line and an optional
 // note in green, its state as a pill, the band of a marked row and the divider
 // under it. A click on the row makes it current (clicked()); the box reports
-// checkClicked() and shows `rowMarked` as the page's state has it. (The names
+// checkClicked() and shows `rowMarked` as the page's state has it. By
+// keyboard the box is the row's Tab stop: Space marks, Enter makes it current. (The names
 // differ from the models' roles, which the delegates declare.)
 //
 //   rowDelegate: ListRow {
@@ -71,6 +72,8 @@ ItemDelegate {
             Accessible.onPressAction: row.checkClicked()
             Accessible.onToggleAction: row.checkClicked()
             onClicked: row.checkClicked()
+            Keys.onReturnPressed: row.clicked()
+            Keys.onEnterPressed: row.clicked()
         }
         ColumnLayout {
             Layout.fillWidth: true

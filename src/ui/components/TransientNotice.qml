@@ -30,6 +30,11 @@ Popup {
         color = o.color !== undefined ? o.color : Theme.info
         actionText = o.action !== undefined ? o.action : ""
         duration = o.duration !== undefined ? o.duration : defaultDuration
+        if (opened) {
+            // Shown anew, so that a screen reader reads the new text out.
+            contentItem.visible = false
+            contentItem.visible = true
+        }
         open()
         timer.restart()
     }
@@ -77,8 +82,8 @@ Popup {
 
     contentItem: Item {
         implicitHeight: 64
-        // Read out by a screen reader as it appears (an alert named by its text).
-        Accessible.role: Accessible.AlertMessage
+        // Read out by a screen reader as it appears (a notification named by its text).
+        Accessible.role: Accessible.Notification
         Accessible.name: notice.text
 
         Row {

@@ -1,8 +1,10 @@
 import QtQuick
 
-// What a screen reader says after each draw: a status whose accessible name
-// changes, politely read out (« Numéro 17 », « Numéro 17. Carton gagnant :
-// n° 5 » when the number makes cards win). Drawn nowhere.
+// What a screen reader says after each draw (« Numéro 17 », « Numéro 17.
+// Carton gagnant : n° 5 » when the number makes cards win): a notification
+// named by its text, shown anew for each announcement, since readers voice a
+// notification as it appears (a change of name alone is not read out).
+// Drawn nowhere.
 Item {
     id: announcer
 
@@ -15,8 +17,15 @@ Item {
 
     width: 1
     height: 1
-    Accessible.role: Accessible.StatusBar
+    visible: false
+    Accessible.role: Accessible.Notification
     Accessible.name: message
+
+    function _say(text) {
+        visible = false
+        message = text
+        visible = text.length > 0
+    }
 
     function _announce() {
         if (!drawState)
@@ -27,13 +36,13 @@ Item {
         const fresh = winners.slice(_winnersSaid).map(w => "n° " + w.number)
         _winnersSaid = winners.length
         if (drawState.drawnCount === 0 || drawState.lastNumber <= 0) {
-            message = ""
+            _say("")
             return
         }
         let text = "Numéro " + drawState.lastNumber
         if (fresh.length > 0)
             text += ". " + (fresh.length > 1 ? "Cartons gagnants : " : "Carton gagnant : ") + fresh.join(", ")
-        message = text
+        _say(text)
     }
 
     // Once per event loop turn: a draw and its winners make one announcement.

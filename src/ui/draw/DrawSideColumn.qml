@@ -14,6 +14,8 @@ Item {
     // LotoPageState and PhoneShareState.
     property var drawState
     property var phoneShare
+    // What the last draw said, for the keyboard entry's screen reader.
+    property string announcement
     // The round buttons over the bottom right corner: the entry keeps left of them.
     property real reservedRight: 0
     property real reservedHeight: 64
@@ -110,6 +112,7 @@ Item {
                 Layout.fillWidth: false
                 Layout.alignment: Qt.AlignBottom
                 drawState: side.drawState
+                announcement: side.announcement
             }
             Item { Layout.fillWidth: true }
         }

@@ -11,6 +11,9 @@ ColumnLayout {
 
     // LotoPageState
     property var drawState
+    // What the last draw said (« Numéro 17 »): the field's description, which
+    // a screen reader speaks when it changes while the field has the focus.
+    property string announcement
 
     function focusField() {
         entryField.forceActiveFocus()
@@ -26,6 +29,7 @@ ColumnLayout {
         id: entryField
         objectName: "keyboardEntry"
         Accessible.name: "N° tiré (clavier)"
+        Accessible.description: entry.announcement.length > 0 ? entry.announcement : placeholderText
         Layout.preferredWidth: 150
         placeholderText: "1-90"
         placeholderTextColor: Theme.fieldHint

@@ -169,6 +169,7 @@ Page {
             height: body.height
             drawState: draw
             phoneShare: phones
+            announcement: announcer.message
             reservedRight: floatingButtons.width + Theme.spacing
             reservedHeight: floatingButtons.height
         }
@@ -204,6 +205,7 @@ Page {
             visible: draw.options.randomButton
             iconName: "casino"
             toolTip: "Tirage aléatoire"
+            Accessible.description: announcer.message
             onClicked: draw.randomDraw()
         }
         DrawFloatingButton {
@@ -280,6 +282,7 @@ Page {
     // ---- Notices and dialogs -------------------------------------------------
     // Each draw and its winners, said by a screen reader.
     DrawAnnouncer {
+        id: announcer
         objectName: "drawAnnouncer"
         drawState: draw
     }

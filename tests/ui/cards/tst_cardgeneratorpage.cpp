@@ -211,6 +211,43 @@ private slots:
         QTRY_COMPARE(findAnywhere(QStringLiteral("cardRow_4"))->property("pillText").toString(), QStringLiteral("Vendu"));
         QVERIFY2(m_loaded.messages().isEmpty(), qPrintable(m_loaded.messageText()));
     }
+
+    // By keyboard alone: Tab to a row's box, Enter opens the card in the
+    // pane, and Tab goes on to the buyer's button, whose dialog Space opens.
+    void soldCardOpenedByKeyboard()
+    {
+        auto *state = m_window->findChild<ferovine::CardGeneratorPageState *>();
+        QVERIFY(state);
+        // A sold card other than the current one.
+        const qint64 number = state->currentCard().value(QStringLiteral("number")).toLongLong() == 4 ? 5 : 4;
+        QQuickItem *row = findAnywhere(QStringLiteral("cardRow_%1").arg(number));
+        QVERIFY(row);
+        QQuickItem *box = row->findChild<QQuickItem *>(QStringLiteral("cardCheck"));
+        QVERIFY(box);
+        const auto tabTo = [this](QQuickItem *target) {
+            QStringList visited;
+            for (int i = 0; i < 40 && !target->hasActiveFocus(); ++i) {
+                QTest::keyClick(m_window, Qt::Key_Tab);
+                QQuickItem *focus = m_window->activeFocusItem();
+                visited << (focus ? focus->objectName() : QStringLiteral("-"));
+            }
+            return visited.join(QStringLiteral(", "));
+        };
+        QString visited = tabTo(box);
+        QVERIFY2(box->hasActiveFocus(), qPrintable(visited));
+        const bool wasMarked = row->property("rowMarked").toBool();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE(state->currentCard().value(QStringLiteral("number")).toLongLong(), number);
+        QCOMPARE(row->property("rowMarked").toBool(), wasMarked);
+        QTRY_VERIFY(findAnywhere(QStringLiteral("editBuyerButton")));
+        QQuickItem *button = findAnywhere(QStringLiteral("editBuyerButton"));
+        visited = tabTo(button);
+        QVERIFY2(button->hasActiveFocus(), qPrintable(visited));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_VERIFY(ferovine::test::popupShown(m_window, QStringLiteral("buyerDialog")));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!ferovine::test::popupShown(m_window, QStringLiteral("buyerDialog")));
+    }
 };
 
 FEROVINE_TEST_GUI_MAIN(TestCardGeneratorView)
