@@ -24,22 +24,27 @@ Item {
         }
     }
 
-    FerovineDialog {
+    // Made when the first message comes.
+    LazyDialog {
         id: dialog
-        objectName: "errorDialog"
-        preferredWidth: 480
-        title: "Erreur"
-        closePolicy: Popup.CloseOnEscape
-        cancelText: "OK"
-        cancelName: "errorDialogOk"
+        dialog: Component {
+            FerovineDialog {
+                objectName: "errorDialog"
+                preferredWidth: 480
+                title: "Erreur"
+                closePolicy: Popup.CloseOnEscape
+                cancelText: "OK"
+                cancelName: "errorDialogOk"
 
-        onClosed: ErrorDialogs.dismiss()
+                onClosed: ErrorDialogs.dismiss()
 
-        contentItem: Label {
-            objectName: "errorDialogMessage"
-            text: ErrorDialogs.message
-            wrapMode: Text.Wrap
-            font.pixelSize: Theme.largeBodySize
+                contentItem: Label {
+                    objectName: "errorDialogMessage"
+                    text: ErrorDialogs.message
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Theme.largeBodySize
+                }
+            }
         }
     }
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ferovine
 
 // The dashboard, page of the route "/": the navigation rail, the figures of
@@ -245,12 +244,10 @@ Page {
                     background: Rectangle {
                         radius: 16
                         color: Theme.surface
-                        layer.enabled: true
-                        layer.effect: DropShadow {
-                            verticalOffset: 2
-                            radius: 12
-                            samples: 25
-                            color: Theme.homeCardShadow
+                        SoftShadow {
+                            anchors.fill: parent
+                            z: -1 // under the card
+                            radius: 16
                         }
                     }
 
@@ -473,29 +470,46 @@ Page {
         onClosed: homeState.noticeClosed()
     }
 
-    WelcomeDialog {
+    // The dialogs are made when they first open.
+    LazyDialog {
         id: welcomeDialog
-        contactEmail: homeState.contactEmail
-        onCloseClicked: homeState._closeFirstLaunchDialog()
-        onOpenSettingsClicked: homeState._openSettingsFromFirstLaunch()
+        dialog: Component {
+            WelcomeDialog {
+                contactEmail: homeState.contactEmail
+                onCloseClicked: homeState._closeFirstLaunchDialog()
+                onOpenSettingsClicked: homeState._openSettingsFromFirstLaunch()
+            }
+        }
     }
-    DonationDialog {
+    LazyDialog {
         id: donationDialog
-        onPaypalClicked: homeState._donatePaypal()
-        onKofiClicked: homeState._donateKofi()
+        dialog: Component {
+            DonationDialog {
+                onPaypalClicked: homeState._donatePaypal()
+                onKofiClicked: homeState._donateKofi()
+            }
+        }
     }
-    AboutDialog {
+    LazyDialog {
         id: aboutDialog
-        onPrivacyClicked: homeState._goToPrivacy()
-        onLicenceClicked: homeState._goToLicence()
-        onWebsiteClicked: homeState._goToWebsite()
-        onContactClicked: homeState._writeToContact()
+        dialog: Component {
+            AboutDialog {
+                onPrivacyClicked: homeState._goToPrivacy()
+                onLicenceClicked: homeState._goToLicence()
+                onWebsiteClicked: homeState._goToWebsite()
+                onContactClicked: homeState._writeToContact()
+            }
+        }
     }
-    TutorialsDialog {
+    LazyDialog {
         id: tutorialsDialog
-        onSettingsVideoClicked: homeState._visitSettingsVideo()
-        onCardsVideoClicked: homeState._visitCardsVideo()
-        onGamesVideoClicked: homeState._visitGamesVideo()
-        onDrawsVideoClicked: homeState._visitDrawsVideo()
+        dialog: Component {
+            TutorialsDialog {
+                onSettingsVideoClicked: homeState._visitSettingsVideo()
+                onCardsVideoClicked: homeState._visitCardsVideo()
+                onGamesVideoClicked: homeState._visitGamesVideo()
+                onDrawsVideoClicked: homeState._visitDrawsVideo()
+            }
+        }
     }
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ferovine
 
 // One statistic of the dashboard: a rounded box tinted with its colour, the
@@ -17,7 +16,7 @@ Rectangle {
     property string title
     property string value
     property string subtitle
-    // The value is drawn through a blur.
+    // The value is drawn blurred.
     property bool blurred: false
     // Whether the pointer is over the card, or the keyboard focus is on it
     // (only tracked when trackHover is set: such a card is then a Tab stop,
@@ -99,15 +98,30 @@ Rectangle {
                 // Drawn only through the blur while blurred.
                 visible: !card.blurred
             }
-            GaussianBlur {
+            // While blurred: the value drawn out of sight with room around
+            // it, and shown through a blur no one reads over a shoulder.
+            Item {
+                id: blurSource
+                readonly property int room: 16
+                visible: false
+                width: valueLabel.implicitWidth + 2 * room
+                height: valueLabel.implicitHeight + 2 * room
+                Label {
+                    x: blurSource.room
+                    y: blurSource.room
+                    text: card.blurred ? card.value : ""
+                    font: valueLabel.font
+                    color: valueLabel.color
+                }
+            }
+            SoftBlur {
                 objectName: "statBlur"
-                anchors.fill: valueLabel
-                source: valueLabel
+                x: -blurSource.room
+                y: -blurSource.room
+                width: blurSource.width
+                height: blurSource.height
                 visible: card.blurred
-                radius: 16
-                samples: 33
-                deviation: 8
-                transparentBorder: true
+                source: blurSource
             }
         }
     }

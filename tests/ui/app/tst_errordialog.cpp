@@ -61,15 +61,14 @@ private slots:
         QCOMPARE(engine.rootObjects().size(), 1);
         m_window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         QVERIFY(m_window);
-        QVERIFY(dialog());
 
-        // No frame drawn yet: nothing is shown.
+        // No frame drawn yet: nothing is shown (the dialog is made when it first opens).
         QCoreApplication::processEvents();
-        QVERIFY(!dialog()->property("visible").toBool());
+        QVERIFY(!dialog() || !dialog()->property("visible").toBool());
 
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QTRY_VERIFY(dialog()->property("opened").toBool());
+        QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
         QCOMPARE(dialog()->property("title").toString(), QStringLiteral("Erreur"));
         QCOMPARE(dialog()->property("modal").toBool(), true);
         QCOMPARE(shownMessage(), QStringLiteral("Une erreur est survenue lors du démarrage (ERR-001)."));
