@@ -208,18 +208,29 @@ void PhoneHub::acceptPending(QTcpServer *server)
     }
 }
 
-// Every place is taken: the oldest request still coming in gives its place
-// (a silent or a slow client, most likely), else the oldest answer not yet
-// taken. Live channels keep theirs.
+// Every place is taken. First to give its place: an answer already all
+// delivered, whose connection only waits to close (the phone has what it
+// asked for); then the oldest request still coming in (a silent or a slow
+// client, most likely); else the oldest answer not yet taken. Live channels
+// keep theirs.
 bool PhoneHub::evictOldestUnfinished()
 {
+    QTcpSocket *delivered = nullptr;
     QTcpSocket *oldestReading = nullptr;
     QTcpSocket *oldest = nullptr;
+    quint64 deliveredOrder = 0;
     quint64 readingOrder = 0;
     quint64 order = 0;
     for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
         if (!it->counted || it->phase == Phase::Live)
             continue;
+        // Draining, the write side is shut: its end counts for one byte
+        // in what the system has not seen acknowledged.
+        if (it->phase == Phase::Draining && (!delivered || it->order < deliveredOrder)
+            && SocketControl::unacknowledgedBytes(*it.key()) <= 1) {
+            delivered = it.key();
+            deliveredOrder = it->order;
+        }
         if (it->phase == Phase::Reading && (!oldestReading || it->order < readingOrder)) {
             oldestReading = it.key();
             readingOrder = it->order;
@@ -229,7 +240,7 @@ bool PhoneHub::evictOldestUnfinished()
             order = it->order;
         }
     }
-    QTcpSocket *victim = oldestReading ? oldestReading : oldest;
+    QTcpSocket *victim = delivered ? delivered : oldestReading ? oldestReading : oldest;
     if (!victim)
         return false;
     drop(victim);

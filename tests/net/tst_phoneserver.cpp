@@ -395,6 +395,33 @@ private slots:
         QCOMPARE(exchange(get("/api/etat"), a)->status(), 200);
     }
 
+    // When every place is taken, an answer already delivered, whose
+    // connection only waits to close, gives its place before a request that
+    // is still coming in.
+    void deliveredAnswerGivesWayFirst()
+    {
+        PhoneServerLimits limits;
+        limits.maxConnections = 3;
+        limits.liveReserve = 0;
+        limits.drainMs = 600000; // the answered connection stays until it gives way
+        startServer(limits);
+        // Answered, read to its end, and not closed by the phone.
+        PlainClient done(m_server->port(), "127.0.0.2");
+        QVERIFY(done.send(get("/api/etat")));
+        QCOMPARE(done.readToEnd(5000), PlainClient::End::Closed);
+        QVERIFY(done.received().startsWith("HTTP/1.1 200"));
+        QCOMPARE(m_server->connectionCount(), 1);
+        RawExchange coming(m_server->port(), QByteArray("GET /api/et"), QHostAddress(QStringLiteral("127.0.0.3")));
+        QTRY_COMPARE(m_server->connectionCount(), 2);
+        LiveClient live(m_server->port(), QHostAddress(QStringLiteral("127.0.0.4")));
+        QTRY_COMPARE(m_server->liveCount(), 1);
+        QCOMPARE(m_server->connectionCount(), 3);
+        QCOMPARE(exchange(get("/api/etat"), QHostAddress(QStringLiteral("127.0.0.5")))->status(), 200);
+        QVERIFY(!coming.closed());
+        QVERIFY(!live.closed());
+        QTRY_COMPARE(m_server->connectionCount(), 2);
+    }
+
     // An IPv6 network has a share of its own, wider than one address's: one
     // device's many addresses cannot take every place, every phone of an
     // IPv6-only hall can still connect.
