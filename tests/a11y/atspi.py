@@ -128,9 +128,9 @@ def start(timeout=60.0, args=()):
     fail("l'application n'apparaît pas sur le bus d'accessibilité")
 
 
-def find_all(scope, role=None, name=None, pred=None, showing=True):
+def find_all(scope, role=None, name=None, pred=None):
     found = []
-    for node in walk(scope, only_showing=showing):
+    for node in walk(scope):
         if role is not None and role_name(node) != role:
             continue
         if name is not None:
@@ -146,14 +146,13 @@ def find_all(scope, role=None, name=None, pred=None, showing=True):
     return found
 
 
-def wait_for(scope_fn, role=None, name=None, pred=None, timeout=DEFAULT_TIMEOUT, what=None, showing=True):
-    """Waits for a showing control (any, with showing=False: one scrolled out of
-    sight); scope_fn gives the root to search (re-read each try)."""
+def wait_for(scope_fn, role=None, name=None, pred=None, timeout=DEFAULT_TIMEOUT, what=None):
+    """Waits for a showing control; scope_fn gives the root to search (re-read each try)."""
     deadline = time.time() + timeout
     while True:
         scope = scope_fn() if callable(scope_fn) else scope_fn
         if scope is not None:
-            nodes = find_all(scope, role, name, pred, showing)
+            nodes = find_all(scope, role, name, pred)
             if nodes:
                 return nodes[0]
         if time.time() > deadline:

@@ -30,11 +30,7 @@ Popup {
         color = o.color !== undefined ? o.color : Theme.info
         actionText = o.action !== undefined ? o.action : ""
         duration = o.duration !== undefined ? o.duration : defaultDuration
-        if (opened) {
-            // Shown anew, so that a screen reader reads the new text out.
-            contentItem.visible = false
-            contentItem.visible = true
-        }
+        voice.say(message)
         open()
         timer.restart()
     }
@@ -59,6 +55,10 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
     }
 
+    // Read out by a screen reader as it appears (when the notice opens, or at
+    // once over the one on screen).
+    Announcement { id: voice }
+
     Timer {
         id: timer
         interval: notice.duration
@@ -82,10 +82,6 @@ Popup {
 
     contentItem: Item {
         implicitHeight: 64
-        // Read out by a screen reader as it appears (a notification named by its text).
-        Accessible.role: Accessible.Notification
-        Accessible.name: notice.text
-
         Row {
             anchors.centerIn: parent
             spacing: 12
