@@ -1,5 +1,6 @@
 // The door: a sale by tariff from the press of Enter until it is durable
-// (its journal entry and its cards), against one durable put of a card in
+// (its journal entry on the disk, its cards written behind it and rolled
+// forward from the entry after a cut), against one durable put of a card in
 // the same store, measured in turns.
 #include "bench.h"
 

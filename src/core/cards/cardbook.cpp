@@ -38,7 +38,14 @@ std::optional<qint64> cellValue(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-QList<std::pair<BoxKey, Value>> entriesOf(const QList<CardPtr> &cards)
+QString cardsBoxName()
+{
+    return QString::fromLatin1(CardsBoxName);
+}
+
+} // namespace
+
+QList<std::pair<BoxKey, Value>> CardBook::entriesOf(const QList<CardPtr> &cards)
 {
     QList<std::pair<BoxKey, Value>> entries;
     entries.reserve(cards.size());
@@ -46,13 +53,6 @@ QList<std::pair<BoxKey, Value>> entriesOf(const QList<CardPtr> &cards)
         entries.append({BoxKey(card->id), Value(card)});
     return entries;
 }
-
-QString cardsBoxName()
-{
-    return QString::fromLatin1(CardsBoxName);
-}
-
-} // namespace
 
 QString salePriceError(const QString &priceText)
 {
@@ -98,6 +98,12 @@ Outcome CardBook::open()
 
 void CardBook::close()
 {
+    try {
+        settleDoor();
+    } catch (const std::exception &e) {
+        // The next opening rolls the journal's last entries forward.
+        qCWarning(lcCardBook) << "Door not settled:" << e.what();
+    }
     m_closed = true;
     m_box.reset();
     m_journal.close();
@@ -144,12 +150,27 @@ QList<CardPtr> CardBook::newCards() const
     return fresh;
 }
 
+qsizetype CardBook::positionOf(const QString &id) const
+{
+    // The positions are taken again whenever one does not hold: a list that
+    // was sorted, grown or shortened since is seen at its first lookup.
+    const auto held = [&] {
+        const auto it = m_positions.constFind(id);
+        return it != m_positions.cend() && *it < m_cards.size() && m_cards.at(*it)->id == id ? *it : -1;
+    };
+    if (const qsizetype at = held(); at >= 0)
+        return at;
+    m_positions.clear();
+    m_positions.reserve(m_cards.size());
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        m_positions.insert(m_cards.at(i)->id, i);
+    return held();
+}
+
 CardPtr CardBook::find(const QString &id) const
 {
-    for (const CardPtr &card : m_cards)
-        if (card->id == id)
-            return card;
-    return nullptr;
+    const qsizetype at = positionOf(id);
+    return at < 0 ? nullptr : m_cards.at(at);
 }
 
 void CardBook::reload()
@@ -170,6 +191,7 @@ Outcome CardBook::storeAndSwap(const QList<CardPtr> &copies, const QString &what
 {
     if (const std::shared_ptr<Box> box = writableBox(); box && !copies.isEmpty()) {
         try {
+            settleDoor();
             box->putMany(entriesOf(copies));
         } catch (const std::exception &e) {
             qCWarning(lcCardBook) << "Cards not written:" << e.what();
@@ -182,12 +204,9 @@ Outcome CardBook::storeAndSwap(const QList<CardPtr> &copies, const QString &what
 
 void CardBook::swapIn(const QList<CardPtr> &copies)
 {
-    QHash<QString, CardPtr> byId;
     for (const CardPtr &card : copies)
-        byId.insert(card->id, card);
-    for (CardPtr &card : m_cards)
-        if (const auto it = byId.constFind(card->id); it != byId.cend())
-            card = *it;
+        if (const qsizetype at = positionOf(card->id); at >= 0)
+            m_cards[at] = card;
 }
 
 // ---- numbering ------------------------------------------------------------
@@ -390,6 +409,7 @@ ManualCardResult CardBook::createManualCard(qint64 number, const QString &batch,
     }
     if (const std::shared_ptr<Box> box = writableBox()) {
         try {
+            settleDoor();
             box->put(BoxKey(card->id), Value(card));
         } catch (const std::exception &e) {
             return {Outcome::failure(notSavedText(CardTexts::ManualCardNotSaved, e)), nullptr};
@@ -540,6 +560,7 @@ Outcome CardBook::adoptPrint(const CardPrintJob &job, const CardPrintJob::Result
     }
     if (const std::shared_ptr<Box> box = writableBox(); box && !marked.isEmpty()) {
         try {
+            settleDoor();
             box->putMany(entriesOf(marked));
         } catch (const std::exception &e) {
             qCWarning(lcCardBook) << "Printed cards not marked:" << e.what();
@@ -608,6 +629,7 @@ ImportResult CardBook::importFile(const QString &path)
     // replaces the stored record.
     if (const std::shared_ptr<Box> box = writableBox(); box && !read.isEmpty()) {
         try {
+            settleDoor();
             box->putMany(entriesOf(read));
         } catch (const std::exception &e) {
             qCWarning(lcCardBook) << "Imported cards not written:" << e.what();
@@ -643,6 +665,7 @@ DeletionResult CardBook::remove(const QList<CardPtr> &given)
         for (const CardPtr &card : cards)
             keys.append(BoxKey(card->id));
         try {
+            settleDoor();
             box->removeMany(keys);
         } catch (const std::exception &e) {
             qCWarning(lcCardBook) << "Cards not deleted:" << e.what();
@@ -675,6 +698,7 @@ Outcome CardBook::undo(int token)
     }
     if (box && !cards.isEmpty()) {
         try {
+            settleDoor();
             box->putMany(entriesOf(cards));
         } catch (const std::exception &e) {
             qCWarning(lcCardBook) << "Deleted cards not restored:" << e.what();

@@ -7,6 +7,7 @@
 #include "shell/deletionledger.h"
 #include "shell/outcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QThreadPool;
 namespace ferovine {
 
 class Box;
+class BoxKey;
 class BoxStore;
 
 // The five texts of the sale dialog and of the buyer edit dialog.
@@ -206,13 +208,18 @@ public:
     // The cards that bear `numbers`, in that order; empty with `error` set
     // when a number is no card, a card already sold or given twice.
     QList<CardPtr> cardsByNumbers(const QList<qint64> &numbers, QString *error) const;
-    // Writes the journal entry, then the cards sold at their shares of the
-    // price (spread to the cent). Nothing is sold when either write fails.
+    // Writes the journal entry durably, then the cards sold at their shares
+    // of the price (spread to the cent) without waiting for the disk: the
+    // sale is kept once its entry is. Nothing is sold when either write fails.
     DoorSaleResult sellAtDoor(const DoorSale &sale);
     // Cancels the sale of `cards`: those sold at the door are refunded in the
     // journal (with `wholeSale`, every card of their sales), the others are
     // cancelled as cancelSale does.
     Outcome refund(const QList<CardPtr> &cards, bool wholeSale);
+    // The cards of the door's last sales flushed and the journal's mark
+    // written after them. Every other change of the cards does it first, and
+    // so does closing; throws Error when a write fails.
+    void settleDoor();
 
     // ---- printing ----
     // The cards still "Nouveau", in list order ("Nouveaux uniquement").
@@ -246,12 +253,15 @@ public:
     bool canUndo(int token) const { return m_deleted.contains(token); }
 
 private:
+    static QList<std::pair<BoxKey, Value>> entriesOf(const QList<CardPtr> &cards);
+    // Where the card of `id` stands in the list, or -1.
+    qsizetype positionOf(const QString &id) const;
     std::shared_ptr<Box> writableBox() const;
     // Writes `copies`, then puts them in place of the listed cards of the same id.
     Outcome storeAndSwap(const QList<CardPtr> &copies, const QString &what);
     void swapIn(const QList<CardPtr> &copies);
-    // Writes the entry, then the cards it changes; on a failed card write
-    // the entry is taken back.
+    // Writes the entry durably, then the cards it changes without waiting;
+    // on a failed card write the entry is taken back.
     Outcome writeEntry(const SaleEntry &entry, const QString &what);
 
     BoxStore &m_store;
@@ -260,6 +270,8 @@ private:
     bool m_closed = false;
     QString m_title;
     QList<CardPtr> m_cards;
+    // Card id -> position in m_cards, checked at each use and taken again when wrong.
+    mutable QHash<QString, qsizetype> m_positions;
     DeletionLedger<CardPtr> m_deleted;
     CardPrintResources m_printResources;
     SaleJournal m_journal;

@@ -3,6 +3,7 @@
 
 #include "sales/tariff.h"
 #include "shell/savefailure.h"
+#include "store/box.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -22,9 +23,11 @@ bool onSale(const CardPtr &card) { return card->state != CardState::Sold; }
 
 QList<CardPtr> CardBook::proposeCards(int count, int plancheSize) const
 {
+    const auto byNumber = [](const CardPtr &a, const CardPtr &b) { return a->number < b->number; };
+    // The list is kept in number order but for cards added by hand or imported.
     QList<CardPtr> ordered = m_cards;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CardPtr &a, const CardPtr &b) { return a->number < b->number; });
+    if (!std::is_sorted(ordered.cbegin(), ordered.cend(), byNumber))
+        std::stable_sort(ordered.begin(), ordered.end(), byNumber);
     if (plancheSize == 0) {
         QList<CardPtr> out;
         for (const CardPtr &card : ordered) {
@@ -90,24 +93,36 @@ Outcome CardBook::writeEntry(const SaleEntry &entry, const QString &what)
     for (const QString &id : entry.cardIds)
         if (const CardPtr card = find(id))
             copies.append(entry.applyTo(*card));
-    const Outcome stored = storeAndSwap(copies, what);
-    if (!stored) {
+    try {
+        // The entry is on the disk: a cut before these cards reach it is
+        // mended by the next opening. They reach it with the next flush of
+        // the box, at the latest when the door is settled.
+        if (const std::shared_ptr<Box> box = writableBox(); box && !copies.isEmpty())
+            box->putManyUnflushed(entriesOf(copies));
+    } catch (const std::exception &e) {
+        qCWarning(lcDoor) << "Cards of a journal entry not written:" << e.what();
         // The entry goes too; were that write to fail as well, the next
         // opening would write the cards of the entry instead.
         try {
             m_journal.dropLast();
-        } catch (const std::exception &e) {
-            qCWarning(lcDoor) << "Journal entry not taken back:" << e.what();
+        } catch (const std::exception &again) {
+            qCWarning(lcDoor) << "Journal entry not taken back:" << again.what();
         }
-        return stored;
+        return Outcome::failure(notSavedText(what, e));
     }
-    try {
-        m_journal.markApplied(entry.seq);
-    } catch (const std::exception &e) {
-        // The next opening applies the entry again, which changes nothing.
-        qCWarning(lcDoor) << "Journal mark not written:" << e.what();
-    }
+    swapIn(copies);
     return Outcome::success();
+}
+
+void CardBook::settleDoor()
+{
+    if (!m_journal.unsettled())
+        return;
+    const std::shared_ptr<Box> box = writableBox();
+    if (!box)
+        return; // nothing written since: the next opening rolls the entries forward
+    box->sync();
+    m_journal.markApplied(m_journal.entries().last().seq);
 }
 
 DoorSaleResult CardBook::sellAtDoor(const DoorSale &sale)

@@ -50,6 +50,7 @@ Evening::~Evening()
 {
     if (m_statisticsAhead.isValid())
         m_statisticsAhead.waitForFinished();
+    settleDoor();
     // The services let their boxes go before the store closes them.
     m_draw.reset();
     m_cards.reset();
@@ -64,8 +65,21 @@ QString Evening::defaultPreferencesFile()
            + PreferencesFileName;
 }
 
+void Evening::settleDoor()
+{
+    if (!m_cards)
+        return;
+    try {
+        m_cards->settleDoor();
+    } catch (const std::exception &e) {
+        // The next opening rolls the journal's last entries forward.
+        qCWarning(lcShell) << "The door's last sales were not settled:" << e.what();
+    }
+}
+
 void Evening::closeBoxes()
 {
+    settleDoor();
     try {
         m_store->closeAll();
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "store/boxstore.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ferovine {
 
@@ -130,6 +131,8 @@ void SaleJournal::open()
     close();
     m_entries = read(m_store);
     m_box = m_store.open(QString::fromLatin1(SalesBoxName));
+    // Opening rolled every entry forward.
+    m_applied = m_entries.isEmpty() ? 0 : m_entries.last().seq;
     for (const SaleEntry &e : std::as_const(m_entries))
         index(e);
 }
@@ -152,6 +155,7 @@ void SaleJournal::close()
     m_box.reset();
     m_entries.clear();
     m_saleOfCard.clear();
+    m_applied = 0;
 }
 
 void SaleJournal::index(const SaleEntry &entry)
@@ -209,7 +213,8 @@ void SaleJournal::markApplied(qint64 seq)
 {
     if (!m_box || !m_box->isOpen())
         throw Error(closedText());
-    m_box->putUnflushed(BoxKey(MarkKey), Value(seq));
+    m_box->put(BoxKey(MarkKey), Value(seq));
+    m_applied = seq;
 }
 
 int SaleJournal::recover(BoxStore &store)
@@ -225,18 +230,29 @@ int SaleJournal::recover(BoxStore &store)
                     pending.append(std::move(*e));
     if (pending.isEmpty())
         return 0;
+    // The entries in their order, over the cards as the disk holds them:
+    // then one write of the cards and one of the mark.
     const std::shared_ptr<Box> cards = store.open(QString::fromLatin1(CardsBoxName));
+    std::map<QString, CardPtr> changed;
+    QStringList order;
     for (const SaleEntry &entry : pending) {
-        QList<std::pair<BoxKey, Value>> writes;
         for (const QString &id : entry.cardIds) {
-            const std::optional<Value> v = cards->get(BoxKey(id));
-            const CardPtr card = v ? v->record<LottoCard>() : nullptr;
+            CardPtr &card = changed[id];
+            if (!card) {
+                const std::optional<Value> v = cards->get(BoxKey(id));
+                card = v ? v->record<LottoCard>() : nullptr;
+                order.append(id);
+            }
             if (card) // a card deleted since is left out
-                writes.append({BoxKey(id), Value(entry.applyTo(*card))});
+                card = entry.applyTo(*card);
         }
-        cards->putMany(writes);
-        sales->put(BoxKey(MarkKey), Value(entry.seq));
     }
+    QList<std::pair<BoxKey, Value>> writes;
+    for (const QString &id : std::as_const(order))
+        if (const CardPtr &card = changed.at(id))
+            writes.append({BoxKey(id), Value(card)});
+    cards->putMany(writes);
+    sales->put(BoxKey(MarkKey), Value(pending.last().seq));
     return int(pending.size());
 }
 

@@ -54,15 +54,17 @@ struct SaleEntry {
 };
 
 // The journal of the door, in its own box: one record a sale or refund,
-// under its sequence number, and the mark of the last entry whose cards
-// were written.
+// under its sequence number, and the mark of the last entry whose cards are
+// known to be on the disk.
 //
-// An entry is written and flushed before its cards, then the mark follows
-// them without waiting for the disk. Opening rolls forward every entry after
-// the mark: a program stopped between the two writes leaves an entry whose
-// cards are written at the next opening, never a card sold without its entry.
-// A mark lost in a power cut only makes the last entries be applied again,
-// which leaves their cards as they are.
+// The journal is written ahead of the cards: an entry is durable before its
+// cards are written, and that write does not wait for the disk. The card book
+// settles the door (the cards flushed, then the mark written durably) before
+// any other change of its cards and when it closes, so that a mark on the
+// disk always follows cards on the disk. Opening rolls forward every entry
+// after the mark: a program stopped or a power cut between the two writes
+// leaves an entry whose cards are written at the next opening, never a card
+// sold without its entry, and never undoes a later change of its cards.
 class SaleJournal {
 public:
     static inline const QString MarkKey = QStringLiteral("applied");
@@ -86,7 +88,11 @@ public:
     void append(const SaleEntry &entry);
     // Takes back the last entry when its cards could not be written.
     void dropLast();
-    // The cards of `seq` are written.
+    // The last entry whose cards are known to be on the disk (0: none).
+    qint64 appliedSeq() const { return m_applied; }
+    // Entries were written after the mark.
+    bool unsettled() const { return !m_entries.isEmpty() && m_entries.last().seq > m_applied; }
+    // The cards of every entry up to `seq` are on the disk: the mark, durably.
     void markApplied(qint64 seq);
 
     // Rolls forward, in `store`, the entries after the mark; returns how
@@ -104,6 +110,7 @@ private:
     std::shared_ptr<Box> m_box;
     QList<SaleEntry> m_entries;
     QHash<QString, qint64> m_saleOfCard;
+    qint64 m_applied = 0;
 };
 
 } // namespace ferovine

@@ -244,7 +244,15 @@ void Box::remove(const BoxKey &key) { removeMany({key}); }
 
 void Box::putMany(const QList<std::pair<BoxKey, Value>> &entries) { putEntries(entries, true); }
 
-void Box::putUnflushed(const BoxKey &key, const Value &value) { putEntries({{key, value}}, false); }
+void Box::putManyUnflushed(const QList<std::pair<BoxKey, Value>> &entries) { putEntries(entries, false); }
+
+void Box::sync()
+{
+    checkOpen();
+    std::lock_guard lock(m_writeMutex);
+    checkOpen();
+    fileio::syncData(m_fd, m_path);
+}
 
 void Box::putEntries(const QList<std::pair<BoxKey, Value>> &entries, bool flush)
 {

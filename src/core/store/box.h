@@ -60,11 +60,14 @@ public:
     // Stores several values in one append. A card or prize that is already
     // stored under another box name or key is refused before anything changes.
     void putMany(const QList<std::pair<BoxKey, Value>> &entries);
-    // Stores one value without waiting for the disk: the frame is written at
-    // once (a killed program keeps it) and flushed with the next write of the
-    // box, or whenever the system writes its cache back. For a value a power
-    // cut may lose, such as a mark that can be worked out again.
-    void putUnflushed(const BoxKey &key, const Value &value);
+    // Stores values without waiting for the disk: the frames are written at
+    // once (a killed program keeps them) and flushed with the next durable
+    // write of the box, by sync(), or whenever the system writes its cache
+    // back. For values a power cut may lose because they can be worked out
+    // again, such as the cards of a sale whose journal entry is durable.
+    void putManyUnflushed(const QList<std::pair<BoxKey, Value>> &entries);
+    // Waits until every frame written so far is on the disk.
+    void sync();
     // Deletes one key: removeMany with one key.
     void remove(const BoxKey &key);
     // Deletes several keys in one append; keys not in the box are ignored.

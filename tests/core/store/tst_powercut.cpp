@@ -532,7 +532,7 @@ private slots:
 
     // Sales at the door and refunds: the journal's entry and its cards are
     // two writes in two files, and no cut leaves one without the other once
-    // the store is opened.
+    // the store is opened, nor undoes a later change of those cards.
     void everyCutKeepsDoorSalesWhole()
     {
         test::TempStore temp;
@@ -559,6 +559,10 @@ private slots:
         };
         run.step("door sale", door(3, 800, Payment::Cash));
         run.step("door sale", door(1, 300, Payment::Card));
+        // A card of the last sale changed outside the journal: no cut may
+        // give it back the sale's buyer.
+        run.step("buyer of a card sold at the door edited",
+                 book.editBuyer(book.cards().at(3), {QStringLiteral("Jeanne"), {}, {}, {}, {}}).ok());
         run.step("refund one card", book.refund({book.cards().at(1)}, false).ok());
         run.step("door sale", door(4, 1000, Payment::Cheque));
         run.step("refund whole sale", book.refund({book.cards().at(3)}, true).ok());
