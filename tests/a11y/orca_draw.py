@@ -5,7 +5,8 @@ draws two numbers by typing them into the keyboard entry (and the first
 again, which a notice refuses), leaves the entry
 and comes back to it, moves by Tab over
 the round buttons and the board, and prints the lines Orca sent to speech.
-Needs Debian's `orca` (not installed by scripts/setup: no test depends on it).
+Needs Debian's `orca`, `speech-dispatcher` and `espeak-ng` (not installed by
+scripts/setup: no test depends on it).
 """
 import os
 import re
@@ -16,8 +17,25 @@ import time
 import atspi
 
 
+def quiet_speech(home):
+    """Speech Dispatcher on the throw-away home, speaking into ALSA's null
+    device: without a sound card its default outputs never answer, and Orca
+    and Ferovine would wait on it."""
+    with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as f:
+        f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+    conf = os.path.join(home, ".config", "speech-dispatcher")
+    os.makedirs(conf, exist_ok=True)
+    with open(os.path.join(conf, "speechd.conf"), "w", encoding="utf-8") as f:
+        f.write('AudioOutputMethod "alsa"\n'
+                'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                'DefaultModule espeak-ng\n'
+                'LanguageDefaultModule "fr" "espeak-ng"\n')
+
+
 def body():
-    log = os.path.join(os.environ["FEROVINE_A11Y_HOME"], "orca.log")
+    home = os.environ["FEROVINE_A11Y_HOME"]
+    quiet_speech(home)
+    log = os.path.join(home, "orca.log")
     orca = subprocess.Popen(["orca", "--replace", "--debug-file", log],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(4)

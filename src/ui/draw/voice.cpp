@@ -2,10 +2,14 @@
 
 #include "draw/drawlog.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QTextToSpeech>
 #include <QTimer>
 #include <array>
+#include <mutex>
+#include <thread>
 
 namespace ferovine {
 
@@ -60,13 +64,71 @@ QString voiceUnavailableReason(const Voice *voice)
 
 // ---- the system engine -------------------------------------------------------
 
+const QString SystemVoice::StartingReason = QStringLiteral("La synthèse vocale démarre");
+const QString SystemVoice::NotAnsweringReason =
+    QStringLiteral("La synthèse vocale ne répond pas : son service est absent ou arrêté");
+
+// What the try's thread and the voice share: whether the voice is still there.
+struct SystemVoice::Start {
+    std::mutex mutex;
+    QPointer<SystemVoice> voice; // read on the voice's thread only
+    bool abandoned = false;
+};
+
 SystemVoice::SystemVoice(QObject *parent)
-    : Voice(parent)
+    : SystemVoice(
+          [] {
+              QTextToSpeech engine;
+              return engine.state() != QTextToSpeech::Error;
+          },
+          StartDeadlineMs, parent)
+{
+}
+
+SystemVoice::SystemVoice(EngineTry engineTry, int deadlineMs, QObject *parent)
+    : Voice(parent),
+      m_reason(StartingReason)
 {
     if (QTextToSpeech::availableEngines().isEmpty()) {
         m_reason = QStringLiteral("Aucun moteur de synthèse vocale n'est installé sur cet ordinateur");
         return;
     }
+    m_start = std::make_shared<Start>();
+    m_start->voice = this;
+    // Detached: a try that never comes back must not hold the program when it ends.
+    std::thread([start = m_start, engineTry = std::move(engineTry)] {
+        const bool opened = engineTry();
+        const std::lock_guard lock(start->mutex);
+        if (start->abandoned)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [start, opened] {
+            if (SystemVoice *voice = start->voice)
+                voice->tried(opened);
+        }, Qt::QueuedConnection);
+    }).detach();
+    QTimer::singleShot(deadlineMs, this, [this] {
+        if (!m_speech && m_reason == StartingReason) {
+            qCDebug(lcDraw) << "Speech engine did not open in time";
+            setReason(NotAnsweringReason);
+        }
+    });
+}
+
+SystemVoice::~SystemVoice()
+{
+    if (m_start) {
+        const std::lock_guard lock(m_start->mutex);
+        m_start->abandoned = true;
+    }
+}
+
+void SystemVoice::tried(bool opened)
+{
+    if (!opened) {
+        setReason(NotAnsweringReason);
+        return;
+    }
+    // The service answers: the engine of this thread opens at once now.
     m_speech = new QTextToSpeech(this);
     connect(m_speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         if (state == QTextToSpeech::Ready)
@@ -77,7 +139,16 @@ SystemVoice::SystemVoice(QObject *parent)
     evaluate();
 }
 
-SystemVoice::~SystemVoice() = default;
+void SystemVoice::setReason(const QString &reason)
+{
+    if (reason == m_reason)
+        return;
+    if (!reason.isEmpty())
+        qCDebug(lcDraw).noquote() << "Speech unavailable:" << reason;
+    m_reason = reason;
+    m_queue.clear();
+    emit availabilityChanged();
+}
 
 void SystemVoice::evaluate()
 {
@@ -85,7 +156,7 @@ void SystemVoice::evaluate()
     if (m_speech->state() == QTextToSpeech::Error) {
         // The engine's own words (in English) go to the log only.
         qCDebug(lcDraw).noquote() << "Speech engine error:" << m_speech->errorString();
-        reason = QStringLiteral("La synthèse vocale ne répond pas : son service est absent ou arrêté");
+        reason = NotAnsweringReason;
     } else {
         const QList<QLocale> locales = m_speech->availableLocales();
         const QLocale *french = nullptr;
@@ -101,13 +172,7 @@ void SystemVoice::evaluate()
         else if (m_speech->locale() != *french)
             m_speech->setLocale(*french);
     }
-    if (reason == m_reason)
-        return;
-    if (!reason.isEmpty())
-        qCDebug(lcDraw).noquote() << "Speech unavailable:" << reason;
-    m_reason = reason;
-    m_queue.clear();
-    emit availabilityChanged();
+    setReason(reason);
 }
 
 void SystemVoice::say(const QString &text)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
 class QTextToSpeech;
 class QTimer;
@@ -42,24 +44,44 @@ signals:
 
 // The system's speech engine (Qt TextToSpeech) with a French voice. A machine
 // without an engine or without a French voice is simply unavailable.
+//
+// Opening an engine may wait on its service without end (a speech service
+// that accepts the connection and never answers): it is first tried on a
+// thread of its own, and the engine the voice speaks with is made only once
+// that try has come back. Until then the voice is unavailable; past the
+// deadline, its service is said not to answer.
 class SystemVoice : public Voice {
     Q_OBJECT
 
 public:
+    // Opens an engine and closes it again; false when none opens. Runs on
+    // its own thread, and may never return.
+    using EngineTry = std::function<bool()>;
+    static constexpr int StartDeadlineMs = 3000;
+
     // The application holds one (LotoApp::voice()).
     explicit SystemVoice(QObject *parent = nullptr);
+    // For tests: the try and the deadline.
+    SystemVoice(EngineTry engineTry, int deadlineMs, QObject *parent = nullptr);
     ~SystemVoice() override;
 
     QString unavailableReason() const override { return m_reason; }
     void say(const QString &text) override;
 
+    static const QString StartingReason;
+    static const QString NotAnsweringReason;
+
 private:
+    struct Start;
+    void tried(bool opened);
+    void setReason(const QString &reason);
     void evaluate();
     void sayNext();
 
     QTextToSpeech *m_speech = nullptr;
     QString m_reason;
     QStringList m_queue;
+    std::shared_ptr<Start> m_start;
 };
 
 // What the draw page reads aloud, in order. A text that follows the draw

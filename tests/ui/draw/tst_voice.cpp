@@ -7,6 +7,12 @@
 #include "ui/app/thememanager.h"
 #include "testsupport/testenv.h"
 
+#include <QElapsedTimer>
+#include <QTextToSpeech>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace ferovine;
 using namespace lototest;
 
@@ -163,6 +169,36 @@ private slots:
         QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), true);
         settings.options()->setVoiceAnnouncements(false);
         QCOMPARE(prefs.getBool(PrefKey::voiceAnnouncements), false);
+    }
+
+    // A speech service that takes the connection and never answers holds
+    // neither the page nor the program: past the deadline the voice says its
+    // service does not answer, and a try that fails says so at once.
+    void speechServiceThatNeverAnswers()
+    {
+        if (QTextToSpeech::availableEngines().isEmpty())
+            QSKIP("no speech engine on this machine");
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        QElapsedTimer clock;
+        clock.start();
+        SystemVoice hung([released] {
+            while (!released->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        }, 200);
+        QVERIFY(clock.elapsed() < 100); // the constructor did not wait
+        QCOMPARE(hung.unavailableReason(), SystemVoice::StartingReason);
+        QSignalSpy changed(&hung, &Voice::availabilityChanged);
+        QVERIFY(changed.wait(2000));
+        QCOMPARE(hung.unavailableReason(), SystemVoice::NotAnsweringReason);
+        QVERIFY(!hung.available());
+        hung.say(QStringLiteral("dix-sept")); // dropped, without waiting
+        released->store(true);
+
+        SystemVoice failed([] { return false; }, 5000);
+        QSignalSpy failing(&failed, &Voice::availabilityChanged);
+        QVERIFY(failing.wait(2000));
+        QCOMPARE(failed.unavailableReason(), SystemVoice::NotAnsweringReason);
     }
 };
 
