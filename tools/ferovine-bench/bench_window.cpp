@@ -69,21 +69,25 @@ void windowFigures()
     if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    std::vector<double> boxTimes, dashboardTimes, cardsTimes, loadedTimes, emptyTimes;
+    std::vector<double> boxTimes, dashboardTimes, cardsTimes, loadedTimes, emptyTimes, labelTimes;
     openBox(); // warm the page cache
     // The first start of each also warms the caches (shaders, fonts, libraries).
     runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--empty")}, env);
+    runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--label")}, env);
     runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {}, env);
     for (int run = 0; run < Runs; ++run) {
         boxTimes.push_back(openBox());
         const ChildRun empty = runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--empty")}, env);
+        const ChildRun label = runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {QStringLiteral("--label")}, env);
         const ChildRun window = runChild(QStringLiteral(FEROVINE_BENCH_WINDOW_PATH), {}, env);
-        if (window.exitCode != 0 || empty.exitCode != 0) {
-            std::fprintf(stderr, "ferovine-bench-window failed (%d, %d): %s%s\n", window.exitCode,
-                         empty.exitCode, window.output.constData(), empty.output.constData());
+        if (window.exitCode != 0 || empty.exitCode != 0 || label.exitCode != 0) {
+            std::fprintf(stderr, "ferovine-bench-window failed (%d, %d, %d): %s%s%s\n", window.exitCode,
+                         empty.exitCode, label.exitCode, window.output.constData(), empty.output.constData(),
+                         label.output.constData());
             return;
         }
         emptyTimes.push_back(valueOf(empty.output, "start to empty window frame:") / 1e3);
+        labelTimes.push_back(valueOf(label.output, "start to label window frame:") / 1e3);
         dashboardTimes.push_back(valueOf(window.output, "start to dashboard frame:") / 1e3);
         cardsTimes.push_back(valueOf(window.output, "route to cards frame:") / 1e3);
         loadedTimes.push_back(valueOf(window.output, "window loaded:") / 1e3);
@@ -96,6 +100,14 @@ void windowFigures()
     figure(QStringLiteral("window: application start to Main.qml loaded"), median(loadedTimes) * 1e3, "ms");
     figure(QStringLiteral("window: application start to the dashboard's first frame"), dashboard * 1e3, "ms");
     figure(QStringLiteral("window: empty Qt Quick Controls window, start to first frame"), floor * 1e3, "ms");
+    // What showing any text costs at start (the fonts, their engines, the
+    // glyphs and the text shaders), beyond the empty window: for reading the
+    // goal below, not a goal of its own.
+    const double withText = median(labelTimes);
+    figure(QStringLiteral("window: the same window with our fonts and one label, start to first frame"),
+           withText * 1e3, "ms");
+    figure(QStringLiteral("window: start to dashboard first frame / one-label window first frame"),
+           dashboard / withText, "");
     figure(QStringLiteral("window: cards route to the cards page's first frame with its list"), cards * 1e3,
            "ms");
     goal(QStringLiteral("cards page first frame, 10000 cards / box open + read"), cards / box, 1.5,

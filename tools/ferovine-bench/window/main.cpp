@@ -1,8 +1,10 @@
 // ferovine-bench-window: the application's window on the documents folder of
 // HOME, timed to its first frames. With --empty, the floor instead: an empty
 // Qt Quick Controls window in the same style, started the same way, timed to
-// its first frame ("start to empty window frame: <ms>"). Otherwise prints, in
-// milliseconds:
+// its first frame ("start to empty window frame: <ms>"). With --label, the
+// floor of a window that shows text: the same window with the application's
+// fonts and one label in them ("start to label window frame: <ms>").
+// Otherwise prints, in milliseconds:
 //   "start to dashboard frame: <ms>"  engine start to the first frame that
 //                                      shows the dashboard's figures;
 //   "route to cards frame: <ms>"       the cards route pushed to the first
@@ -14,6 +16,7 @@
 #include "evening/evening.h"
 #include "shell/documentsdir.h"
 #include "ui/app/errordialogs.h"
+#include "ui/app/fonts.h"
 #include "ui/app/lotoapp.h"
 #include "ui/app/lotoappstate.h"
 #include "ui/app/qmlsetup.h"
@@ -74,10 +77,18 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    if (app.arguments().contains(QStringLiteral("--empty"))) {
+    const bool label = app.arguments().contains(QStringLiteral("--label"));
+    if (label || app.arguments().contains(QStringLiteral("--empty"))) {
         QQmlApplicationEngine engine;
-        engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
-                        "ApplicationWindow { width: 1280; height: 800 }");
+        if (label) {
+            loadBundledFonts();
+            engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                            "ApplicationWindow { width: 1280; height: 800; font.family: \"Roboto\"\n"
+                            "  Label { text: \"Tableau de bord\"; font.pixelSize: 22; font.bold: true } }");
+        } else {
+            engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                            "ApplicationWindow { width: 1280; height: 800 }");
+        }
         auto *window = engine.rootObjects().isEmpty()
                            ? nullptr
                            : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
@@ -86,7 +97,7 @@ int main(int argc, char *argv[])
         window->setGeometry(0, 0, 1280, 800);
         window->show();
         const double frame = untilFrameAfter(window, clock, [] { return true; });
-        std::printf("start to empty window frame: %.3f\n", frame);
+        std::printf("start to %s window frame: %.3f\n", label ? "label" : "empty", frame);
         return frame < 0 ? 1 : 0;
     }
 
