@@ -234,22 +234,20 @@ int SaleJournal::recover(BoxStore &store)
     // then one write of the cards and one of the mark.
     const std::shared_ptr<Box> cards = store.open(QString::fromLatin1(CardsBoxName));
     std::map<QString, CardPtr> changed;
-    QStringList order;
     for (const SaleEntry &entry : pending) {
         for (const QString &id : entry.cardIds) {
-            CardPtr &card = changed[id];
-            if (!card) {
+            const auto [it, first] = changed.try_emplace(id);
+            if (first) {
                 const std::optional<Value> v = cards->get(BoxKey(id));
-                card = v ? v->record<LottoCard>() : nullptr;
-                order.append(id);
+                it->second = v ? v->record<LottoCard>() : nullptr;
             }
-            if (card) // a card deleted since is left out
-                card = entry.applyTo(*card);
+            if (it->second) // a card deleted since is left out
+                it->second = entry.applyTo(*it->second);
         }
     }
     QList<std::pair<BoxKey, Value>> writes;
-    for (const QString &id : std::as_const(order))
-        if (const CardPtr &card = changed.at(id))
+    for (const auto &[id, card] : changed)
+        if (card)
             writes.append({BoxKey(id), Value(card)});
     cards->putMany(writes);
     sales->put(BoxKey(MarkKey), Value(pending.last().seq));

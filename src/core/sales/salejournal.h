@@ -88,8 +88,6 @@ public:
     void append(const SaleEntry &entry);
     // Takes back the last entry when its cards could not be written.
     void dropLast();
-    // The last entry whose cards are known to be on the disk (0: none).
-    qint64 appliedSeq() const { return m_applied; }
     // Entries were written after the mark.
     bool unsettled() const { return !m_entries.isEmpty() && m_entries.last().seq > m_applied; }
     // The cards of every entry up to `seq` are on the disk: the mark, durably.
@@ -110,6 +108,7 @@ private:
     std::shared_ptr<Box> m_box;
     QList<SaleEntry> m_entries;
     QHash<QString, qint64> m_saleOfCard;
+    // The last entry whose cards are known to be on the disk (0: none).
     qint64 m_applied = 0;
 };
 

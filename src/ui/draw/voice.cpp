@@ -2,9 +2,7 @@
 
 #include "draw/drawlog.h"
 
-#include <QCoreApplication>
 #include <QLocale>
-#include <QPointer>
 #include <QTextToSpeech>
 #include <QTimer>
 #include <array>
@@ -68,11 +66,10 @@ const QString SystemVoice::StartingReason = QStringLiteral("La synthèse vocale 
 const QString SystemVoice::NotAnsweringReason =
     QStringLiteral("La synthèse vocale ne répond pas : son service est absent ou arrêté");
 
-// What the try's thread and the voice share: whether the voice is still there.
+// What the try's thread and the voice share: the voice, until it is gone.
 struct SystemVoice::Start {
     std::mutex mutex;
-    QPointer<SystemVoice> voice; // read on the voice's thread only
-    bool abandoned = false;
+    SystemVoice *voice = nullptr;
 };
 
 SystemVoice::SystemVoice(QObject *parent)
@@ -98,13 +95,11 @@ SystemVoice::SystemVoice(EngineTry engineTry, int deadlineMs, QObject *parent)
     // Detached: a try that never comes back must not hold the program when it ends.
     std::thread([start = m_start, engineTry = std::move(engineTry)] {
         const bool opened = engineTry();
+        // Under the lock the voice cannot go; a call still queued when it
+        // goes is dropped with it.
         const std::lock_guard lock(start->mutex);
-        if (start->abandoned)
-            return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [start, opened] {
-            if (SystemVoice *voice = start->voice)
-                voice->tried(opened);
-        }, Qt::QueuedConnection);
+        if (SystemVoice *voice = start->voice)
+            QMetaObject::invokeMethod(voice, [voice, opened] { voice->tried(opened); }, Qt::QueuedConnection);
     }).detach();
     QTimer::singleShot(deadlineMs, this, [this] {
         if (!m_speech && m_reason == StartingReason) {
@@ -118,7 +113,7 @@ SystemVoice::~SystemVoice()
 {
     if (m_start) {
         const std::lock_guard lock(m_start->mutex);
-        m_start->abandoned = true;
+        m_start->voice = nullptr;
     }
 }
 

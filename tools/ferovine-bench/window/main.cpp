@@ -80,15 +80,14 @@ int main(int argc, char *argv[])
     const bool label = app.arguments().contains(QStringLiteral("--label"));
     if (label || app.arguments().contains(QStringLiteral("--empty"))) {
         QQmlApplicationEngine engine;
-        if (label) {
+        if (label)
             loadBundledFonts();
-            engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
-                            "ApplicationWindow { width: 1280; height: 800; font.family: \"Roboto\"\n"
-                            "  Label { text: \"Tableau de bord\"; font.pixelSize: 22; font.bold: true } }");
-        } else {
-            engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
-                            "ApplicationWindow { width: 1280; height: 800 }");
-        }
+        engine.loadData(QByteArray("import QtQuick\nimport QtQuick.Controls\n"
+                                   "ApplicationWindow { width: 1280; height: 800\n")
+                        + (label ? "font.family: \"Roboto\"\n"
+                                   "Label { text: \"Tableau de bord\"; font.pixelSize: 22; font.bold: true }\n"
+                                 : "")
+                        + "}");
         auto *window = engine.rootObjects().isEmpty()
                            ? nullptr
                            : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
