@@ -361,8 +361,9 @@ class TestViewSurvey : public QObject {
             return;
         }
         const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-        // The page behind a modal dialog is dimmed, never washed out (the
-        // dimming layer fades in: given a moment to get there).
+        // The page behind a modal dialog is dimmed, never washed out. The
+        // dimming layer fades in: the wait ends as soon as it is there, and is
+        // long enough for a machine busy with other tests.
         if (dialog->property("modal").toBool()) {
             const QColor page = m_window->color();
             const auto dimmedPage = [&] {
@@ -377,7 +378,7 @@ class TestViewSurvey : public QObject {
                 return dimmed;
             };
             const auto darker = [&] { return relativeLuminance(dimmedPage()) < 0.8 * relativeLuminance(page); };
-            if (!QTest::qWaitFor(darker, 300))
+            if (!QTest::qWaitFor(darker, 3000))
                 offences->append(QStringLiteral("%1: the page behind is not dimmed\t%2 under the dialog, from %3")
                                      .arg(at, dimmedPage().name(), page.name()));
         }
