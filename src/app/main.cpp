@@ -5,6 +5,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "evening/evening.h"
+#include "platform/memory.h"
 #include "shell/boxcutnotice.h"
 #include "shell/documentsdir.h"
 #include "shell/errordialog.h"
@@ -22,6 +23,9 @@ using namespace ferovine;
 
 int main(int argc, char *argv[])
 {
+    // Before any allocation of note: the figures are read on a worker while
+    // the window loads (see growHeapsInLargeSteps).
+    platform::growHeapsInLargeSteps();
     // The toolkit first, so that folders, screens and preferences can be used.
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ferovine"));

@@ -14,6 +14,7 @@
 //                                      the start, for profiles).
 // Started by ferovine-bench with a throw-away HOME that holds the boxes.
 #include "evening/evening.h"
+#include "platform/memory.h"
 #include "shell/documentsdir.h"
 #include "ui/app/errordialogs.h"
 #include "ui/app/fonts.h"
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    platform::growHeapsInLargeSteps(); // as the application does, for every window below
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ferovine"));
     QGuiApplication::setOrganizationName(QStringLiteral("Ferovine"));
