@@ -12,6 +12,7 @@
 //   "engine ready", "window loaded",  the QML engine made, Main.qml loaded,
 //   "first frame"                      the first frame shown (the steps of
 //                                      the start, for profiles).
+// With --dashboard, stops after the dashboard's frame (for profiles of the start).
 // Started by ferovine-bench with a throw-away HOME that holds the boxes.
 #include "evening/evening.h"
 #include "platform/memory.h"
@@ -129,6 +130,11 @@ int main(int argc, char *argv[])
         return home && home->property("cards").toInt() > 0;
     });
 
+    if (app.arguments().contains(QStringLiteral("--dashboard"))) {
+        std::printf("start to dashboard frame: %.3f\nengine ready: %.3f\nwindow loaded: %.3f\n", dashboard,
+                    engineReady, windowLoaded);
+        return dashboard < 0 ? 1 : 0;
+    }
     QElapsedTimer route;
     route.start();
     lotoApp.routes().push(Route::cards);
