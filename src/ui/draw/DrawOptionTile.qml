@@ -16,6 +16,8 @@ RowLayout {
     property string name
     // Why the option cannot be turned on; empty when it can.
     property string unavailable
+    // The reason is a wait (a service starting), not a fault: not shown as an error.
+    property bool waiting: false
 
     signal toggled(bool on)
 
@@ -46,7 +48,7 @@ RowLayout {
             Layout.fillWidth: true
             visible: tile.unavailable.length > 0
             text: tile.unavailable
-            color: Theme.errorText
+            color: tile.waiting ? Theme.fieldHint : Theme.errorText
             font.pixelSize: Theme.subtitleSize
             wrapMode: Text.Wrap
         }

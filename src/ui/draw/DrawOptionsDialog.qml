@@ -69,6 +69,7 @@ FerovineDialog {
             description: "Lire chaque numéro tiré à voix haute"
             value: dialog.pageState ? dialog.pageState.voiceAnnouncements : false
             unavailable: dialog.pageState ? dialog.pageState.voiceUnavailableReason : ""
+            waiting: dialog.pageState ? dialog.pageState.voiceStarting : false
             onToggled: (on) => dialog.pageState.voiceAnnouncements = on
         }
     }

@@ -47,6 +47,11 @@ QString DrawOptions::voiceUnavailableReason() const
     return ferovine::voiceUnavailableReason(m_voice);
 }
 
+bool DrawOptions::voiceStarting() const
+{
+    return m_voice && m_voice->starting();
+}
+
 void DrawOptions::set(bool &field, bool on, const QString &key, void (Settings::*write)(bool))
 {
     if (field == on && m_settings && m_settings->has(key))

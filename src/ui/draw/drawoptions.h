@@ -28,6 +28,9 @@ class DrawOptions : public QObject {
     Q_PROPERTY(bool voiceAnnouncements READ voiceAnnouncements WRITE setVoiceAnnouncements NOTIFY changed)
     Q_PROPERTY(bool voiceAvailable READ voiceAvailable NOTIFY changed)
     Q_PROPERTY(QString voiceUnavailableReason READ voiceUnavailableReason NOTIFY changed)
+    // The reason is only that the speech engine is still starting (shown as a
+    // wait, not as an error).
+    Q_PROPERTY(bool voiceStarting READ voiceStarting NOTIFY changed)
 
 public:
     explicit DrawOptions(QObject *parent = nullptr);
@@ -47,6 +50,7 @@ public:
     bool voiceAnnouncements() const { return m_voiceAnnouncements && voiceAvailable(); }
     bool voiceAvailable() const;
     QString voiceUnavailableReason() const;
+    bool voiceStarting() const;
 
     void setSoundEffects(bool on);
     void setNotifyWinners(bool on);

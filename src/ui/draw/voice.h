@@ -35,6 +35,8 @@ public:
     // Empty when French can be read aloud; otherwise why not, for the user.
     virtual QString unavailableReason() const = 0;
     bool available() const { return unavailableReason().isEmpty(); }
+    // Unavailable only while its engine is being opened: a wait, not a fault.
+    virtual bool starting() const { return false; }
     virtual void say(const QString &text) = 0;
 
 signals:
@@ -66,6 +68,7 @@ public:
     ~SystemVoice() override;
 
     QString unavailableReason() const override { return m_reason; }
+    bool starting() const override { return m_reason == StartingReason; }
     void say(const QString &text) override;
 
     static const QString StartingReason;

@@ -362,7 +362,7 @@ Page {
                         objectName: "voiceUnavailableReason"
                         visible: !settings.options.voiceAvailable
                         text: settings.options.voiceUnavailableReason
-                        color: Theme.errorText
+                        color: settings.options.voiceStarting ? Theme.fieldHint : Theme.errorText
                         font.pixelSize: Theme.subtitleSize
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true

@@ -3,6 +3,7 @@
 // cannot speak French.
 #include "lotofixture.h"
 
+#include "ui/draw/drawoptions.h"
 #include "ui/settings/settingspagestate.h"
 #include "ui/app/thememanager.h"
 #include "testsupport/testenv.h"
@@ -188,10 +189,16 @@ private slots:
         }, 200);
         QVERIFY(clock.elapsed() < 100); // the constructor did not wait
         QCOMPARE(hung.unavailableReason(), SystemVoice::StartingReason);
+        // The switch shows the start as a wait, not as a fault.
+        DrawOptions options;
+        options.setVoice(&hung);
+        QVERIFY(!options.voiceAvailable());
+        QVERIFY(options.voiceStarting());
         QSignalSpy changed(&hung, &Voice::availabilityChanged);
         QVERIFY(changed.wait(2000));
         QCOMPARE(hung.unavailableReason(), SystemVoice::NotAnsweringReason);
         QVERIFY(!hung.available());
+        QVERIFY(!options.voiceStarting()); // now a fault: shown as an error
         hung.say(QStringLiteral("dix-sept")); // dropped, without waiting
         released->store(true);
 
