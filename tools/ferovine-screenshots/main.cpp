@@ -155,6 +155,13 @@ public:
     QObject *find(const QString &objectName) const
     {
         QObject *found = m_window->findChild<QObject *>(objectName);
+        if (!found) {
+            // A dialog made only when first opened (LazyDialog): made now.
+            for (QObject *object : m_window->findChildren<QObject *>())
+                if (QByteArray(object->metaObject()->className()).startsWith("LazyDialog"))
+                    QMetaObject::invokeMethod(object, "make");
+            found = m_window->findChild<QObject *>(objectName);
+        }
         if (!found)
             std::fprintf(stderr, "No object named %s\n", qPrintable(objectName));
         return found;

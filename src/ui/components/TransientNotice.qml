@@ -65,6 +65,17 @@ Popup {
         onTriggered: notice.close()
     }
 
+    // A notice belongs to its page: when another page covers it (the
+    // dashboard stays under the page it opens), the notice goes as if its
+    // time had run out, instead of floating cut off over the new page.
+    Connections {
+        target: notice.parent
+        function onVisibleChanged() {
+            if (!notice.parent.visible)
+                notice.hide()
+        }
+    }
+
     background: Item {
         implicitHeight: 64
         Rectangle {

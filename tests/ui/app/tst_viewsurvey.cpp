@@ -299,9 +299,13 @@ class TestViewSurvey : public QObject {
         });
     }
 
-    // The dialogs a page declares (the window's own on the dashboard).
+    // The dialogs a page declares (the window's own on the dashboard), those
+    // made only when first opened (LazyDialog) included: they are made here.
     QList<QObject *> dialogsOf(const QQuickItem *page, bool withGlobal) const
     {
+        for (QObject *object : page->findChildren<QObject *>())
+            if (QByteArray(object->metaObject()->className()).startsWith("LazyDialog"))
+                QMetaObject::invokeMethod(object, "make");
         QList<QObject *> found;
         for (QObject *popup : popups()) {
             if (!popup->inherits("QQuickDialog"))

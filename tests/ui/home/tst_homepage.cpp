@@ -227,6 +227,24 @@ private slots:
         QTRY_VERIFY(!notice->property("visible").toBool());
     }
 
+    // A notice of the dashboard goes when a page opens over it, instead of
+    // staying over that page.
+    void noticeGoesWhenAPageOpensOver()
+    {
+        QObject *notice = object("homeNotice");
+        const QVariantMap options{{QStringLiteral("duration"), 60000}};
+        QMetaObject::invokeMethod(notice, "show", Q_ARG(QVariant, QStringLiteral("Bilan enregistré")),
+                                  Q_ARG(QVariant, options));
+        QTRY_VERIFY(notice->property("opened").toBool());
+        LotoAppState &root = test::testApp().routes();
+        QVERIFY(root.push(Route::settings));
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        QTRY_VERIFY(!notice->property("visible").toBool());
+        QVERIFY(root.pop());
+        QTRY_VERIFY(!item("navigator")->property("busy").toBool());
+        QVERIFY(!notice->property("visible").toBool()); // not back with the dashboard
+    }
+
     // The pointer over any money card shows all three; leaving hides them again.
     void moneyBlurredUntilHovered()
     {
