@@ -13,6 +13,7 @@
 #include "ui/app/lotoapp.h"
 #include "net/localnetwork.h"
 #include "ui/app/lotoappstate.h"
+#include "ui/components/lazydialogs.h"
 #include "ui/app/materialcolor.h"
 #include "ui/app/qmlsetup.h"
 #include "ui/app/thememanager.h"
@@ -155,11 +156,8 @@ public:
     QObject *find(const QString &objectName) const
     {
         QObject *found = m_window->findChild<QObject *>(objectName);
-        if (!found) {
-            // A dialog made only when first opened (LazyDialog): made now.
-            for (QObject *object : m_window->findChildren<QObject *>())
-                if (QByteArray(object->metaObject()->className()).startsWith("LazyDialog"))
-                    QMetaObject::invokeMethod(object, "make");
+        if (!found) { // a dialog made only when first opened: made now
+            makeLazyDialogs(m_window);
             found = m_window->findChild<QObject *>(objectName);
         }
         if (!found)

@@ -98,12 +98,7 @@ Outcome CardBook::open()
 
 void CardBook::close()
 {
-    try {
-        settleDoor();
-    } catch (const std::exception &e) {
-        // The next opening rolls the journal's last entries forward.
-        qCWarning(lcCardBook) << "Door not settled:" << e.what();
-    }
+    trySettleDoor();
     m_closed = true;
     m_box.reset();
     m_journal.close();

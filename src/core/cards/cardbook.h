@@ -220,6 +220,9 @@ public:
     // written after them. Every other change of the cards does it first, and
     // so does closing; throws Error when a write fails.
     void settleDoor();
+    // settleDoor() where no one can be told: a failure is logged and false,
+    // and the next opening rolls the journal's last entries forward.
+    bool trySettleDoor();
 
     // ---- printing ----
     // The cards still "Nouveau", in list order ("Nouveaux uniquement").

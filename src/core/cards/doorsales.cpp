@@ -125,6 +125,17 @@ void CardBook::settleDoor()
     m_journal.markApplied(m_journal.entries().last().seq);
 }
 
+bool CardBook::trySettleDoor()
+{
+    try {
+        settleDoor();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcDoor) << "The door's last sales were not settled:" << e.what();
+        return false;
+    }
+}
+
 DoorSaleResult CardBook::sellAtDoor(const DoorSale &sale)
 {
     DoorSaleResult result;

@@ -50,7 +50,9 @@ Evening::~Evening()
 {
     if (m_statisticsAhead.isValid())
         m_statisticsAhead.waitForFinished();
-    settleDoor();
+    // The door's last sales flushed while their card book is still there.
+    if (m_cards)
+        m_cards->trySettleDoor();
     // The services let their boxes go before the store closes them.
     m_draw.reset();
     m_cards.reset();
@@ -65,21 +67,10 @@ QString Evening::defaultPreferencesFile()
            + PreferencesFileName;
 }
 
-void Evening::settleDoor()
-{
-    if (!m_cards)
-        return;
-    try {
-        m_cards->settleDoor();
-    } catch (const std::exception &e) {
-        // The next opening rolls the journal's last entries forward.
-        qCWarning(lcShell) << "The door's last sales were not settled:" << e.what();
-    }
-}
-
 void Evening::closeBoxes()
 {
-    settleDoor();
+    if (m_cards)
+        m_cards->trySettleDoor();
     try {
         m_store->closeAll();
     } catch (const std::exception &e) {

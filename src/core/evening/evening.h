@@ -154,8 +154,6 @@ public:
     bool resetData();
 
 private:
-    // The cards of the door's last sales flushed before their boxes close.
-    void settleDoor();
     // Deletes the copy at `path` unless the settings still use it.
     void dropLogo(const QString &path);
 

@@ -43,14 +43,10 @@ RowLayout {
             font.pixelSize: Theme.detailSize
             wrapMode: Text.Wrap
         }
-        Label {
+        ReasonLabel {
             objectName: "optionReason_" + tile.name
-            Layout.fillWidth: true
-            visible: tile.unavailable.length > 0
             text: tile.unavailable
-            color: tile.waiting ? Theme.fieldHint : Theme.errorText
-            font.pixelSize: Theme.subtitleSize
-            wrapMode: Text.Wrap
+            waiting: tile.waiting
         }
     }
     // An option that cannot be turned on stays a Tab stop, greyed, with its

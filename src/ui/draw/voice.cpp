@@ -102,7 +102,7 @@ SystemVoice::SystemVoice(EngineTry engineTry, int deadlineMs, QObject *parent)
             QMetaObject::invokeMethod(voice, [voice, opened] { voice->tried(opened); }, Qt::QueuedConnection);
     }).detach();
     QTimer::singleShot(deadlineMs, this, [this] {
-        if (!m_speech && m_reason == StartingReason) {
+        if (!m_speech && starting()) {
             qCDebug(lcDraw) << "Speech engine did not open in time";
             setReason(NotAnsweringReason);
         }

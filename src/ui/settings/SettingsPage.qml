@@ -358,14 +358,10 @@ Page {
                     checked: settings.options.voiceAnnouncements
                     switchEnabled: settings.options.voiceAvailable
                     onToggled: on => settings.options.voiceAnnouncements = on
-                    below: Label {
+                    below: ReasonLabel {
                         objectName: "voiceUnavailableReason"
-                        visible: !settings.options.voiceAvailable
                         text: settings.options.voiceUnavailableReason
-                        color: settings.options.voiceStarting ? Theme.fieldHint : Theme.errorText
-                        font.pixelSize: Theme.subtitleSize
-                        wrapMode: Text.Wrap
-                        Layout.fillWidth: true
+                        waiting: settings.options.voiceStarting
                     }
                 }
             }

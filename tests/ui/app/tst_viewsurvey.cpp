@@ -12,6 +12,7 @@
 #include "testsupport/quickscene.h"
 #include "testsupport/testenv.h"
 #include "ui/app/lotoappstate.h"
+#include "ui/components/lazydialogs.h"
 #include "ui/app/materialcolor.h"
 #include "ui/app/thememanager.h"
 
@@ -303,9 +304,7 @@ class TestViewSurvey : public QObject {
     // made only when first opened (LazyDialog) included: they are made here.
     QList<QObject *> dialogsOf(const QQuickItem *page, bool withGlobal) const
     {
-        for (QObject *object : page->findChildren<QObject *>())
-            if (QByteArray(object->metaObject()->className()).startsWith("LazyDialog"))
-                QMetaObject::invokeMethod(object, "make");
+        makeLazyDialogs(page);
         QList<QObject *> found;
         for (QObject *popup : popups()) {
             if (!popup->inherits("QQuickDialog"))
