@@ -41,6 +41,12 @@ def walk_dialog(app, title, close="Escape", how=None, before_close=None):
     if before_close is not None:
         before_close(dialog)
     if close == "Escape":
+        # Escape goes to the control that has the focus. A dialog closed over
+        # this one hands the focus back once its closing has run (a few tenths
+        # of a second, longer on a busy machine): Escape waits for it, as a
+        # user's would.
+        atspi.wait_until(lambda: atspi.is_inside(atspi.focused(app), dialog),
+                         what=f"le focus dans le dialogue « {title} »")
         atspi.key("Escape")
     else:
         atspi.press(atspi.wait_for(dialog, role="push button", name=close))
